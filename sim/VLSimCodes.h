@@ -1,0 +1,25 @@
+#pragma once
+
+// Service codes the simulator answers with. 0, 1101 and 1202 are the real service's;
+// the 4xxx codes are the simulator's own, chosen so no client text table knows them.
+namespace VLSimCode {
+inline constexpr int Success = 0;
+inline constexpr int ServerUnderMaintenance = 1101;
+inline constexpr int PassportExpired = 1202;
+
+inline constexpr int BadClientIdentifiers = 4001; // AppId or ClientId missing or wrong
+inline constexpr int WrongContentType = 4002;     // a POST that is not application/json
+inline constexpr int MalformedBody = 4003;        // a POST body that is not a JSON object
+inline constexpr int MissingField = 4004;         // a required field is absent (or null)
+inline constexpr int WrongFieldType = 4005;       // a field holds a value of the wrong type
+
+// Unknown account and wrong password share one code and text, so that a caller cannot
+// probe which account names exist.
+inline constexpr int LoginFailed = 4101;
+} // namespace VLSimCode
+
+// The client identifiers every request must carry.
+namespace VLSimIdentity {
+inline constexpr char AppId[] = "100002";
+inline constexpr char ClientId[] = "1000004";
+} // namespace VLSimIdentity

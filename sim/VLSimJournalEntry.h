@@ -1,0 +1,31 @@
+#pragma once
+
+#include "VLSimTypes.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// One request as the simulator received it, and what it answered.
+struct VLSimJournalEntry
+{
+    quint64 sequence = 0; // 1, 2, 3… over the simulator's life; survives clearJournal
+    VLSimHost host = VLSimHost::Main;
+    QString method;
+    QString controller;
+    QString action;
+    QJsonObject params;
+    QString passport;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    qint64 bodySize = 0;
+    // Filled when the answer goes out: unset while pending, and for a connection that was
+    // cut or never answered.
+    int httpStatus = 0;
+    std::optional<int> serviceCode;
+
+    QByteArray header(QByteArrayView name) const; // case-insensitive; the first one
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Start-up settings of the simulator. The demo credentials are the simulator's own test
+// and demo account, documented here; they are no secret of the client.
+struct VLSimOptions
+{
+    QString demoAccount = QStringLiteral("demo");
+    QString demoPassword = QStringLiteral("velora-demo");
+    QString demoEmail = QStringLiteral("demo@velora.test");
+    qint64 demoWordsLeft = 100000;
+};

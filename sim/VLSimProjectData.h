@@ -1,0 +1,6 @@
+#pragma once
+
+// Files, projects, tasks and flows of the simulated service go here.
+struct VLSimProjectData
+{
+};

@@ -1,0 +1,153 @@
+#include "JSONWriter.h"
+
+#include "JSONRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+// Escapes UTF-8 text as QJsonDocument does: quote, backslash and control characters.
+void appendEscapedUtf8(QByteArray &out, const char *data, qsizetype size)
+{
+    out.append('"');
+    const char *runStart = data;
+    const char *end = data + size;
+    for (const char *p = data; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(runStart, p - runStart);
+        runStart = p + 1;
+        switch (c) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0xf]};
+            out.append(escape, sizeof escape);
+        }
+        }
+    }
+    out.append(runStart, end - runStart);
+    out.append('"');
+}
+
+} // namespace
+
+JSONWriter::JSONWriter(qsizetype reserve)
+{
+    if (reserve > 0)
+        m_out.reserve(reserve);
+}
+
+void JSONWriter::writeKey(const QString &key)
+{
+    if (!m_first)
+        m_out.append(',');
+    m_first = false;
+    writeString(key);
+    m_out.append(':');
+}
+
+void JSONWriter::writeRecord(const JSONRecord &record)
+{
+    m_out.append('{');
+    const bool outerFirst = m_first;
+    m_first = true;
+    for (const auto &field : record.schema().fields()) {
+        if (!field->isSet(record))
+            continue;
+        writeKey(field->key());
+        field->write(record, *this);
+    }
+    m_out.append('}');
+    m_first = outerFirst;
+}
+
+void JSONWriter::writeString(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendEscapedUtf8(m_out, utf8.constData(), utf8.size());
+}
+
+void JSONWriter::writeUtf8String(const QByteArray &utf8)
+{
+    appendEscapedUtf8(m_out, utf8.constData(), utf8.size());
+}
+
+void JSONWriter::writeInteger(qint64 value)
+{
+    m_out.append(QByteArray::number(value));
+}
+
+void JSONWriter::writeDouble(double value)
+{
+    if (!std::isfinite(value)) {
+        m_out.append("null");
+        return;
+    }
+    m_out.append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+void JSONWriter::writeBool(bool value)
+{
+    m_out.append(value ? "true" : "false");
+}
+
+void JSONWriter::writeValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Object:
+        m_out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        break;
+    case QJsonValue::Array:
+        m_out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+        break;
+    case QJsonValue::String:
+        writeString(value.toString());
+        break;
+    case QJsonValue::Bool:
+        writeBool(value.toBool());
+        break;
+    case QJsonValue::Double:
+        if (const qint64 i = value.toInteger(); QJsonValue(i) == value)
+            writeInteger(i);
+        else
+            writeDouble(value.toDouble());
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        m_out.append("null");
+        break;
+    }
+}
+
+void JSONWriter::beginArray()
+{
+    m_out.append('[');
+    m_first = true;
+}
+
+void JSONWriter::nextElement()
+{
+    if (!m_first)
+        m_out.append(',');
+    m_first = false;
+}
+
+void JSONWriter::endArray()
+{
+    m_out.append(']');
+    m_first = false;
+}

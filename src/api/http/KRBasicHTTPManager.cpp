@@ -1,0 +1,410 @@
+#include "KRBasicHTTPManager.h"
+
+#include "KRReplyRegistry.h"
+#include "VLConfiguration.h"
+#include "app/state/VLMessageCenter.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr qint32 passportExpiredCode = 1202;
+constexpr qint32 maintenanceCode = 1101;
+
+QNetworkAccessManager *network()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    return manager;
+}
+
+bool isMainThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+QString queryText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        QString text;
+        JSONValueRead::text(value, text);
+        return text;
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
+}
+
+// Keys and values are encoded one by one: a '+' left as it is would read as a blank.
+QByteArray encodedQuery(const QJsonObject &parameters)
+{
+    QByteArrayList pairs;
+    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
+        pairs.append(QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(queryText(it.value())));
+    return pairs.join('&');
+}
+
+struct PreparedRequest
+{
+    QUrl url;
+    bool isGet = false;
+    QByteArray body;
+    QJsonObject formFields;
+    QList<KRHTTPAttachment> attachments;
+};
+
+struct DecodedReply
+{
+    std::unique_ptr<KRBasicHTTPResponseObject> reply;
+    KRError error;
+};
+
+std::unique_ptr<KRBasicHTTPResponseObject> emptyReply(const QString &className)
+{
+    auto reply = KRReplyRegistry::shared().create(className);
+    return reply ? std::move(reply) : std::make_unique<KRBasicHTTPResponseObject>();
+}
+
+// Runs on any thread: touches only its arguments and the (read-only) registry.
+DecodedReply decodeReply(const QByteArray &body, const QString &className, qint32 undecodableCode)
+{
+    DecodedReply decoded;
+    decoded.reply = KRReplyRegistry::shared().create(className);
+    QString problem;
+    if (!decoded.reply) {
+        problem = QStringLiteral("no reply class %1").arg(className);
+    } else {
+        JSONReadError readError;
+        if (decoded.reply->fillFromJSONData(body, &readError))
+            return decoded;
+        problem = readError.toString();
+    }
+    decoded.reply = emptyReply(className);
+    decoded.reply->ServiceCode = undecodableCode;
+    decoded.reply->ErrorResult = QString();
+    decoded.error = KRBasicHTTPManager::undecodableError(problem);
+    return decoded;
+}
+
+bool isAcceptedContentType(const QVariant &header, const QStringList &accepted)
+{
+    const QString mediaType = header.toString().section(u';', 0, 0).trimmed();
+    return std::any_of(accepted.begin(), accepted.end(),
+                       [&](const QString &type) { return mediaType.compare(type, Qt::CaseInsensitive) == 0; });
+}
+
+// One exchange, from the send to the settle. Owns what the exchange needs, so the manager
+// that started it may be gone.
+class KRHTTPTransaction final : public QObject
+{
+public:
+    KRHTTPTransaction(std::unique_ptr<KRBasicHTTPManager> manager, QString replyClassName,
+                      KRCompletion<KRBasicHTTPResponseObject> completion, KRRequestContext context, KRSession *session)
+        : QObject(network()), m_manager(std::move(manager)), m_replyClassName(std::move(replyClassName)),
+          m_completion(std::move(completion)), m_settle(std::move(context.settle))
+    {
+        m_undecodableCode = m_manager->undecodableReplyCode();
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(std::max(1, static_cast<int>(m_manager->timeoutInterval() * 1000.0)));
+        connect(&m_idle, &QTimer::timeout, this, [this] {
+            m_timedOut = true;
+            if (m_reply)
+                m_reply->abort();
+        });
+        connect(session, &KRSession::ended, this, [this] { cancel(); });
+    }
+
+    void send(PreparedRequest prepared)
+    {
+        if (m_done)
+            return;
+        QNetworkRequest request(prepared.url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        if (!prepared.attachments.isEmpty()) {
+            auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            for (auto it = prepared.formFields.constBegin(); it != prepared.formFields.constEnd(); ++it) {
+                QHttpPart part;
+                part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                               QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+                part.setBody(queryText(it.value()).toUtf8());
+                multiPart->append(part);
+            }
+            for (const KRHTTPAttachment &attachment : std::as_const(prepared.attachments)) {
+                QHttpPart part;
+                part.setHeader(QNetworkRequest::ContentTypeHeader, attachment.mimeType);
+                part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                               QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                                   .arg(attachment.name, attachment.fileName));
+                part.setBody(attachment.data);
+                multiPart->append(part);
+            }
+            m_reply = network()->post(request, multiPart);
+            multiPart->setParent(m_reply);
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(KRBasicHTTPManager::jsonContentType));
+            m_reply = prepared.isGet ? network()->get(request) : network()->post(request, prepared.body);
+        }
+        connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
+        connect(m_reply, &QNetworkReply::downloadProgress, this, [this] { m_idle.start(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { finished(); });
+        m_idle.start();
+    }
+
+    void cancel()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (m_reply) {
+            m_reply->disconnect(this);
+            m_reply->abort();
+            m_reply->deleteLater();
+            m_reply = nullptr;
+        }
+        settle(KRSettle::Cancelled);
+        deleteLater();
+    }
+
+private:
+    void finished()
+    {
+        QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        reply->deleteLater();
+        m_idle.stop();
+        if (m_done)
+            return;
+
+        const QNetworkReply::NetworkError networkError = reply->error();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_timedOut)
+            return failurePath({KRHTTPError::urlErrorDomain, -1001, QStringLiteral("The request timed out.")}, -1001);
+        if (networkError == QNetworkReply::ConnectionRefusedError)
+            return failurePath({KRHTTPError::urlErrorDomain, -1004, QStringLiteral("Could not connect to the server.")},
+                               -1004);
+        if (networkError == QNetworkReply::HostNotFoundError)
+            return failurePath({KRHTTPError::urlErrorDomain, -1003,
+                                QStringLiteral("A server with the specified hostname could not be found.")},
+                               -1003);
+        if (status != 0 && (status < 200 || status > 299))
+            return failurePath({KRHTTPError::urlErrorDomain, -1011,
+                                QStringLiteral("The server answered with HTTP status %1.").arg(status)},
+                               -1);
+        if (networkError != QNetworkReply::NoError)
+            return failurePath({KRHTTPError::urlErrorDomain, -1, QStringLiteral("The network connection failed.")}, -1);
+
+        QByteArray body = reply->readAll();
+        if (!isAcceptedContentType(reply->header(QNetworkRequest::ContentTypeHeader),
+                                   m_manager->acceptableContentTypes())
+            && !body.isEmpty())
+            return failurePath({KRHTTPError::urlErrorDomain, -1016,
+                                QStringLiteral("The server answered with an unacceptable content type.")},
+                               -1);
+        successPath(std::move(body));
+    }
+
+    void successPath(QByteArray body)
+    {
+        if (body.size() <= KRBasicHTTPManager::largeBodySize) {
+            DecodedReply decoded = decodeReply(body, m_replyClassName, m_undecodableCode);
+            return dispatchDecoded(std::move(decoded));
+        }
+        auto *watcher = new QFutureWatcher<std::shared_ptr<DecodedReply>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            if (!m_done)
+                dispatchDecoded(std::move(*watcher->result()));
+        });
+        watcher->setFuture(QtConcurrent::run([body = std::move(body), name = m_replyClassName, code = m_undecodableCode] {
+            return std::make_shared<DecodedReply>(decodeReply(body, name, code));
+        }));
+    }
+
+    void dispatchDecoded(DecodedReply decoded)
+    {
+        m_manager->decodeParameters(*decoded.reply);
+        if (!decoded.reply->ErrorResult)
+            decoded.reply->ErrorResult = QString();
+        dispatch(*decoded.reply, decoded.error);
+    }
+
+    void failurePath(const KRHTTPError &error, qint32 serviceCode)
+    {
+        if (!m_completion) {
+            m_done = true;
+            settle(KRSettle::Completed);
+            deleteLater();
+            return;
+        }
+        auto reply = emptyReply(m_replyClassName);
+        m_manager->decodeParameters(*reply);
+        reply->ServiceCode = serviceCode;
+        reply->ErrorResult = error.localizedDescription;
+        dispatch(*reply, error);
+    }
+
+    void dispatch(const KRBasicHTTPResponseObject &reply, const KRError &error)
+    {
+        m_done = true;
+        const bool isEvent = reply.ServiceCode == passportExpiredCode || reply.ServiceCode == maintenanceCode;
+        // A chain waiting on this request ends before the event's alert opens its nested loop.
+        if (isEvent)
+            settle(KRSettle::EndedByEvent);
+        KRBasicHTTPManager::implementResponse(reply, error, m_completion);
+        if (!isEvent)
+            settle(KRSettle::Completed);
+        deleteLater();
+    }
+
+    void settle(KRSettle outcome)
+    {
+        if (auto settle = std::exchange(m_settle, nullptr))
+            settle(outcome);
+    }
+
+    std::unique_ptr<KRBasicHTTPManager> m_manager;
+    QString m_replyClassName;
+    KRCompletion<KRBasicHTTPResponseObject> m_completion;
+    std::function<void(KRSettle)> m_settle;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_idle;
+    qint32 m_undecodableCode = -1;
+    bool m_timedOut = false;
+    bool m_done = false;
+};
+
+PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &baseUrl)
+{
+    PreparedRequest prepared;
+    prepared.attachments = request.attachments();
+    if (!prepared.attachments.isEmpty()) {
+        prepared.formFields = request.toDictionary();
+        prepared.url = QUrl(baseUrl, QUrl::TolerantMode);
+    } else if (request.isGetMethod()) {
+        prepared.isGet = true;
+        const QByteArray base = QUrl(baseUrl, QUrl::TolerantMode).toEncoded();
+        const QByteArray query = encodedQuery(request.toDictionary());
+        prepared.url = QUrl::fromEncoded(query.isEmpty() ? base : base + (base.contains('?') ? '&' : '?') + query,
+                                         QUrl::TolerantMode);
+    } else {
+        prepared.url = QUrl(baseUrl, QUrl::TolerantMode);
+        prepared.body = request.toJSONData();
+    }
+    return prepared;
+}
+
+} // namespace
+
+double KRBasicHTTPManager::timeoutInterval() const
+{
+    return VLConfiguration::current().timeoutInterval;
+}
+
+QString KRBasicHTTPManager::host() const
+{
+    return VLConfiguration::current().mainHost;
+}
+
+qint32 KRBasicHTTPManager::undecodableReplyCode() const
+{
+    return VLConfiguration::current().undecodableReplyCode;
+}
+
+QStringList KRBasicHTTPManager::acceptableContentTypes() const
+{
+    return {QStringLiteral("application/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"),
+            QStringLiteral("application/x-www-form-urlencoded")};
+}
+
+KRHTTPError KRBasicHTTPManager::undecodableError(const QString &detail)
+{
+    return KRHTTPError{KRHTTPError::decodingErrorDomain, -1,
+                       detail.isEmpty() ? QStringLiteral("The reply cannot be decoded.")
+                                        : QStringLiteral("The reply cannot be decoded: %1").arg(detail)};
+}
+
+void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request,
+                                         KRCompletion<KRBasicHTTPResponseObject> completion,
+                                         KRRequestContext context) const
+{
+    if (!isMainThread()) {
+        std::shared_ptr<KRBasicHTTPRequestObject> copy = request.clone();
+        std::shared_ptr<KRBasicHTTPManager> manager = clone();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [copy, manager, completion = std::move(completion), context = std::move(context)]() mutable {
+                manager->postWithRequest(*copy, std::move(completion), std::move(context));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    KRSession *session = context.session ? context.session.data() : KRSession::current();
+    if (session->isEnded()) {
+        // Nothing is sent for a session that is over; the owner still hears of it, later.
+        if (context.settle)
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [settle = std::move(context.settle)] { settle(KRSettle::Cancelled); });
+        return;
+    }
+
+    KRReplyRegistry::shared(); // built on the main thread before any worker reads it
+    const KRBasicHTTPRequestObject &encoded = encodeParameters(request);
+    const QString baseUrl = host() + u'/' + domain() + u'/' + encoded.action();
+    auto *transaction = new KRHTTPTransaction(clone(), encoded.responseClassName(), std::move(completion),
+                                              std::move(context), session);
+
+    const bool buildElsewhere = !encoded.isGetMethod() && encoded.attachments().isEmpty()
+                                && encoded.largeTextSize() > largeBodySize;
+    if (!buildElsewhere) {
+        transaction->send(prepare(encoded, baseUrl));
+        return;
+    }
+    std::shared_ptr<KRBasicHTTPRequestObject> copy = encoded.clone();
+    copy->freezePassport();
+    QPointer<KRHTTPTransaction> guard(transaction);
+    auto *watcher = new QFutureWatcher<std::shared_ptr<PreparedRequest>>(transaction);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, transaction, [guard, watcher] {
+        watcher->deleteLater();
+        if (guard)
+            guard->send(std::move(*watcher->result()));
+    });
+    watcher->setFuture(QtConcurrent::run([copy, baseUrl] { return std::make_shared<PreparedRequest>(prepare(*copy, baseUrl)); }));
+}
+
+KRSettle KRBasicHTTPManager::implementResponse(const KRBasicHTTPResponseObject &response, const KRError &error,
+                                               const KRCompletion<KRBasicHTTPResponseObject> &completion)
+{
+    switch (response.ServiceCode) {
+    case passportExpiredCode:
+        VLMessageCenter::sharedCenter()->passportIsExpired();
+        return KRSettle::EndedByEvent;
+    case maintenanceCode:
+        VLMessageCenter::sharedCenter()->serverIsUnderMaintenance();
+        return KRSettle::EndedByEvent;
+    default:
+        if (completion)
+            completion(response, error);
+        return KRSettle::Completed;
+    }
+}

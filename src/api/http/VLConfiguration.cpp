@@ -1,0 +1,37 @@
+#include "VLConfiguration.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+VLConfiguration &VLConfiguration::current()
+{
+    static VLConfiguration configuration;
+    return configuration;
+}
+
+bool VLConfiguration::isAllowedServiceUrl(const QString &text, QString *why)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!url.isValid() || url.host().isEmpty())
+        return refuse(QStringLiteral("not a valid URL"));
+    if (!url.path().isEmpty() && url.path() != u"/")
+        return refuse(QStringLiteral("a base URL has no path"));
+    if (url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return refuse(QStringLiteral("a base URL has no query, fragment or user"));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https")
+        return true;
+    if (scheme == u"http") {
+        const QString host = url.host();
+        const QHostAddress address(host);
+        if (host.compare(u"localhost", Qt::CaseInsensitive) == 0 || (!address.isNull() && address.isLoopback()))
+            return true;
+        return refuse(QStringLiteral("http is allowed only on a loopback address; use https"));
+    }
+    return refuse(QStringLiteral("the scheme must be https"));
+}
