@@ -3,11 +3,219 @@
 #include <QJsonDocument>
 #include <QTest>
 
+namespace {
+
+class Inner : public JSONRecord
+{
+    VL_RECORD(Inner)
+public:
+    std::optional<QString> Name;
+    qint32 Must = 0;
+};
+VL_SCHEMA(Inner, nullptr, JSONRule::Required, jsonField("Name", &Inner::Name), jsonField("Must", &Inner::Must))
+
+class Outer : public JSONRecord
+{
+    VL_RECORD(Outer)
+public:
+    std::optional<QString> Text;
+    std::optional<QByteArray> Large;
+    qint32 Small = 0;
+    qint64 Wide = 0;
+    double Ratio = 0;
+    bool Flag = false;
+    std::optional<Inner> Child;
+    std::optional<QList<Inner>> Children;
+    std::optional<QStringList> Names;
+    std::optional<QList<qint64>> Ids;
+    std::optional<QJsonObject> Extra;
+    std::optional<JSONBytes> Blob;
+};
+VL_SCHEMA(Outer, nullptr, JSONRule::Optional, jsonField("Text", &Outer::Text), jsonField("Large", &Outer::Large),
+          jsonField("Small", &Outer::Small), jsonField("Wide", &Outer::Wide), jsonField("Ratio", &Outer::Ratio),
+          jsonField("Flag", &Outer::Flag), jsonField("Child", &Outer::Child), jsonField("Children", &Outer::Children),
+          jsonField("Names", &Outer::Names), jsonField("Ids", &Outer::Ids), jsonField("Extra", &Outer::Extra),
+          jsonField("Blob", &Outer::Blob))
+
+// A derived class redeclaring a base field with another kind.
+class Derived : public Outer
+{
+    VL_RECORD(Derived)
+public:
+    std::optional<Inner> Text;
+};
+VL_SCHEMA(Derived, &Outer::staticSchema(), JSONRule::Optional, jsonField("Text", &Derived::Text))
+
+QJsonObject parse(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+} // namespace
+
 class TestJSONRecord : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() {}
+    void unsetFieldsAreLeftOutNumbersAlwaysWritten()
+    {
+        const Outer empty;
+        QCOMPARE(empty.toDictionary(), parse(R"({"Small":0,"Wide":0,"Ratio":0,"Flag":false})"));
+
+        Outer set;
+        set.Text = QString();
+        set.Children = QList<Inner>();
+        set.Names = QStringList();
+        const QJsonObject written = set.toDictionary();
+        QCOMPARE(written.value(u"Text"), QJsonValue(QString()));
+        QCOMPARE(written.value(u"Children"), QJsonValue(QJsonArray()));
+        QCOMPARE(written.value(u"Names"), QJsonValue(QJsonArray()));
+        QVERIFY(!written.contains(u"Child"));
+    }
+
+    void readsEveryKind()
+    {
+        Outer outer;
+        JSONReadError error;
+        QVERIFY2(outer.fillFromJSONData(R"({"Text":"a","Large":"QUJD","Small":-7,"Wide":123456789012345,
+            "Ratio":0.5,"Flag":1,"Child":{"Name":"c","Must":1},"Children":[{"Name":"d","Must":0}],
+            "Names":["x"],"Ids":[1,"2"],"Extra":{"k":[1]},"Blob":"AAE=","Unknown":{"deep":[]}})",
+                                         &error),
+                 qPrintable(error.toString()));
+        QCOMPARE(outer.Text, QStringLiteral("a"));
+        QCOMPARE(outer.Large, QByteArray("QUJD"));
+        QCOMPARE(outer.Small, -7);
+        QCOMPARE(outer.Wide, Q_INT64_C(123456789012345));
+        QCOMPARE(outer.Ratio, 0.5);
+        QCOMPARE(outer.Flag, true);
+        QCOMPARE(outer.Child->Name, QStringLiteral("c"));
+        QCOMPARE(outer.Children->size(), 1);
+        QCOMPARE(*outer.Names, QStringList{QStringLiteral("x")});
+        QCOMPARE(*outer.Ids, (QList<qint64>{1, 2}));
+        QCOMPARE(outer.Blob->data, QByteArray("\x00\x01", 2));
+    }
+
+    void nullAndLenientForms()
+    {
+        Outer outer;
+        QVERIFY(outer.fillFromJSONData(R"({"Text":12,"Small":"42","Ratio":"1.5","Child":null})"));
+        QCOMPARE(outer.Text, QStringLiteral("12"));
+        QCOMPARE(outer.Small, 42);
+        QCOMPARE(outer.Ratio, 1.5);
+        QVERIFY(!outer.Child);
+    }
+
+    void undecodable_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not JSON") << QByteArray("<html></html>");
+        QTest::newRow("array") << QByteArray("[]");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("object for text") << QByteArray(R"({"Text":{}})");
+        QTest::newRow("text for list") << QByteArray(R"({"Children":"x"})");
+        QTest::newRow("non-object element") << QByteArray(R"({"Children":[1]})");
+        QTest::newRow("required missing in child") << QByteArray(R"({"Child":{"Name":"a"}})");
+        QTest::newRow("required missing in one element")
+            << QByteArray(R"({"Children":[{"Name":"a","Must":1},{"Name":"b"}]})");
+        QTest::newRow("int32 out of range") << QByteArray(R"({"Small":2147483648})");
+        QTest::newRow("fraction for integer") << QByteArray(R"({"Wide":1.5})");
+        QTest::newRow("text for boolean") << QByteArray(R"({"Flag":"yes"})");
+        QTest::newRow("bad base64 bytes") << QByteArray(R"({"Blob":"@@"})");
+    }
+    void undecodable()
+    {
+        QFETCH(QByteArray, json);
+        Outer outer;
+        JSONReadError error;
+        QVERIFY(!outer.fillFromJSONData(json, &error));
+        QVERIFY(!error.toString().isEmpty());
+    }
+
+    void errorNamesThePath()
+    {
+        Outer outer;
+        JSONReadError error;
+        QVERIFY(!outer.fillFromJSONData(R"({"Children":[{"Name":"a","Must":1},{"Name":"b"}]})", &error));
+        QCOMPARE(error.path, QStringLiteral("Children[1].Must"));
+    }
+
+    void derivedFieldReplacesBaseField()
+    {
+        Derived derived;
+        QVERIFY(derived.fillFromJSONData(R"({"Text":{"Name":"n","Must":2},"Small":3})"));
+        QCOMPARE(derived.Text->Must, 2);
+        QCOMPARE(derived.Small, 3);
+        QVERIFY(!Derived().fillFromJSONData(R"({"Text":"plain"})"));
+    }
+
+    void streamingWriterMatchesQJsonDocument_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("hello");
+        QTest::newRow("quotes and backslash") << QStringLiteral("a\"b\\c/d");
+        QTest::newRow("control characters") << QString::fromUtf8("\b\f\n\r\t\x01\x1f\x7f");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("译文 – café 😀");
+        QTest::newRow("empty") << QString();
+    }
+    void streamingWriterMatchesQJsonDocument()
+    {
+        QFETCH(QString, text);
+        Outer outer;
+        outer.Text = text;
+        outer.Large = text.toUtf8();
+        outer.Small = -2147483647 - 1;
+        outer.Wide = Q_INT64_C(900000000000001);
+        outer.Ratio = 0.1;
+        outer.Flag = true;
+        outer.Child = Inner();
+        outer.Child->Name = text;
+        outer.Children = QList<Inner>{Inner(), Inner()};
+        outer.Names = QStringList{text, QStringLiteral("b")};
+        outer.Ids = QList<qint64>{1, -2};
+        outer.Extra = parse(R"({"z":[1,2.5,"x",null,true],"a":{"b":"c"}})");
+        outer.Blob = JSONBytes{QByteArray("\xff\x00", 2)};
+        QCOMPARE(outer.toJSONData(), QJsonDocument(outer.toDictionary()).toJson(QJsonDocument::Compact));
+    }
+
+    void base64RoundTrip()
+    {
+        Outer outer;
+        outer.Text = QStringLiteral("zh-Hans");
+        outer.Wide = Q_INT64_C(-5);
+        outer.Children = QList<Inner>{Inner()};
+        outer.Children->first().Name = QStringLiteral("n");
+        const QString text = outer.toBase64String();
+        QVERIFY(!text.contains(u'\n'));
+        const auto back = JSONRecord::initWithBase64String<Outer>(text);
+        QVERIFY(back);
+        QCOMPARE(back->toDictionary(), outer.toDictionary());
+    }
+
+    void base64Refusals_data()
+    {
+        Outer outer;
+        outer.Text = QStringLiteral("value");
+        const QString good = outer.toBase64String();
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line break") << good.left(8) + u'\n' + good.mid(8);
+        QTest::newRow("outside the alphabet") << good.left(4) + u'*' + good.mid(5);
+        QTest::newRow("arbitrary bytes") << QString::fromLatin1(QByteArray("\x01\x02\x03 not an archive").toBase64());
+        QTest::newRow("JSON text") << QString::fromLatin1(QByteArray(R"({"Text":"x"})").toBase64());
+        QTest::newRow("empty") << QString();
+    }
+    void base64Refusals()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!JSONRecord::initWithBase64String<Outer>(text));
+    }
+
+    void base64RequiredFieldMissing()
+    {
+        Outer partial;
+        partial.Text = QStringLiteral("x"); // no "Name"/"Must" for a required record
+        QVERIFY(!JSONRecord::initWithBase64String<Inner>(partial.toBase64String()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJSONRecord)
