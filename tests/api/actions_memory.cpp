@@ -1,0 +1,6 @@
+#include "VLActionRows.h"
+
+QList<VLActionRow> memoryActionRows()
+{
+    return {};
+}
