@@ -1,0 +1,34 @@
+#include "VLSimFixture.h"
+
+#include <QUuid>
+#include <QtTest>
+
+VLSimFixture::VLSimFixture(const VLSimOptions &options)
+    : m_sim(std::make_unique<VLSimulator>(options)), m_savedConfiguration(VLConfiguration::current())
+{
+    QString error;
+    if (!m_sim->start(&error))
+        qFatal("simulator did not start: %s", qPrintable(error));
+    VLConfiguration &configuration = VLConfiguration::current();
+    configuration.mainHost = m_sim->mainHostUrl();
+    configuration.webHost = m_sim->webHostUrl();
+    configuration.timeoutInterval = 5.0;
+    KRPassportSource::install(&m_passport);
+}
+
+VLSimFixture::~VLSimFixture()
+{
+    KRPassportSource::install(nullptr);
+    VLConfiguration::current() = m_savedConfiguration;
+    m_sim->stop();
+}
+
+QString VLSimFixture::signIn()
+{
+    VLSimAccount *account = store().findAccount(m_sim->options().demoAccount);
+    if (!account)
+        qFatal("the simulator has no demo account");
+    account->Passport = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_passport.setPassport(account->Passport);
+    return account->Passport;
+}
