@@ -1,0 +1,457 @@
+#include "api/http/KRBasicHTTPManager.h"
+#include "api/http/KRReplyRegistry.h"
+#include "app/state/VLMessageCenter.h"
+
+#include "VLSimFixture.h"
+#include "VLSimRequest.h"
+
+#include <QTcpServer>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+class TestItem : public JSONRecord
+{
+    VL_RECORD(TestItem)
+public:
+    std::optional<QString> Key;
+    std::optional<QString> Must;
+};
+VL_SCHEMA(TestItem, nullptr, JSONRule::Required, jsonField("Key", &TestItem::Key), jsonField("Must", &TestItem::Must))
+
+class TestEchoHTTPRequest : public KRBasicHTTPRequestObject
+{
+    VL_REQUEST(TestEchoHTTPRequest, "Echo", false)
+public:
+    std::optional<QString> Text;
+    std::optional<QString> Unset;
+    qint32 Count = 0;
+    bool Flag = false;
+    std::optional<QByteArray> Data;
+};
+VL_SCHEMA(TestEchoHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
+          jsonField("Text", &TestEchoHTTPRequest::Text), jsonField("Unset", &TestEchoHTTPRequest::Unset),
+          jsonField("Count", &TestEchoHTTPRequest::Count), jsonField("Flag", &TestEchoHTTPRequest::Flag),
+          jsonField("Data", &TestEchoHTTPRequest::Data))
+
+class TestEchoHTTPResponse : public KRBasicHTTPResponseObject
+{
+    VL_RECORD(TestEchoHTTPResponse)
+public:
+    std::optional<QJsonObject> Echo;
+    std::optional<QList<TestItem>> Items;
+    std::optional<QByteArray> Large;
+};
+VL_SCHEMA(TestEchoHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
+          jsonField("Echo", &TestEchoHTTPResponse::Echo), jsonField("Items", &TestEchoHTTPResponse::Items),
+          jsonField("Large", &TestEchoHTTPResponse::Large))
+
+class TestLookupHTTPRequest : public KRBasicHTTPRequestObject
+{
+    VL_REQUEST(TestLookupHTTPRequest, "Lookup", true)
+public:
+    std::optional<QString> Text;
+    qint32 Count = 0;
+};
+VL_SCHEMA(TestLookupHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
+          jsonField("Text", &TestLookupHTTPRequest::Text), jsonField("Count", &TestLookupHTTPRequest::Count))
+
+class TestLookupHTTPResponse : public TestEchoHTTPResponse
+{
+    VL_RECORD(TestLookupHTTPResponse)
+};
+VL_SCHEMA(TestLookupHTTPResponse, &TestEchoHTTPResponse::staticSchema(), JSONRule::Optional)
+
+// An action that carries a query of its own, as the dictionary action does.
+class TestKeyedLookupHTTPRequest : public TestLookupHTTPRequest
+{
+    VL_REQUEST(TestKeyedLookupHTTPRequest, "Lookup?key=ProjectStatus", true)
+};
+VL_SCHEMA(TestKeyedLookupHTTPRequest, &TestLookupHTTPRequest::staticSchema(), JSONRule::Optional)
+
+class TestKeyedLookupHTTPResponse : public TestLookupHTTPResponse
+{
+    VL_RECORD(TestKeyedLookupHTTPResponse)
+};
+VL_SCHEMA(TestKeyedLookupHTTPResponse, &TestLookupHTTPResponse::staticSchema(), JSONRule::Optional)
+
+// No reply class answers to this one's name.
+class TestOrphanHTTPRequest : public KRBasicHTTPRequestObject
+{
+    VL_REQUEST(TestOrphanHTTPRequest, "Echo", false)
+};
+VL_SCHEMA(TestOrphanHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional)
+
+class TestHTTPManager : public KRBasicHTTPManager
+{
+    VL_MANAGER(TestHTTPManager, "api/Test")
+public:
+    void echoWithRequest(const TestEchoHTTPRequest &request, KRCompletion<TestEchoHTTPResponse> completion,
+                         KRRequestContext context = {}) const
+    {
+        post(request, std::move(completion), std::move(context));
+    }
+    void lookupWithRequest(const TestLookupHTTPRequest &request, KRCompletion<TestLookupHTTPResponse> completion,
+                           KRRequestContext context = {}) const
+    {
+        post(request, std::move(completion), std::move(context));
+    }
+};
+
+class EventCounter : public VLMessageProtocol
+{
+public:
+    EventCounter() { VLMessageCenter::sharedCenter()->addReceiver(this); }
+    ~EventCounter() override { VLMessageCenter::sharedCenter()->removeReceiver(this); }
+    void passportIsExpired() override { ++expired; }
+    void serverIsUnderMaintenance() override { ++maintenance; }
+    int expired = 0;
+    int maintenance = 0;
+};
+
+// What one send produced.
+struct Outcome
+{
+    int calls = 0;
+    bool onMainThread = true;
+    TestEchoHTTPResponse reply;
+    KRError error;
+    QList<KRSettle> settles;
+
+    KRCompletion<TestEchoHTTPResponse> completion()
+    {
+        return [this](const TestEchoHTTPResponse &r, const KRError &e) {
+            ++calls;
+            onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+            reply = r;
+            error = e;
+        };
+    }
+    KRRequestContext context()
+    {
+        return KRRequestContext{nullptr, [this](KRSettle s) { settles.append(s); }};
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(VLSimFault)
+
+class TestHTTP : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<VLSimFixture> m_fixture;
+
+    VLSimulator &sim() { return m_fixture->sim(); }
+
+    void send(Outcome &outcome, const TestEchoHTTPRequest &request = {})
+    {
+        TestHTTPManager().echoWithRequest(request, outcome.completion(), outcome.context());
+        QTRY_COMPARE(outcome.settles.size(), 1);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        KRReplyRegistry::shared().add<TestEchoHTTPResponse>();
+        KRReplyRegistry::shared().add<TestLookupHTTPResponse>();
+        KRReplyRegistry::shared().add<TestKeyedLookupHTTPResponse>();
+        m_fixture = std::make_unique<VLSimFixture>();
+        const auto echo = [](const VLSimRequest &request, VLSimStore &) {
+            QJsonObject fields{{QStringLiteral("Echo"), request.params},
+                               {QStringLiteral("Result"), QString::fromUtf8(request.rawPath)},
+                               {QStringLiteral("Items"), QJsonArray{QJsonObject{{QStringLiteral("Key"), QStringLiteral("k")},
+                                                                               {QStringLiteral("Must"), QStringLiteral("1")}}}}};
+            if (request.params.contains(u"Data"))
+                fields.insert(QStringLiteral("Large"), request.params.value(u"Data"));
+            return VLSimReply::ok(fields);
+        };
+        sim().addRoute(VLSimHost::Main, QStringLiteral("api/Test"), QStringLiteral("Echo"), echo, VLSimAccess::Open);
+        sim().addRoute(VLSimHost::Main, QStringLiteral("api/Test"), QStringLiteral("Lookup"), echo, VLSimAccess::Open);
+    }
+
+    void cleanup()
+    {
+        sim().clearFaults();
+        sim().clearScripts();
+        sim().clearJournal();
+        m_fixture->forgetPassport();
+        VLConfiguration::current().mainHost = sim().mainHostUrl();
+        VLConfiguration::current().timeoutInterval = 5.0;
+    }
+
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    void requestCarriesTheFixedFields()
+    {
+        TestEchoHTTPRequest request;
+        request.setAppId(QStringLiteral("other"));
+        request.Text = QStringLiteral("x");
+        Outcome outcome;
+        send(outcome, request);
+        QCOMPARE(outcome.reply.ServiceCode, 0);
+        const QJsonObject echo = *outcome.reply.Echo;
+        QCOMPARE(echo.value(u"Passport").toString(), QString());
+        QVERIFY(echo.contains(u"Passport"));
+        QCOMPARE(echo.value(u"AppId").toString(), QStringLiteral("100002"));
+        QCOMPARE(echo.value(u"ClientId").toString(), QStringLiteral("1000004"));
+        QVERIFY(!echo.contains(u"Unset"));
+        QCOMPARE(echo.value(u"Count"), QJsonValue(0));
+        QCOMPARE(echo.value(u"Flag"), QJsonValue(false));
+        QCOMPARE(sim().last(QStringLiteral("api/Test"), QStringLiteral("Echo"))->header("Content-Type"),
+                 QByteArray("application/json; charset=utf-8"));
+    }
+
+    void passportIsReadWhenSent()
+    {
+        TestEchoHTTPRequest request; // built before the sign-in
+        const QString passport = m_fixture->signIn();
+        Outcome outcome;
+        send(outcome, request);
+        QCOMPARE(outcome.reply.Echo->value(u"Passport").toString(), passport);
+    }
+
+    void getQueryEncodesEachKeyAndValue()
+    {
+        TestLookupHTTPRequest request;
+        request.Text = QStringLiteral("a+b/c=d&e 译");
+        request.Count = 3;
+        bool done = false;
+        TestLookupHTTPResponse reply;
+        TestHTTPManager().lookupWithRequest(request, [&](const TestLookupHTTPResponse &r, const KRError &) {
+            reply = r;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QCOMPARE(reply.ServiceCode, 0);
+        const auto entry = sim().last(QStringLiteral("api/Test"), QStringLiteral("Lookup"));
+        QCOMPARE(entry->method, QStringLiteral("GET"));
+        QCOMPARE(entry->params.value(u"Text").toString(), *request.Text);
+        QCOMPARE(entry->params.value(u"Count").toString(), QStringLiteral("3"));
+        QCOMPARE(entry->params.value(u"AppId").toString(), QStringLiteral("100002"));
+    }
+
+    void actionWithItsOwnQuery()
+    {
+        TestKeyedLookupHTTPRequest request;
+        request.Text = QStringLiteral("t");
+        bool done = false;
+        QString rawPath;
+        TestHTTPManager().lookupWithRequest(request, [&](const TestLookupHTTPResponse &r, const KRError &) {
+            rawPath = r.Result.value_or(QString());
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QVERIFY2(rawPath.startsWith(QStringLiteral("/api/Test/Lookup?key=ProjectStatus&")), qPrintable(rawPath));
+        QCOMPARE(sim().last(QStringLiteral("api/Test"), QStringLiteral("Lookup"))->params.value(u"key").toString(),
+                 QStringLiteral("ProjectStatus"));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<VLSimFault>("fault");
+        QTest::addColumn<int>("serviceCode");
+        QTest::addColumn<bool>("hasError");
+        QTest::newRow("{}") << VLSimFault::BodyEmptyObject << 0 << false;
+        QTest::newRow("[]") << VLSimFault::BodyArray << -1 << true;
+        QTest::newRow("null") << VLSimFault::BodyNull << -1 << true;
+        QTest::newRow("HTML") << VLSimFault::BodyHtml << -1 << true;
+        QTest::newRow("empty body") << VLSimFault::BodyEmpty << -1 << true;
+        QTest::newRow("wrong content type") << VLSimFault::WrongContentType << -1 << true;
+        QTest::newRow("HTTP 500") << VLSimFault::Http500 << -1 << true;
+        QTest::newRow("closed mid-reply") << VLSimFault::CloseMidReply << -1 << true;
+    }
+    void failures()
+    {
+        QFETCH(VLSimFault, fault);
+        QFETCH(int, serviceCode);
+        QFETCH(bool, hasError);
+        sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Echo"), fault);
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.reply.ServiceCode, serviceCode);
+        QCOMPARE(outcome.error.has_value(), hasError);
+        QVERIFY(outcome.reply.ErrorResult.has_value());
+        QVERIFY(!outcome.reply.Echo);
+        QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Completed});
+        // The localized description never carries the address, which carries the passport.
+        QVERIFY(!outcome.reply.ErrorResult->contains(u"127.0.0.1"));
+    }
+
+    void undecodableReplyHasEmptyErrorResult()
+    {
+        sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Echo"), VLSimFault::BodyHtml);
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.reply.ErrorResult, QString());
+        QCOMPARE(outcome.error->domain, KRHTTPError::decodingErrorDomain);
+    }
+
+    void missingRequiredKeyInOneElement()
+    {
+        sim().injectMissingKey(QStringLiteral("api/Test"), QStringLiteral("Echo"), QStringLiteral("Items[0].Must"));
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.reply.ServiceCode, -1);
+        QVERIFY(!outcome.reply.Items);
+    }
+
+    void transportFailures_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("serviceCode");
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1").arg(port) << -1004;
+        QTest::newRow("host not found") << QStringLiteral("http://no-such-host.invalid") << -1003;
+    }
+    void transportFailures()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, serviceCode);
+        VLConfiguration::current().mainHost = host;
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.reply.ServiceCode, serviceCode);
+        QCOMPARE(outcome.error->code, serviceCode);
+        QVERIFY(!outcome.reply.ErrorResult->isEmpty());
+    }
+
+    void idleTimeout()
+    {
+        VLConfiguration::current().timeoutInterval = 0.3;
+        sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Echo"), VLSimFault::NoAnswer);
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.reply.ServiceCode, -1001);
+    }
+
+    void transportFailureWithoutCompletionHasNoEffect()
+    {
+        EventCounter events;
+        VLConfiguration::current().mainHost = QStringLiteral("http://no-such-host.invalid");
+        QList<KRSettle> settles;
+        TestHTTPManager().echoWithRequest({}, nullptr, {nullptr, [&](KRSettle s) { settles.append(s); }});
+        QTRY_COMPARE(settles, QList<KRSettle>{KRSettle::Completed});
+        QCOMPARE(events.expired + events.maintenance, 0);
+    }
+
+    void eventCodes_data()
+    {
+        QTest::addColumn<VLSimFault>("fault");
+        QTest::addColumn<bool>("withCompletion");
+        QTest::newRow("1202") << VLSimFault::ServiceCode1202 << true;
+        QTest::newRow("1202 without completion") << VLSimFault::ServiceCode1202 << false;
+        QTest::newRow("1101") << VLSimFault::ServiceCode1101 << true;
+        QTest::newRow("1101 without completion") << VLSimFault::ServiceCode1101 << false;
+    }
+    void eventCodes()
+    {
+        QFETCH(VLSimFault, fault);
+        QFETCH(bool, withCompletion);
+        EventCounter events;
+        sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Echo"), fault);
+        Outcome outcome;
+        TestHTTPManager().echoWithRequest({}, withCompletion ? outcome.completion() : nullptr, outcome.context());
+        QTRY_COMPARE(outcome.settles, QList<KRSettle>{KRSettle::EndedByEvent});
+        QCOMPARE(outcome.calls, 0);
+        QCOMPARE(events.expired, fault == VLSimFault::ServiceCode1202 ? 1 : 0);
+        QCOMPARE(events.maintenance, fault == VLSimFault::ServiceCode1101 ? 1 : 0);
+    }
+
+    void otherServiceCodeReachesTheCompletion()
+    {
+        sim().script(QStringLiteral("api/Test"), QStringLiteral("Echo"), VLSimReply::fail(7100, QStringLiteral("busy")));
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.reply.ServiceCode, 7100);
+        QCOMPARE(outcome.reply.ErrorResult, QStringLiteral("busy"));
+        QVERIFY(!outcome.error);
+    }
+
+    void sendFromAnotherThreadCompletesOnTheMainThread()
+    {
+        Outcome outcome;
+        outcome.onMainThread = true;
+        QThread *thread = QThread::create([&] { TestHTTPManager().echoWithRequest({}, outcome.completion(), outcome.context()); });
+        thread->start();
+        QVERIFY(thread->wait(5000));
+        delete thread;
+        QTRY_COMPARE(outcome.settles.size(), 1);
+        QCOMPARE(outcome.calls, 1);
+        QVERIFY(outcome.onMainThread);
+        QCOMPARE(outcome.reply.ServiceCode, 0);
+    }
+
+    void completionNeverRunsInsideTheSend()
+    {
+        VLConfiguration::current().mainHost = QStringLiteral("http://no-such-host.invalid");
+        Outcome outcome;
+        TestHTTPManager().echoWithRequest({}, outcome.completion(), outcome.context());
+        QCOMPARE(outcome.calls, 0);
+        QTRY_COMPARE(outcome.calls, 1);
+    }
+
+    void replyWithoutItsClassIsUndecodable()
+    {
+        bool done = false;
+        KRBasicHTTPResponseObject reply;
+        TestHTTPManager().postWithRequest(TestOrphanHTTPRequest(), [&](const KRBasicHTTPResponseObject &r, const KRError &e) {
+            reply = r;
+            done = e.has_value();
+        });
+        QTRY_VERIFY(done);
+        QCOMPARE(reply.ServiceCode, -1);
+        QCOMPARE(TestOrphanHTTPRequest().responseClassName(), QStringLiteral("TestOrphanHTTPResponse"));
+    }
+
+    void sessionEndCancelsRequestsInFlight()
+    {
+        sim().setDelay(QStringLiteral("api/Test"), QStringLiteral("Echo"), 300);
+        Outcome outcome;
+        TestHTTPManager().echoWithRequest({}, outcome.completion(), outcome.context());
+        QTRY_COMPARE(sim().count(QStringLiteral("api/Test"), QStringLiteral("Echo")), 1);
+        KRSession::endCurrent();
+        QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Cancelled});
+        QTest::qWait(500);
+        QCOMPARE(outcome.calls, 0);
+        sim().setDelay(QStringLiteral("api/Test"), QStringLiteral("Echo"), 0);
+    }
+
+    void endedSessionSendsNothing()
+    {
+        QPointer<KRSession> session = KRSession::current();
+        KRSession::endCurrent();
+        Outcome outcome;
+        TestHTTPManager().echoWithRequest({}, outcome.completion(), KRRequestContext{session, [&](KRSettle s) {
+                                              outcome.settles.append(s);
+                                          }});
+        QCOMPARE(outcome.settles.size(), 0);
+        QTRY_COMPARE(outcome.settles, QList<KRSettle>{KRSettle::Cancelled});
+        QTest::qWait(50);
+        QCOMPARE(sim().count(QStringLiteral("api/Test"), QStringLiteral("Echo")), 0);
+        QCOMPARE(outcome.calls, 0);
+    }
+
+    void largeBodiesTravelWhole()
+    {
+        TestEchoHTTPRequest request;
+        QByteArray large(3 * 1024 * 1024, 'A');
+        large[17] = 'Z';
+        request.Data = large;
+        Outcome outcome;
+        send(outcome, request);
+        QCOMPARE(outcome.reply.ServiceCode, 0);
+        QCOMPARE(outcome.reply.Large->size(), large.size());
+        QCOMPARE(*outcome.reply.Large, large);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHTTP)
+#include "tst_http.moc"
