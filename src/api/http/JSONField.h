@@ -7,13 +7,13 @@
 
 namespace JSONValueRead {
 // Each returns false when the JSON value cannot be read into the type.
-bool text(const QJsonValue &value, QString &out);
-bool int32(const QJsonValue &value, qint32 &out);
-bool int64(const QJsonValue &value, qint64 &out);
-bool real(const QJsonValue &value, double &out);
-bool boolean(const QJsonValue &value, bool &out);
-bool bytes(const QJsonValue &value, QByteArray &out);
-QString kindName(const QJsonValue &value);
+bool text(QJsonValueConstRef value, QString &out);
+bool int32(QJsonValueConstRef value, qint32 &out);
+bool int64(QJsonValueConstRef value, qint64 &out);
+bool real(QJsonValueConstRef value, double &out);
+bool boolean(QJsonValueConstRef value, bool &out);
+bool bytes(QJsonValueConstRef value, QByteArray &out);
+QString kindName(QJsonValueConstRef value);
 } // namespace JSONValueRead
 
 template <class T, class Enable = void>
@@ -33,7 +33,7 @@ struct JSONTraits<qint32> : JSONScalarTraits<qint32>
 {
     static QJsonValue toJson(qint32 v) { return QJsonValue(v); }
     static void write(qint32 v, JSONWriter &w) { w.writeInteger(v); }
-    static bool read(const QJsonValue &j, qint32 &out, JSONReadError &) { return JSONValueRead::int32(j, out); }
+    static bool read(QJsonValueConstRef j, qint32 &out, JSONReadError &) { return JSONValueRead::int32(j, out); }
 };
 
 template <>
@@ -41,7 +41,7 @@ struct JSONTraits<qint64> : JSONScalarTraits<qint64>
 {
     static QJsonValue toJson(qint64 v) { return QJsonValue(v); }
     static void write(qint64 v, JSONWriter &w) { w.writeInteger(v); }
-    static bool read(const QJsonValue &j, qint64 &out, JSONReadError &) { return JSONValueRead::int64(j, out); }
+    static bool read(QJsonValueConstRef j, qint64 &out, JSONReadError &) { return JSONValueRead::int64(j, out); }
 };
 
 template <>
@@ -49,7 +49,7 @@ struct JSONTraits<double> : JSONScalarTraits<double>
 {
     static QJsonValue toJson(double v) { return QJsonValue(v); }
     static void write(double v, JSONWriter &w) { w.writeDouble(v); }
-    static bool read(const QJsonValue &j, double &out, JSONReadError &) { return JSONValueRead::real(j, out); }
+    static bool read(QJsonValueConstRef j, double &out, JSONReadError &) { return JSONValueRead::real(j, out); }
 };
 
 template <>
@@ -57,7 +57,7 @@ struct JSONTraits<bool> : JSONScalarTraits<bool>
 {
     static QJsonValue toJson(bool v) { return QJsonValue(v); }
     static void write(bool v, JSONWriter &w) { w.writeBool(v); }
-    static bool read(const QJsonValue &j, bool &out, JSONReadError &) { return JSONValueRead::boolean(j, out); }
+    static bool read(QJsonValueConstRef j, bool &out, JSONReadError &) { return JSONValueRead::boolean(j, out); }
 };
 
 template <class T>
@@ -71,7 +71,7 @@ struct JSONTraits<std::optional<QString>> : JSONOptionalTraits<QString>
 {
     static QJsonValue toJson(const std::optional<QString> &v) { return QJsonValue(*v); }
     static void write(const std::optional<QString> &v, JSONWriter &w) { w.writeString(*v); }
-    static bool read(const QJsonValue &j, std::optional<QString> &out, JSONReadError &)
+    static bool read(QJsonValueConstRef j, std::optional<QString> &out, JSONReadError &)
     {
         QString s;
         if (!JSONValueRead::text(j, s))
@@ -87,7 +87,7 @@ struct JSONTraits<std::optional<QByteArray>> : JSONOptionalTraits<QByteArray>
 {
     static QJsonValue toJson(const std::optional<QByteArray> &v) { return QJsonValue(QString::fromUtf8(*v)); }
     static void write(const std::optional<QByteArray> &v, JSONWriter &w) { w.writeUtf8String(*v); }
-    static bool read(const QJsonValue &j, std::optional<QByteArray> &out, JSONReadError &)
+    static bool read(QJsonValueConstRef j, std::optional<QByteArray> &out, JSONReadError &)
     {
         if (!j.isString())
             return false;
@@ -105,7 +105,7 @@ struct JSONTraits<std::optional<JSONBytes>> : JSONOptionalTraits<JSONBytes>
         return QJsonValue(QString::fromLatin1(v->data.toBase64()));
     }
     static void write(const std::optional<JSONBytes> &v, JSONWriter &w) { w.writeUtf8String(v->data.toBase64()); }
-    static bool read(const QJsonValue &j, std::optional<JSONBytes> &out, JSONReadError &)
+    static bool read(QJsonValueConstRef j, std::optional<JSONBytes> &out, JSONReadError &)
     {
         QByteArray data;
         if (!JSONValueRead::bytes(j, data))
@@ -120,7 +120,7 @@ struct JSONTraits<std::optional<QJsonObject>> : JSONOptionalTraits<QJsonObject>
 {
     static QJsonValue toJson(const std::optional<QJsonObject> &v) { return QJsonValue(*v); }
     static void write(const std::optional<QJsonObject> &v, JSONWriter &w) { w.writeValue(QJsonValue(*v)); }
-    static bool read(const QJsonValue &j, std::optional<QJsonObject> &out, JSONReadError &)
+    static bool read(QJsonValueConstRef j, std::optional<QJsonObject> &out, JSONReadError &)
     {
         if (!j.isObject())
             return false;
@@ -134,7 +134,7 @@ struct JSONTraits<std::optional<QJsonArray>> : JSONOptionalTraits<QJsonArray>
 {
     static QJsonValue toJson(const std::optional<QJsonArray> &v) { return QJsonValue(*v); }
     static void write(const std::optional<QJsonArray> &v, JSONWriter &w) { w.writeValue(QJsonValue(*v)); }
-    static bool read(const QJsonValue &j, std::optional<QJsonArray> &out, JSONReadError &)
+    static bool read(QJsonValueConstRef j, std::optional<QJsonArray> &out, JSONReadError &)
     {
         if (!j.isArray())
             return false;
@@ -164,14 +164,14 @@ struct JSONPlainListTraits : JSONOptionalTraits<QList<E>>
         }
         w.endArray();
     }
-    static bool read(const QJsonValue &j, std::optional<List> &out, JSONReadError &error)
+    static bool read(QJsonValueConstRef j, std::optional<List> &out, JSONReadError &error)
     {
         if (!j.isArray())
             return false;
         const QJsonArray array = j.toArray();
         List list;
         list.reserve(array.size());
-        for (const QJsonValue &element : array) {
+        for (QJsonValueConstRef element : array) {
             E e{};
             if (element.isNull() || !JSONTraits<E>::read(element, e, error))
                 return false;
@@ -188,7 +188,7 @@ struct JSONTraits<QString>
 {
     static QJsonValue toJson(const QString &v) { return QJsonValue(v); }
     static void write(const QString &v, JSONWriter &w) { w.writeString(v); }
-    static bool read(const QJsonValue &j, QString &out, JSONReadError &) { return JSONValueRead::text(j, out); }
+    static bool read(QJsonValueConstRef j, QString &out, JSONReadError &) { return JSONValueRead::text(j, out); }
 };
 
 template <>
@@ -203,7 +203,7 @@ struct JSONTraits<std::optional<R>, std::enable_if_t<isJSONRecord<R>>> : JSONOpt
 {
     static QJsonValue toJson(const std::optional<R> &v) { return v->toDictionary(); }
     static void write(const std::optional<R> &v, JSONWriter &w) { w.writeRecord(*v); }
-    static bool read(const QJsonValue &j, std::optional<R> &out, JSONReadError &error)
+    static bool read(QJsonValueConstRef j, std::optional<R> &out, JSONReadError &error)
     {
         if (!j.isObject())
             return false;
@@ -235,15 +235,15 @@ struct JSONTraits<std::optional<QList<R>>, std::enable_if_t<isJSONRecord<R>>> : 
         }
         w.endArray();
     }
-    static bool read(const QJsonValue &j, std::optional<QList<R>> &out, JSONReadError &error)
+    static bool read(QJsonValueConstRef j, std::optional<QList<R>> &out, JSONReadError &error)
     {
         if (!j.isArray())
             return false;
         const QJsonArray array = j.toArray();
         QList<R> list;
         list.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QJsonValue element = array.at(i);
+        qsizetype i = 0;
+        for (QJsonValueConstRef element : array) {
             R record;
             if (!element.isObject()) {
                 error.path = QStringLiteral("[%1]").arg(i);
@@ -255,6 +255,7 @@ struct JSONTraits<std::optional<QList<R>>, std::enable_if_t<isJSONRecord<R>>> : 
                 return false;
             }
             list.append(std::move(record));
+            ++i;
         }
         out = std::move(list);
         return true;
@@ -282,7 +283,7 @@ public:
     bool isSet(const JSONRecord &record) const override { return Traits::isSet(get(record)); }
     QJsonValue toJson(const JSONRecord &record) const override { return Traits::toJson(get(record)); }
     void write(const JSONRecord &record, JSONWriter &writer) const override { Traits::write(get(record), writer); }
-    bool read(JSONRecord &record, const QJsonValue &value, JSONReadError &error) const override
+    bool read(JSONRecord &record, QJsonValueConstRef value, JSONReadError &error) const override
     {
         return Traits::read(value, static_cast<R &>(record).*m_member, error);
     }
@@ -311,7 +312,7 @@ public:
     bool isSet(const JSONRecord &record) const override { return Traits::isSet(get(record)); }
     QJsonValue toJson(const JSONRecord &record) const override { return Traits::toJson(get(record)); }
     void write(const JSONRecord &record, JSONWriter &writer) const override { Traits::write(get(record), writer); }
-    bool read(JSONRecord &, const QJsonValue &, JSONReadError &) const override { return true; }
+    bool read(JSONRecord &, QJsonValueConstRef, JSONReadError &) const override { return true; }
     bool isReadable() const override { return false; }
 
 private:
@@ -332,7 +333,7 @@ public:
     bool isSet(const JSONRecord &record) const override { return get(record).has_value(); }
     QJsonValue toJson(const JSONRecord &record) const override { return QJsonValue(*get(record)); }
     void write(const JSONRecord &record, JSONWriter &writer) const override { writer.writeString(*get(record)); }
-    bool read(JSONRecord &record, const QJsonValue &value, JSONReadError &error) const override
+    bool read(JSONRecord &record, QJsonValueConstRef value, JSONReadError &error) const override
     {
         return JSONTraits<T>::read(value, static_cast<R &>(record).*m_member, error);
     }

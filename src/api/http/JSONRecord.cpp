@@ -84,8 +84,8 @@ bool JSONRecord::fillFromDictionary(const QJsonObject &object, JSONReadError *er
     for (const auto &field : s.fields()) {
         if (!field->isReadable())
             continue;
-        const auto it = object.constFind(field->key());
-        if (it == object.constEnd() || it->isNull() || it->isUndefined()) {
+        const auto it = object.constFind(field->latin1Key());
+        if (it == object.constEnd() || (*it).isNull() || (*it).isUndefined()) {
             if (required)
                 return fail(error, field->key(), QStringLiteral("required field missing"));
             continue;
@@ -135,7 +135,7 @@ bool JSONRecord::fillFromBase64String(const QString &text, JSONReadError *error)
 
 namespace JSONValueRead {
 
-bool text(const QJsonValue &value, QString &out)
+bool text(QJsonValueConstRef value, QString &out)
 {
     if (value.isString()) {
         out = value.toString();
@@ -143,14 +143,14 @@ bool text(const QJsonValue &value, QString &out)
     }
     if (value.isDouble()) {
         const QJsonValue integer(value.toInteger());
-        out = integer == value ? QString::number(value.toInteger())
+        out = value == integer ? QString::number(value.toInteger())
                                : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         return true;
     }
     return false;
 }
 
-bool int64(const QJsonValue &value, qint64 &out)
+bool int64(QJsonValueConstRef value, qint64 &out)
 {
     if (value.isString()) {
         bool ok = false;
@@ -170,7 +170,7 @@ bool int64(const QJsonValue &value, qint64 &out)
     return true;
 }
 
-bool int32(const QJsonValue &value, qint32 &out)
+bool int32(QJsonValueConstRef value, qint32 &out)
 {
     qint64 wide = 0;
     if (!int64(value, wide) || wide < std::numeric_limits<qint32>::min() || wide > std::numeric_limits<qint32>::max())
@@ -179,7 +179,7 @@ bool int32(const QJsonValue &value, qint32 &out)
     return true;
 }
 
-bool real(const QJsonValue &value, double &out)
+bool real(QJsonValueConstRef value, double &out)
 {
     if (value.isDouble()) {
         out = value.toDouble();
@@ -195,7 +195,7 @@ bool real(const QJsonValue &value, double &out)
     return false;
 }
 
-bool boolean(const QJsonValue &value, bool &out)
+bool boolean(QJsonValueConstRef value, bool &out)
 {
     if (value.isBool()) {
         out = value.toBool();
@@ -211,7 +211,7 @@ bool boolean(const QJsonValue &value, bool &out)
     return false;
 }
 
-bool bytes(const QJsonValue &value, QByteArray &out)
+bool bytes(QJsonValueConstRef value, QByteArray &out)
 {
     if (!value.isString())
         return false;
@@ -222,7 +222,7 @@ bool bytes(const QJsonValue &value, QByteArray &out)
     return true;
 }
 
-QString kindName(const QJsonValue &value)
+QString kindName(QJsonValueConstRef value)
 {
     switch (value.type()) {
     case QJsonValue::Bool: return QStringLiteral("a boolean");

@@ -49,17 +49,19 @@ struct JSONReadError
 class JSONField
 {
 public:
-    explicit JSONField(QString key) : m_key(std::move(key)) {}
+    explicit JSONField(QString key) : m_key(std::move(key)), m_latin1Key(m_key.toLatin1()) {}
     virtual ~JSONField() = default;
 
     const QString &key() const { return m_key; }
+    // Keys are ASCII; looking them up as Latin-1 skips a UTF-16 comparison per key.
+    QLatin1StringView latin1Key() const { return QLatin1StringView(m_latin1Key); }
 
     virtual bool isSet(const JSONRecord &record) const = 0;
     // Only called when isSet().
     virtual QJsonValue toJson(const JSONRecord &record) const = 0;
     virtual void write(const JSONRecord &record, JSONWriter &writer) const;
     // Returns false (with the reason) when the value cannot be read into the field.
-    virtual bool read(JSONRecord &record, const QJsonValue &value, JSONReadError &error) const = 0;
+    virtual bool read(JSONRecord &record, QJsonValueConstRef value, JSONReadError &error) const = 0;
     // Computed fields are written but not read, and never required.
     virtual bool isReadable() const { return true; }
     // Large text counts towards the size that decides where a body is built.
@@ -67,6 +69,7 @@ public:
 
 private:
     QString m_key;
+    QByteArray m_latin1Key;
 };
 
 class JSONSchema

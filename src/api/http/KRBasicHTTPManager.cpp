@@ -42,11 +42,10 @@ QString queryText(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        QString text;
-        JSONValueRead::text(value, text);
-        return text;
-    }
+    case QJsonValue::Double:
+        if (const qint64 integer = value.toInteger(); QJsonValue(integer) == value)
+            return QString::number(integer);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QJsonValue::Array:
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object:
