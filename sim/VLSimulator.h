@@ -37,7 +37,8 @@ public:
 
     bool start(QString *error = nullptr, quint16 mainPort = 0, quint16 webPort = 0);
     // Closes every connection, also those waiting for a delayed or a withheld answer. The
-    // store, routes and journal stay; start() may be called again.
+    // store, routes and journal stay; start() may be called again. Not from a handler: it
+    // deletes the servers.
     void stop();
     bool isRunning() const;
     QString mainHostUrl() const; // "http://127.0.0.1:PORT", no trailing slash

@@ -1,0 +1,8 @@
+#include "VLSimRoutes.h"
+
+#include "handlers/VLSimAccountHandlers.h"
+
+void registerAllRoutes(VLSimulator &simulator)
+{
+    registerAccountRoutes(simulator);
+}
