@@ -1,4 +1,11 @@
 #include "api/http/KRReplyRegistry.h"
+#include "api/messages/VLLanguageMessages.h"
+#include "api/messages/VLDomainMessages.h"
+#include "api/messages/VLPublicityMessages.h"
+#include "api/messages/VLCommonMessages.h"
+#include "api/messages/VLDictionaryMessages.h"
+#include "api/messages/VLContentTypeMessages.h"
+#include "api/messages/VLUserMessages.h"
 #include "api/messages/VLMemoryMessages.h"
 #include "api/messages/VLFileFragmentMessages.h"
 #include "api/messages/VLTovikEmailMessages.h"
@@ -9,6 +16,13 @@
 void registerAllReplies(KRReplyRegistry &registry)
 {
     Q_UNUSED(registry);
+    registerLanguageReplies(registry);
+    registerDomainReplies(registry);
+    registerPublicityReplies(registry);
+    registerCommonReplies(registry);
+    registerDictionaryReplies(registry);
+    registerContentTypeReplies(registry);
+    registerUserReplies(registry);
     registerMemoryReplies(registry);
     registerFileFragmentReplies(registry);
     registerTovikEmailReplies(registry);
