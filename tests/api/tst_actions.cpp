@@ -3,6 +3,8 @@
 #include "api/http/KRReplyRegistry.h"
 #include "api/http/VLConfiguration.h"
 
+#include "VLSimFixture.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(VLActionRow)
@@ -47,6 +49,30 @@ private Q_SLOTS:
         QCOMPARE(request->isGetMethod(), row.isGet);
         QCOMPARE(request->responseClassName(), row.replyClass);
         QVERIFY2(KRReplyRegistry::shared().contains(row.replyClass), qPrintable(row.replyClass));
+    }
+
+    // The simulator serves every action, and every answer decodes into its reply class. A
+    // default request may be refused for a missing field: that reply decodes all the same.
+    void sentToTheSimulator_data() { definition_data(); }
+    void sentToTheSimulator()
+    {
+        QFETCH(VLActionRow, row);
+        VLSimFixture fixture;
+        fixture.signIn();
+        bool done = false;
+        KRError error;
+        QString replyClass;
+        row.send([&](const KRBasicHTTPResponseObject &reply, const KRError &e) {
+            done = true;
+            error = e;
+            replyClass = reply.className();
+        });
+        QTRY_VERIFY(done);
+        QVERIFY2(!error, qPrintable(error ? error->localizedDescription : QString()));
+        QCOMPARE(replyClass, row.replyClass);
+        QCOMPARE(fixture.sim().journal().size(), 1);
+        QCOMPARE(fixture.sim().journal().first().method, row.isGet ? QStringLiteral("GET") : QStringLiteral("POST"));
+        QCOMPARE(fixture.sim().journal().first().host == VLSimHost::Web, row.host == VLActionRow::Host::Web);
     }
 };
 
