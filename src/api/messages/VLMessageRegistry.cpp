@@ -6,6 +6,11 @@
 #include "api/messages/VLDictionaryMessages.h"
 #include "api/messages/VLContentTypeMessages.h"
 #include "api/messages/VLUserMessages.h"
+#include "api/messages/VLProjectMessages.h"
+#include "api/messages/VLFileMessages.h"
+#include "api/messages/VLFlowMessages.h"
+#include "api/messages/VLProgressMessages.h"
+#include "api/messages/VLImportMessages.h"
 #include "api/messages/VLMemoryMessages.h"
 #include "api/messages/VLFileFragmentMessages.h"
 #include "api/messages/VLTovikEmailMessages.h"
@@ -23,6 +28,11 @@ void registerAllReplies(KRReplyRegistry &registry)
     registerDictionaryReplies(registry);
     registerContentTypeReplies(registry);
     registerUserReplies(registry);
+    registerProjectReplies(registry);
+    registerFileReplies(registry);
+    registerFlowReplies(registry);
+    registerProgressReplies(registry);
+    registerImportReplies(registry);
     registerMemoryReplies(registry);
     registerFileFragmentReplies(registry);
     registerTovikEmailReplies(registry);
