@@ -16,6 +16,8 @@ inline constexpr int WrongFieldType = 4005;       // a field holds a value of th
 // Unknown account and wrong password share one code and text, so that a caller cannot
 // probe which account names exist.
 inline constexpr int LoginFailed = 4101;
+inline constexpr int NotOwnAccount = 4102;         // names an account other than the passport's
+inline constexpr int WrongVerificationCode = 4103; // the simulator sends no codes, so every one is wrong
 } // namespace VLSimCode
 
 // The client identifiers every request must carry.

@@ -11,4 +11,5 @@ struct VLSimOptions
     QString demoPassword = QStringLiteral("velora-demo");
     QString demoEmail = QStringLiteral("demo@velora.test");
     qint64 demoWordsLeft = 100000;
+    QString clientVersion = QStringLiteral("1.0.0"); // the LastVersion the service announces
 };

@@ -1,8 +1,10 @@
 #include "VLSimRoutes.h"
 
 #include "handlers/VLSimAccountHandlers.h"
+#include "handlers/VLSimReferenceHandlers.h"
 
 void registerAllRoutes(VLSimulator &simulator)
 {
     registerAccountRoutes(simulator);
+    registerReferenceRoutes(simulator);
 }

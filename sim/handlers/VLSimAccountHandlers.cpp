@@ -47,6 +47,229 @@ VLSimReply logOut(const VLSimRequest &request, VLSimStore &)
     return VLSimReply::ok({{QStringLiteral("Result"), userInfoJson(*request.account)}});
 }
 
+
+// A required text field; the failure to answer when it is missing or no text.
+std::optional<VLSimReply> readText(const VLSimRequest &request, const QString &key, QString &out)
+{
+    const std::optional<QString> value = request.text(key);
+    if (!value)
+        return request.badField(key);
+    out = *value;
+    return std::nullopt;
+}
+
+// An optional text field: absent is fine, anything but text is not.
+std::optional<VLSimReply> badOptionalText(const VLSimRequest &request, std::initializer_list<QString> keys)
+{
+    for (const QString &key : keys) {
+        if (request.has(key) && !request.text(key))
+            return request.badField(key);
+    }
+    return std::nullopt;
+}
+
+// The service acts on the passport's account only; naming another one is refused.
+VLSimReply notOwnAccount()
+{
+    return VLSimReply::fail(VLSimCode::NotOwnAccount, QStringLiteral("The request names another account."));
+}
+
+QJsonObject sysAccountJson(const VLSimAccount &account)
+{
+    const auto date = [](const QDateTime &time) {
+        return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) : QString();
+    };
+    return {
+        {QStringLiteral("Id"), account.Id.toLongLong()},
+        {QStringLiteral("Email"), account.Email},
+        {QStringLiteral("Account"), account.Account},
+        {QStringLiteral("passport"), account.Passport},
+        {QStringLiteral("NickName"), account.NickName},
+        {QStringLiteral("RealName"), account.RealName},
+        {QStringLiteral("Companykey"), account.Companykey},
+        {QStringLiteral("Mobile"), account.Mobile},
+        {QStringLiteral("Credits"), account.Credits},
+        {QStringLiteral("CreateTime"), date(account.CreateTime)},
+        {QStringLiteral("LastLoginTime"), date(account.LastLoginTime)},
+        {QStringLiteral("LastLoginIP"), account.LastLoginIP},
+        {QStringLiteral("AreaCode"), account.AreaCode},
+        {QStringLiteral("Sex"), account.Sex},
+        {QStringLiteral("Birthday"), account.Birthday},
+    };
+}
+
+// The envelope of the replies that answer with ResultCode beside ServiceCode 0.
+VLSimReply resultCodeReply(int resultCode, const QString &errorText, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("ResultCode"), resultCode);
+    fields.insert(QStringLiteral("ErrorResult"), errorText);
+    return VLSimReply::ok(fields);
+}
+
+VLSimReply loginEncrypt(const VLSimRequest &request, VLSimStore &store)
+{
+    QString name, password;
+    if (auto bad = readText(request, QStringLiteral("LoginName"), name))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("EncryptPwd"), password))
+        return *bad;
+    if (auto bad = badOptionalText(request, {QStringLiteral("Ip"), QStringLiteral("appId"), QStringLiteral("clientId")}))
+        return *bad;
+    VLSimAccount *account = store.findAccount(name);
+    if (!account || account->Password != password)
+        return VLSimReply::fail(VLSimCode::LoginFailed, QStringLiteral("The account name or the password is wrong."));
+    account->Passport = newPassport();
+    account->LastLoginTime = QDateTime::currentDateTime();
+    account->LastLoginIP = request.text(QStringLiteral("Ip")).value_or(QString());
+    return resultCodeReply(0, QString(),
+                           {{QStringLiteral("loginuser"), userInfoJson(*account)},
+                            {QStringLiteral("CompanyKey"), account->Companykey},
+                            {QStringLiteral("Login_Result"), QStringLiteral("Success")}});
+}
+
+// Registers a new account; with signIn it is signed in at once and the reply carries it.
+VLSimReply registerAccount(const VLSimRequest &request, VLSimStore &store, bool signIn)
+{
+    QString name, password;
+    if (auto bad = readText(request, QStringLiteral("Account"), name))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("EncryptPwd"), password))
+        return *bad;
+    if (auto bad = badOptionalText(request, {QStringLiteral("Email"), QStringLiteral("Phone"), QStringLiteral("Ip")}))
+        return *bad;
+    const QString refused = name.trimmed().isEmpty() || password.isEmpty()
+                                ? QStringLiteral("The account name and the password must not be empty.")
+                            : store.findAccount(name) ? QStringLiteral("The account name is taken.")
+                                                      : QString();
+    if (!refused.isEmpty())
+        return resultCodeReply(1, refused, {{QStringLiteral("Login_Result"), refused}});
+
+    VLSimAccount fresh;
+    fresh.Account = name;
+    fresh.NickName = name;
+    fresh.Password = password;
+    fresh.Email = request.text(QStringLiteral("Email")).value_or(QString());
+    fresh.Mobile = request.text(QStringLiteral("Phone")).value_or(QString());
+    fresh.CreateTime = QDateTime::currentDateTime();
+    VLSimAccount &account = store.addAccount(fresh);
+    account.Companykey = QStringLiteral("company-") + account.Id;
+    QJsonObject fields{{QStringLiteral("CompanyKey"), account.Companykey},
+                       {QStringLiteral("Login_Result"), QStringLiteral("Success")}};
+    if (signIn) {
+        account.Passport = newPassport();
+        account.LastLoginTime = QDateTime::currentDateTime();
+        account.LastLoginIP = request.text(QStringLiteral("Ip")).value_or(QString());
+        fields.insert(QStringLiteral("loginuser"), userInfoJson(account));
+    }
+    return resultCodeReply(0, QString(), fields);
+}
+
+VLSimReply checkState(const VLSimRequest &request, VLSimStore &)
+{
+    return resultCodeReply(0, QString(),
+                           {{QStringLiteral("loginuser"), userInfoJson(*request.account)},
+                            {QStringLiteral("CompanyKey"), request.account->Companykey}});
+}
+
+// A new passport for the signed-in account; the one the request came with stops working.
+VLSimReply changePassport(const VLSimRequest &request, VLSimStore &store)
+{
+    request.account->Passport = newPassport();
+    return checkState(request, store);
+}
+
+VLSimReply updatePasswordOnLogin(const VLSimRequest &request, VLSimStore &)
+{
+    QString account, oldPassword, newPassword;
+    if (auto bad = readText(request, QStringLiteral("Account"), account))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("OldPassword"), oldPassword))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("NewPassword"), newPassword))
+        return *bad;
+    if (account != request.account->Account)
+        return notOwnAccount();
+    if (oldPassword != request.account->Password)
+        return resultCodeReply(1, QStringLiteral("The old password is wrong."));
+    if (newPassword.isEmpty())
+        return resultCodeReply(1, QStringLiteral("The new password must not be empty."));
+    request.account->Password = newPassword;
+    return resultCodeReply(0, QString());
+}
+
+VLSimReply updatePassword(const VLSimRequest &request, VLSimStore &)
+{
+    QString newPassword, verId, verCode;
+    if (auto bad = badOptionalText(request, {QStringLiteral("Mobile"), QStringLiteral("Email")}))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("NewPassword"), newPassword))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("VerId"), verId))
+        return *bad;
+    if (auto bad = readText(request, QStringLiteral("VerCode"), verCode))
+        return *bad;
+    return VLSimReply::fail(VLSimCode::WrongVerificationCode, QStringLiteral("The verification code is wrong."));
+}
+
+VLSimReply getAccount(const VLSimRequest &request, VLSimStore &)
+{
+    QString name;
+    if (auto bad = readText(request, QStringLiteral("LoginName"), name))
+        return *bad;
+    if (name != request.account->Account)
+        return notOwnAccount();
+    return VLSimReply::ok({{QStringLiteral("Account"), sysAccountJson(*request.account)}});
+}
+
+VLSimReply updateAccountInfo(const VLSimRequest &request, VLSimStore &)
+{
+    QString name;
+    if (auto bad = readText(request, QStringLiteral("LoginName"), name))
+        return *bad;
+    if (auto bad = badOptionalText(request, {QStringLiteral("RealName"), QStringLiteral("Birthday")}))
+        return *bad;
+    const std::optional<qint64> sex = request.integer(QStringLiteral("Sex"));
+    if (!sex || *sex < 0 || *sex > 1)
+        return request.badField(QStringLiteral("Sex"));
+    if (name != request.account->Account)
+        return notOwnAccount();
+    VLSimAccount &account = *request.account;
+    if (const auto realName = request.text(QStringLiteral("RealName")))
+        account.RealName = *realName;
+    if (const auto birthday = request.text(QStringLiteral("Birthday")))
+        account.Birthday = *birthday;
+    account.Sex = static_cast<int>(*sex);
+    return VLSimReply::ok();
+}
+
+// Result "1" when some account already uses the name (as account name, e-mail or phone).
+VLSimHandler checkInUse(QString VLSimAccount::*field)
+{
+    return [field](const VLSimRequest &request, VLSimStore &store) {
+        QString name;
+        if (auto bad = readText(request, QStringLiteral("LoginName"), name))
+            return *bad;
+        bool inUse = false;
+        for (const VLSimAccount &account : store.accounts())
+            inUse = inUse || (!name.isEmpty() && account.*field == name);
+        return VLSimReply::ok({{QStringLiteral("Result"), inUse ? QStringLiteral("1") : QStringLiteral("0")}});
+    };
+}
+
+VLSimReply getAccountCount(const VLSimRequest &, VLSimStore &store)
+{
+    return VLSimReply::ok({{QStringLiteral("Result"), QString::number(store.accounts().size())}});
+}
+
+VLSimReply getTransWordsById(const VLSimRequest &request, VLSimStore &)
+{
+    QString userId;
+    if (auto bad = readText(request, QStringLiteral("userId"), userId))
+        return *bad;
+    if (userId != request.account->Id)
+        return notOwnAccount();
+    return VLSimReply::ok({{QStringLiteral("Result"), QString::number(request.account->WordsLeft)}});
+}
 } // namespace
 
 QJsonObject userInfoJson(const VLSimAccount &account)
@@ -79,4 +302,28 @@ void registerAccountRoutes(VLSimulator &simulator)
                        VLSimMethod::Post);
     simulator.addRoute(VLSimHost::Main, controller, QStringLiteral("LogOutVer2"), logOut, VLSimAccess::Passport,
                        VLSimMethod::Post);
+
+    const auto post = [&](const char *action, VLSimHandler handler, VLSimAccess access = VLSimAccess::Passport) {
+        simulator.addRoute(VLSimHost::Main, controller, QString::fromLatin1(action), std::move(handler), access,
+                           VLSimMethod::Post);
+    };
+    const auto get = [&](const char *action, VLSimHandler handler) {
+        simulator.addRoute(VLSimHost::Main, controller, QString::fromLatin1(action), std::move(handler),
+                           VLSimAccess::Passport, VLSimMethod::Get);
+    };
+    post("Login_Encrypt", loginEncrypt, VLSimAccess::Open);
+    post("RegisterAccount", [](const VLSimRequest &r, VLSimStore &s) { return registerAccount(r, s, true); });
+    post("RegisterAccoumt_CreateMemory",
+         [](const VLSimRequest &r, VLSimStore &s) { return registerAccount(r, s, false); });
+    post("CheckState", checkState);
+    post("ChangePassport", changePassport);
+    post("UpdatePasswordOnLogin", updatePasswordOnLogin);
+    post("UpdatePassword", updatePassword);
+    post("GetAccount", getAccount);
+    post("UpdateAccountInfo", updateAccountInfo);
+    post("CheckAccount", checkInUse(&VLSimAccount::Account));
+    post("CheckEmail", checkInUse(&VLSimAccount::Email));
+    post("CheckPhone", checkInUse(&VLSimAccount::Mobile));
+    get("GetAccountCount", getAccountCount);
+    get("GetTransWordsById", getTransWordsById);
 }
