@@ -2,6 +2,7 @@
 
 #include "handlers/VLSimAccountHandlers.h"
 #include "handlers/VLSimReferenceHandlers.h"
+#include "handlers/VLSimProjectHandlers.h"
 #include "handlers/VLSimMemoryHandlers.h"
 #include "handlers/VLSimWebHandlers.h"
 
@@ -9,6 +10,7 @@ void registerAllRoutes(VLSimulator &simulator)
 {
     registerAccountRoutes(simulator);
     registerReferenceRoutes(simulator);
+    registerProjectRoutes(simulator);
     registerMemoryRoutes(simulator);
     registerWebRoutes(simulator);
 }
