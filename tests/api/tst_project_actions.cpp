@@ -250,6 +250,39 @@ private Q_SLOTS:
         QCOMPARE(file->Name, u"report.txt"_s);
     }
 
+    // The download windows restore one task again with the user's compare choice.
+    void restoreFlowRewritesTheTask()
+    {
+        VLSimFixture fixture;
+        fixture.signIn();
+        fixture.store().projects.progressPolls = 1;
+        const QString fileId = upload(u"a.txt"_s, "One\nTwo");
+        const auto project = addProject(u"P"_s, {fileId});
+        QVERIFY(project);
+        const QString projectId = *project->Project->Id;
+        const QStringList taskIds = taskIdsOf(*project);
+        QList<VLParameterList> restore = parameters(u"Restore"_s);
+        const QJsonArray restoreList{QJsonObject{{u"FileID"_s, fileId}, {u"TaskID"_s, taskIds.first()},
+                                                 {u"SrcLang"_s, u"en"_s}, {u"TgtLang"_s, u"fr"_s},
+                                                 {u"RestoreMode"_s, 1}}};
+        fill(restore, u"RestoreParams"_s, json(restoreList));
+        int code = -1;
+        QVERIFY(createFlow(u"Restore"_s, projectId, taskIds, restore, &code).isEmpty());
+        QCOMPARE(code, VLSimCode::MissingField); // proj_project_id is not filled yet
+        fill(restore, u"proj_project_id"_s, projectId);
+        const QString flowId = createFlow(u"Restore"_s, projectId, taskIds, restore);
+        QVERIFY(!flowId.isEmpty());
+        int status = -1;
+        QCOMPARE(pollToEnd(flowId, &status), QList<int>{100});
+        QCOMPARE(status, 0);
+
+        VLProjectGetRestoreFileByTaskIdHTTPRequest request;
+        request.Id = taskIds.first();
+        const auto file = send(&VLProjectHTTPManager::getRestoreFileByTaskIdWithRequest, request);
+        QVERIFY(file && file->hasContent());
+        QCOMPARE(QByteArray::fromBase64(*file->Result), QByteArray("One\n[fr] One\nTwo\n[fr] Two"));
+    }
+
     void uploadRefusesLooseBase64_data()
     {
         QTest::addColumn<QByteArray>("data");
