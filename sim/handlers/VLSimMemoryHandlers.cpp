@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -863,12 +865,50 @@ VLSimReply deleteCorporaByIds(const VLSimRequest &request, VLSimStore &store)
 
 // ---- the sentences of a task
 
+QString accountName(VLSimStore &store, const QString &accountId)
+{
+    for (const VLSimAccount &account : store.accounts()) {
+        if (account.Id == accountId)
+            return account.Account;
+    }
+    return {};
+}
+
+// The document's text, when it is a text document in UTF-8; "" for the others, which the
+// service does not segment.
+QString documentText(const VLSimFile &file)
+{
+    static const QStringList textSuffixes{u"txt"_s, u"text"_s, u"md"_s};
+    if (!textSuffixes.contains(file.extension()))
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(file.Content);
+    if (decoder.hasError())
+        return {};
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 std::optional<VLSimTaskText> taskText(VLSimStore &store, const QString &taskId)
 {
     const auto handed = store.memories.taskTexts.constFind(taskId);
     if (handed != store.memories.taskTexts.constEnd())
         return *handed;
-    return std::nullopt;
+    const VLSimTask *task = store.projects.task(taskId);
+    const VLSimProject *project = task ? store.projects.project(task->ProjectId) : nullptr;
+    const VLSimFile *file = task ? store.projects.file(task->SourceFileId) : nullptr;
+    if (!project || !file)
+        return std::nullopt;
+    VLSimTaskText text;
+    text.TaskId = task->Id;
+    text.ProjectId = project->Id;
+    text.Account = accountName(store, project->Owner);
+    text.FileName = file->Name;
+    text.Text = documentText(*file);
+    text.SrcLangNo = task->SrcLangNo;
+    text.TgtLangNo = task->TgtLangNo;
+    return text;
 }
 
 struct Match
@@ -1249,6 +1289,58 @@ VLSimReply transUpdate(const VLSimRequest &request, VLSimStore &store)
     return VLSimReply::ok({{u"Result"_s, u"success"_s}});
 }
 
+// ---- the memory import flow
+
+// The pairs of a TMX document: of each translation unit its first two variants, source
+// first. Nothing when the document is not well-formed.
+QList<QPair<QString, QString>> tmxPairs(const QByteArray &content)
+{
+    QXmlStreamReader xml(content);
+    QList<QPair<QString, QString>> pairs;
+    QStringList unit;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == "tu"_L1) {
+            unit.clear();
+        } else if (xml.isStartElement() && xml.name() == "seg"_L1) {
+            unit.append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+        } else if (xml.isEndElement() && xml.name() == "tu"_L1) {
+            if (unit.size() >= 2 && !unit[0].isEmpty() && !unit[1].isEmpty())
+                pairs.append({unit[0], unit[1]});
+        }
+    }
+    return xml.hasError() ? QList<QPair<QString, QString>>() : pairs;
+}
+
+// Run when an import flow has ended: its file's pairs go into its memory, in the flow's
+// languages. Spreadsheets are not read.
+void importMemory(VLSimStore &store, VLSimFlow &flow)
+{
+    const VLSimFile *file = store.projects.file(flow.Parameters.value(u"FileId"_s));
+    VLSimMemory *memory = store.memories.findMemory(flow.Parameters.value(u"MemoryId"_s));
+    const QString owner = accountName(store, flow.Owner);
+    if (!file || file->Owner != flow.Owner || !memory || memory->Account != owner || file->extension() != "tmx"_L1)
+        return;
+    const VLSimLanguagePair languages{languageCode(flow.Parameters.value(u"SrcLangNo"_s).toLongLong()),
+                                      languageCode(flow.Parameters.value(u"TgtLangNo"_s).toLongLong())};
+    const VLSimAccount *account = store.findAccount(owner);
+    const QList<QPair<QString, QString>> pairs = tmxPairs(file->Content);
+    for (const auto &[source, target] : pairs) {
+        VLSimCorpus corpus;
+        corpus.Id = newId();
+        corpus.MemoryId = memory->Id;
+        corpus.Account = owner;
+        corpus.CompanyKey = account ? account->Companykey : QString();
+        corpus.languages = languages;
+        corpus.SrcText = source;
+        corpus.TgtText = target;
+        corpus.Domain = memory->Domain;
+        store.memories.corpora.push_back(corpus);
+    }
+    if (!pairs.isEmpty())
+        addGroup(*memory, languages);
+}
+
 } // namespace
 
 QList<QString> vlSimSegments(const QString &text)
@@ -1303,6 +1395,8 @@ void registerMemoryRoutes(VLSimulator &simulator)
     post(memory, u"Update"_s, update);
     post(memory, u"Search"_s, search);
     post(memory, u"DeleteCorporaByIds"_s, deleteCorporaByIds);
+
+    simulator.store().projects.flowFinishers.insert(u"ImportMemory"_s, importMemory);
 
     const QString fragment = u"api/FileFragment"_s;
     post(fragment, u"GetFragmentBySearchVer2"_s, getFragmentBySearch);

@@ -6,7 +6,11 @@
 
 #include "api/managers/VLFeedbackHTTPManager.h"
 #include "api/managers/VLFileFragmentHTTPManager.h"
+#include "api/managers/VLFileHTTPManager.h"
+#include "api/managers/VLImportHTTPManager.h"
 #include "api/managers/VLMemoryHTTPManager.h"
+#include "api/managers/VLProgressHTTPManager.h"
+#include "api/managers/VLProjectHTTPManager.h"
 #include "api/managers/VLTovikEmailHTTPManager.h"
 #include "api/managers/VLUserProjectHTTPManager.h"
 
@@ -396,6 +400,76 @@ private Q_SLOTS:
         request.TaskId = u"no-such-task"_s;
         page = call(&VLFileFragmentHTTPManager::getFragmentBySearchWithRequest, request);
         QVERIFY(page && page->isSuccess() && !page->isPageValid());
+    }
+
+    // The sentences of a task are the segments of the document the task was made from.
+    void taskSentencesComeFromItsDocument()
+    {
+        VLFileUploadFileHTTPRequest upload;
+        upload.FileName = u"notes.txt"_s;
+        upload.Data = QByteArray("\xEF\xBB\xBF" "First line. Second one!\n\nLast line").toBase64();
+        const auto file = call(&VLFileHTTPManager::uploadFileWithRequest, upload);
+        QVERIFY(file && file->isSuccess() && file->Id);
+
+        VLProjectAddProjectHTTPRequest add;
+        add.Project = VLProject();
+        add.Project->PName = u"notes"_s;
+        add.Project->ProjectType = 6;
+        add.SrcLanguage = 2;
+        add.TgtLanguage = QList<qint32>{6};
+        add.FileList = QStringList{*file->Id};
+        const auto project = call(&VLProjectHTTPManager::addProjectWithRequest, add);
+        QVERIFY(project && project->isSuccess() && project->Tasks && project->Tasks->size() == 1);
+
+        VLFileFragmentGetFragmentBySearchHTTPRequest request;
+        request.ProjectId = project->Project->Id;
+        request.TaskId = project->Tasks->first().Id;
+        request.SearchStatus = QString();
+        request.PageIndex = 1;
+        request.PageSize = 10;
+        const auto page = call(&VLFileFragmentHTTPManager::getFragmentBySearchWithRequest, request);
+        QVERIFY(page && page->isPageValid());
+        const auto items = page->dataItems();
+        QVERIFY(items);
+        QStringList sources;
+        for (const QJsonObject &item : *items)
+            sources.append(item[u"Fragment"_s][u"Src"_s].toString());
+        QCOMPARE(sources, (QStringList{u"First line."_s, u"Second one!"_s, u"Last line"_s}));
+        QCOMPARE(items->first()[u"Fragment"_s][u"Tgt"_s].toString(), u"[de] First line."_s);
+        QCOMPARE(items->first()[u"TId"_s].toString(), request.TaskId.value());
+    }
+
+    // The import flow, once ended, has put the pairs of its TMX file into the memory.
+    void importedPairsReachTheMemory()
+    {
+        m_fixture->store().projects.progressPolls = 1;
+        const auto memory = call(&VLMemoryHTTPManager::creatWithRequest, createRequest(u"Imported"_s, 0));
+        VLFileUploadFileHTTPRequest upload;
+        upload.FileName = u"pairs.tmx"_s;
+        upload.Data = QByteArray(R"(<?xml version="1.0"?><tmx version="1.4"><body>)"
+                                 R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
+                                 R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Bye &amp; <b>see</b> you</seg></tuv></tu>)"
+                                 R"(<tu><tuv xml:lang="zh-CN"><seg>孤</seg></tuv></tu></body></tmx>)")
+                          .toBase64();
+        const auto file = call(&VLFileHTTPManager::uploadFileWithRequest, upload);
+        QVERIFY(file && file->Id);
+
+        VLImportRunImportMemoryRequest import;
+        import.FileId = file->Id;
+        import.MemoryId = memory->Result;
+        import.SrcLangNo = 1;
+        import.TgtLangNo = 2;
+        const auto flow = call(&VLImportHTTPManager::RunImportMemoryWithRequest, import);
+        QVERIFY(flow && flow->isSuccess() && flow->Result);
+        VLProgressesReadProgressByFlowIdHTTPRequest progress;
+        progress.Id = flow->Result;
+        const auto ended = call(&VLProgressHTTPManager::readProgressByFlowIdWithRequest, progress);
+        QVERIFY(ended && ended->Rate == 100);
+
+        const auto found = call(&VLMemoryHTTPManager::searchWithRequest, searchRequest(*memory->Result, QString()));
+        QVERIFY(found && found->CorpusList);
+        QCOMPARE(found->RecordCount, 2);
+        QCOMPARE(found->CorpusList->at(1).TgtText, u"Bye & see you"_s);
     }
 
     void segments_data()
