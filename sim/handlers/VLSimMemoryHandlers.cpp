@@ -1380,8 +1380,14 @@ VLSimMemory &vlSimDefaultMemory(VLSimStore &store, const QString &account)
 
 void registerMemoryRoutes(VLSimulator &simulator)
 {
+    // The service gives every account its default memory when the account is made; here it
+    // comes before the account's first memory action.
     const auto post = [&](const QString &controller, const QString &action, VLSimHandler handler) {
-        simulator.addRoute(VLSimHost::Main, controller, action, std::move(handler), VLSimAccess::Passport,
+        VLSimHandler withDefault = [handler = std::move(handler)](const VLSimRequest &request, VLSimStore &store) {
+            vlSimDefaultMemory(store, request.account->Account);
+            return handler(request, store);
+        };
+        simulator.addRoute(VLSimHost::Main, controller, action, std::move(withDefault), VLSimAccess::Passport,
                            VLSimMethod::Post);
     };
     const QString memory = u"api/Memory"_s;

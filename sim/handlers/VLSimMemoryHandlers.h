@@ -5,6 +5,7 @@
 
 class VLSimulator;
 class VLSimStore;
+struct VLSimMemory;
 
 // "api/Memory" and "api/FileFragment" on the main host.
 void registerMemoryRoutes(VLSimulator &simulator);
@@ -14,5 +15,4 @@ void registerMemoryRoutes(VLSimulator &simulator);
 QList<QString> vlSimSegments(const QString &text);
 
 // The account's default memory, made on first use as the service makes one per account.
-struct VLSimMemory;
 VLSimMemory &vlSimDefaultMemory(VLSimStore &store, const QString &account);

@@ -157,12 +157,14 @@ private Q_SLOTS:
         QVERIFY(created && created->isCreated());
         const QString id = *created->Result;
 
+        // Newest first, after it the account's default memory.
         auto list = call(&VLMemoryHTTPManager::GetMemorysByPageWithRequest, listRequest());
         QVERIFY(list && list->isSuccess());
-        QCOMPARE(list->RecordCount, 1);
+        QCOMPARE(list->RecordCount, 2);
         QCOMPARE(list->MemoryLangList->first().Memory->Id, id);
         QCOMPARE(list->MemoryLangList->first().Memory->Domain, law);
         QVERIFY(list->MemoryLangList->first().MemoryGroup->isEmpty());
+        QCOMPARE(list->MemoryLangList->at(1).Memory->IsDefault, 1);
 
         // Two pairs, then one edited: the memory gains its language pair and counts two.
         const auto first = call(&VLMemoryHTTPManager::saveCorporaWithRequest, pairRequest(id, u"合同"_s, u"contract"_s));
@@ -226,7 +228,7 @@ private Q_SLOTS:
         drop.MemoryIds = id;
         QVERIFY(call(&VLMemoryHTTPManager::RemoveDocsWithRequest, drop)->isSuccess());
         list = call(&VLMemoryHTTPManager::GetMemorysByPageWithRequest, listRequest());
-        QVERIFY(list && list->RecordCount == 0);
+        QVERIFY(list && list->RecordCount == 1);
         QVERIFY(m_fixture->store().memories.corpora.empty());
         QCOMPARE(call(&VLMemoryHTTPManager::UpdateWithRequest, rename)->ServiceCode, VLSimCode::UnknownMemory);
     }
