@@ -1,0 +1,3 @@
+#include "VLLogging.h"
+
+Q_LOGGING_CATEGORY(vlAppLog, "velora.app", QtInfoMsg)
