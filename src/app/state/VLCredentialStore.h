@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+// The system's secure store for the two secrets (the remembered password and the signed-in
+// user's passport). Its items are read into memory once, before start-up, and every change is
+// written through in the background, so no request and no page waits on the store.
+//
+// Any error of the store means "no store" from then on: values still live in memory for this
+// run but are not kept. The model reads and writes from the main thread only.
+class VLCredentialStore
+{
+public:
+    enum class State { NotLoaded, Available, Unavailable };
+
+    virtual ~VLCredentialStore() = default;
+
+    // Reads the items, waiting at most `timeout` for the store; returns whether it answered.
+    // Only the first call reads.
+    virtual bool load(const QStringList &items, std::chrono::milliseconds timeout) = 0;
+    virtual State state() const = 0;
+
+    // From memory; "" for an item that holds nothing.
+    virtual QString value(const QString &item) const = 0;
+    virtual void setValue(const QString &item, const QString &value) = 0;
+    virtual void removeValue(const QString &item) = 0;
+};

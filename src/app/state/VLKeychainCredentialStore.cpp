@@ -1,0 +1,130 @@
+#include "VLKeychainCredentialStore.h"
+
+#include "app/util/VLLogging.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+namespace {
+
+template <class Job>
+Job *makeJob(const QString &service, const QString &item)
+{
+    auto *job = new Job(service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(item);
+    return job;
+}
+
+} // namespace
+
+VLKeychainCredentialStore::VLKeychainCredentialStore(QString service)
+    : m_service(std::move(service)), m_context(new QObject)
+{
+}
+
+VLKeychainCredentialStore::~VLKeychainCredentialStore()
+{
+    delete m_context;
+}
+
+bool VLKeychainCredentialStore::load(const QStringList &items, std::chrono::milliseconds timeout)
+{
+    if (m_state != State::NotLoaded)
+        return m_state == State::Available;
+
+    struct Reading
+    {
+        int pending = 0;
+        bool failed = false;
+        QHash<QString, QString> values;
+    };
+    auto reading = std::make_shared<Reading>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    for (const QString &item : items) {
+        auto *job = makeJob<QKeychain::ReadPasswordJob>(m_service, item);
+        ++reading->pending;
+        QObject::connect(job, &QKeychain::Job::finished, m_context, [reading, waiting, item](QKeychain::Job *done) {
+            auto *read = static_cast<QKeychain::ReadPasswordJob *>(done);
+            if (read->error() == QKeychain::NoError)
+                reading->values.insert(item, read->textData());
+            else if (read->error() != QKeychain::EntryNotFound)
+                reading->failed = true;
+            if (--reading->pending == 0 && waiting)
+                waiting->quit();
+        });
+        job->start();
+    }
+    if (reading->pending > 0) {
+        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    if (reading->pending > 0 || reading->failed) {
+        // Answers that come later must not fill the cache of a store we gave up on.
+        delete m_context;
+        m_context = new QObject;
+        m_state = State::Unavailable;
+        qCInfo(vlAppLog) << "No secure credential store: secrets are kept for this run only";
+        return false;
+    }
+    m_state = State::Available;
+    for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
+        if (!m_changedBeforeLoad.contains(it.key()))
+            m_values.insert(it.key(), it.value());
+    }
+    // A change made before the store answered is newer than what it holds.
+    for (const QString &item : std::as_const(m_changedBeforeLoad)) {
+        if (m_values.contains(item))
+            setValue(item, m_values.value(item));
+        else
+            removeValue(item);
+    }
+    m_changedBeforeLoad.clear();
+    return true;
+}
+
+void VLKeychainCredentialStore::setValue(const QString &item, const QString &value)
+{
+    m_values.insert(item, value);
+    if (m_state == State::NotLoaded)
+        m_changedBeforeLoad.insert(item);
+    if (m_state != State::Available)
+        return;
+    auto *job = makeJob<QKeychain::WritePasswordJob>(m_service, item);
+    job->setTextData(value);
+    QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
+        if (done->error() != QKeychain::NoError)
+            writeFailed();
+    });
+    job->start();
+}
+
+void VLKeychainCredentialStore::removeValue(const QString &item)
+{
+    m_values.remove(item);
+    if (m_state == State::NotLoaded)
+        m_changedBeforeLoad.insert(item);
+    if (m_state != State::Available)
+        return;
+    auto *job = makeJob<QKeychain::DeletePasswordJob>(m_service, item);
+    QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
+        if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound)
+            writeFailed();
+    });
+    job->start();
+}
+
+void VLKeychainCredentialStore::writeFailed()
+{
+    if (m_state == State::Unavailable)
+        return;
+    m_state = State::Unavailable;
+    qCInfo(vlAppLog) << "The secure credential store refused a change: secrets are kept for this run only";
+}

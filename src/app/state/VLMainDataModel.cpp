@@ -1,0 +1,483 @@
+#include "VLMainDataModel.h"
+
+#include "VLKeychainCredentialStore.h"
+#include "VLUserDefaults.h"
+
+#include "app/l10n/VLPreferredLanguages.h"
+#include "app/util/VLImageUtils.h"
+#include "app/util/VLLogging.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+const QString currentUserKey = QStringLiteral("VLCurrentUser");
+const QString userNameKey = QStringLiteral("VLUserName");
+const QString isSelectSavePwdKey = QStringLiteral("VLIsSelectSavePwd");
+const QString isNeedUpdateKey = QStringLiteral("VLIsNeedUpdate");
+const QString enableAutoLoginKey = QStringLiteral("VLEnableAutoLogin");
+
+std::atomic<VLMainDataModel *> sharedInstance{nullptr};
+QMutex creationMutex;
+
+void storeDefault(const QString &key, const QVariant &value)
+{
+    VLUserDefaults defaults;
+    defaults.setValue(key, value);
+    defaults.sync();
+}
+
+} // namespace
+
+VLMainDataModel *VLMainDataModel::shareModel()
+{
+    if (VLMainDataModel *model = sharedInstance.load())
+        return model;
+    const QMutexLocker locker(&creationMutex);
+    if (VLMainDataModel *model = sharedInstance.load())
+        return model;
+    auto *model = new VLMainDataModel;
+    // A child of the application, so it goes (and its settings save themselves) before the
+    // application does, never in a static destructor.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        if (QThread::currentThread() == application->thread()) {
+            model->setParent(application);
+        } else {
+            model->moveToThread(application->thread());
+            QMetaObject::invokeMethod(application, [model, application] { model->setParent(application); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    sharedInstance.store(model);
+    return model;
+}
+
+void VLMainDataModel::resetSharedModelForTesting()
+{
+    const QMutexLocker locker(&creationMutex);
+    delete sharedInstance.load();
+}
+
+VLMainDataModel::VLMainDataModel() : m_credentialStore(std::make_unique<VLKeychainCredentialStore>())
+{
+    KRPassportSource::install(this);
+    VLLanguagePresentation::install(this);
+}
+
+VLMainDataModel::~VLMainDataModel()
+{
+    VLMainDataModel *self = this;
+    sharedInstance.compare_exchange_strong(self, nullptr);
+    KRPassportSource::install(nullptr);
+    if (&VLLanguagePresentation::current() == this)
+        VLLanguagePresentation::install(nullptr);
+    // Dropping the records saves them.
+    m_userSetting.reset();
+    m_appSetting.reset();
+}
+
+// Credential store
+
+void VLMainDataModel::setCredentialStore(std::unique_ptr<VLCredentialStore> store)
+{
+    const QMutexLocker locker(&m_mutex);
+    if (store)
+        m_credentialStore = std::move(store);
+    m_storeNoticeShown = false;
+}
+
+bool VLMainDataModel::load(std::chrono::milliseconds timeout)
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_credentialStore->load({userPwdItem, currentUserItem}, timeout);
+}
+
+bool VLMainDataModel::isCredentialStoreAvailable() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_credentialStore->state() == VLCredentialStore::State::Available;
+}
+
+bool VLMainDataModel::takeCredentialStoreNotice()
+{
+    const QMutexLocker locker(&m_mutex);
+    if (m_storeNoticeShown || m_credentialStore->state() != VLCredentialStore::State::Unavailable)
+        return false;
+    m_storeNoticeShown = true;
+    return true;
+}
+
+// Login fields
+
+bool VLMainDataModel::enableAutoLogin() const
+{
+    return VLUserDefaults().value(enableAutoLoginKey, false).toBool();
+}
+
+void VLMainDataModel::setEnableAutoLogin(bool enable)
+{
+    storeDefault(enableAutoLoginKey, enable);
+}
+
+bool VLMainDataModel::isSelectSavePwd() const
+{
+    return VLUserDefaults().value(isSelectSavePwdKey, false).toBool();
+}
+
+void VLMainDataModel::setIsSelectSavePwd(bool select)
+{
+    storeDefault(isSelectSavePwdKey, select);
+}
+
+QString VLMainDataModel::userName() const
+{
+    return VLUserDefaults().value(userNameKey).toString();
+}
+
+void VLMainDataModel::setUserName(const QString &name)
+{
+    if (!name.isEmpty())
+        storeDefault(userNameKey, name);
+}
+
+QString VLMainDataModel::userPwd() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_credentialStore->value(userPwdItem);
+}
+
+void VLMainDataModel::setUserPwd(const QString &password)
+{
+    const QMutexLocker locker(&m_mutex);
+    if (password.isEmpty() || m_credentialStore->state() == VLCredentialStore::State::Unavailable)
+        return;
+    m_credentialStore->setValue(userPwdItem, password);
+}
+
+void VLMainDataModel::clearUserAndPwd()
+{
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_credentialStore->removeValue(userPwdItem);
+    }
+    VLUserDefaults defaults;
+    defaults.remove(isSelectSavePwdKey);
+    defaults.sync();
+}
+
+// Signed-in user
+
+std::optional<VLUserInfo> VLMainDataModel::currentUser() const
+{
+    const QString text = VLUserDefaults().value(currentUserKey).toString();
+    if (text.isEmpty())
+        return std::nullopt;
+    std::optional<VLUserInfo> user = JSONRecord::fromJSONData<VLUserInfo>(text.toUtf8());
+    if (!user)
+        return std::nullopt;
+    // The passport comes from the credential store only, whatever the stored text holds.
+    const QString passport = [this] {
+        const QMutexLocker locker(&m_mutex);
+        return m_credentialStore->value(currentUserItem);
+    }();
+    user->passport = passport.isEmpty() ? std::nullopt : std::optional<QString>(passport);
+    return user;
+}
+
+void VLMainDataModel::setCurrentUser(const VLUserInfo &user)
+{
+    VLUserInfo withoutPassport = user;
+    withoutPassport.passport.reset();
+    storeDefault(currentUserKey, withoutPassport.toJSONString());
+
+    const QMutexLocker locker(&m_mutex);
+    const QString passport = user.passport.value_or(QString());
+    if (passport.isEmpty())
+        m_credentialStore->removeValue(currentUserItem);
+    else
+        m_credentialStore->setValue(currentUserItem, passport);
+}
+
+void VLMainDataModel::updateCurrentUser(const VLUserInfo &user)
+{
+    setCurrentUser(user);
+    userSetting();
+}
+
+void VLMainDataModel::removeCurrentPassport()
+{
+    const QMutexLocker locker(&m_mutex);
+    m_credentialStore->removeValue(currentUserItem);
+}
+
+QString VLMainDataModel::currentPassport() const
+{
+    const std::optional<VLUserInfo> user = currentUser();
+    return user ? user->passport.value_or(QString()) : QString();
+}
+
+// Update
+
+bool VLMainDataModel::isNeedUpdate() const
+{
+    return VLUserDefaults().value(isNeedUpdateKey, false).toBool();
+}
+
+void VLMainDataModel::updateIsNeedUpdate(bool needUpdate)
+{
+    storeDefault(isNeedUpdateKey, needUpdate);
+}
+
+QString VLMainDataModel::updateLink() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_updateLink;
+}
+
+void VLMainDataModel::setUpdateLink(const QString &link)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_updateLink = link;
+}
+
+// Settings
+
+std::shared_ptr<VLAppSetting> VLMainDataModel::appSetting() const
+{
+    const QMutexLocker locker(&m_mutex);
+    if (m_appSetting)
+        return m_appSetting;
+    m_appSetting = VLAppSetting::currentAppSetting();
+    if (!m_appSetting) {
+        m_appSetting = createAppDefaultSetting();
+        m_appSetting->restore();
+    }
+    return m_appSetting;
+}
+
+std::shared_ptr<VLAppSetting> VLMainDataModel::createAppDefaultSetting() const
+{
+    const QStringList preferred = VLPreferredLanguages::appleLanguages();
+    const QString first = preferred.value(0);
+    qCInfo(vlAppLog).noquote() << QStringLiteral("Preferred Language:") + first;
+    auto setting = std::make_shared<VLAppSetting>();
+    const bool chinese = first == u"zh-Hans" || first == u"zh-Hant";
+    setting->setSystemLanguage(chinese ? VLLanguagePresentation::SimplifiedChinese : VLLanguagePresentation::English);
+    setting->setSavesWhenDropped(true);
+    return setting;
+}
+
+std::shared_ptr<VLUserSetting> VLMainDataModel::userSetting() const
+{
+    const QMutexLocker locker(&m_mutex);
+    const std::optional<VLUserInfo> user = currentUser();
+    const QString loginName = user ? user->LoginName().value_or(QString()) : QString();
+    if (loginName.isEmpty()) {
+        m_userSetting.reset();
+        return nullptr;
+    }
+    if (m_userSetting && m_userSetting->LoginName() == loginName)
+        return m_userSetting;
+    // Another name's record saves itself under its own name as it goes.
+    m_userSetting.reset();
+    m_userSetting = VLUserSetting::userSettingWithLoginName(loginName);
+    if (!m_userSetting) {
+        m_userSetting = createUserDefaultSettingWithUser(loginName);
+        m_userSetting->restore();
+    }
+    return m_userSetting;
+}
+
+std::shared_ptr<VLUserSetting> VLMainDataModel::createUserDefaultSettingWithUser(const QString &loginName) const
+{
+    const QMutexLocker locker(&m_mutex);
+    auto setting = std::make_shared<VLUserSetting>();
+    setting->setLoginName(loginName);
+    // Index 1 is the source in the Chinese interface, 0 in every other. A list too short
+    // for one of them gives its first language, an empty list an empty language.
+    const bool chinese = systemLanguage() == VLLanguagePresentation::SimplifiedChinese;
+    const auto entry = [this](qsizetype index) {
+        if (index < m_languageList.size())
+            return m_languageList.at(index);
+        return m_languageList.isEmpty() ? VLLanguage() : m_languageList.first();
+    };
+    setting->setSourceLanguage(entry(chinese ? 1 : 0));
+    setting->setDestinationLanguage(entry(chinese ? 0 : 1));
+    setting->setSelectedLanguageList(m_languageList.mid(0, 12));
+    setting->setCompareSetting(0);
+    setting->setNeedNotTransWordsPrompt(false);
+    setting->setNeedNotAppGuidePage(false);
+    setting->setIsShowEmailAlert(true);
+    setting->setIsNeedEmail(true);
+    setting->setSavesWhenDropped(true);
+    return setting;
+}
+
+bool VLMainDataModel::isEnglishLanguage() const
+{
+    return systemLanguage() == VLLanguagePresentation::English;
+}
+
+qint64 VLMainDataModel::systemLanguage() const
+{
+    return appSetting()->systemLanguage();
+}
+
+void VLMainDataModel::restoreUpdates()
+{
+    const QMutexLocker locker(&m_mutex);
+    if (m_userSetting)
+        m_userSetting->restore();
+    appSetting()->restore();
+}
+
+QVariant VLMainDataModel::iconForCode(const QString &code) const
+{
+    const QIcon icon = VLUtils::imageNamed(code);
+    return icon.isNull() ? QVariant() : QVariant::fromValue(icon);
+}
+
+// Lists
+
+QList<VLLanguage> VLMainDataModel::languageList() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_languageList;
+}
+
+void VLMainDataModel::updateLanguageList(const QList<VLLanguage> &list)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_languageList = list;
+}
+
+QList<VLDomain> VLMainDataModel::fDomainList() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_fDomainList;
+}
+
+void VLMainDataModel::updatefDomainList(const QList<VLDomain> &list)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_fDomainList = list;
+}
+
+QList<VLDomain> VLMainDataModel::sDomainList() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_sDomainList;
+}
+
+void VLMainDataModel::updatesDomainList(const QList<VLDomain> &list)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_sDomainList = list;
+}
+
+// Lookups
+
+std::optional<VLLanguage> VLMainDataModel::getLanguageWithCode(const QString &code) const
+{
+    const QMutexLocker locker(&m_mutex);
+    for (const VLLanguage &language : m_languageList) {
+        if (language.Code && *language.Code == code)
+            return language;
+    }
+    return std::nullopt;
+}
+
+std::optional<VLLanguage> VLMainDataModel::getLanguageWithNo(qint32 no) const
+{
+    const QMutexLocker locker(&m_mutex);
+    for (const VLLanguage &language : m_languageList) {
+        if (language.No == no)
+            return language;
+    }
+    return std::nullopt;
+}
+
+std::optional<VLDomain> VLMainDataModel::getDomainWithCode(qint64 code) const
+{
+    const QMutexLocker locker(&m_mutex);
+    for (const QList<VLDomain> *list : {&m_fDomainList, &m_sDomainList}) {
+        for (const VLDomain &domain : *list) {
+            if (domain.Code == code)
+                return domain;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<VLDomain> VLMainDataModel::firstDomainForSecondDomain(const VLDomain &domain) const
+{
+    constexpr qint64 firstLevelUnit = 10'000'000'000LL;
+    const QMutexLocker locker(&m_mutex);
+    for (const VLDomain &first : m_fDomainList) {
+        if (first.Code / firstLevelUnit == domain.Code / firstLevelUnit)
+            return first;
+    }
+    return std::nullopt;
+}
+
+QList<VLDomain> VLMainDataModel::getSubDomainListWithDomain(const VLDomain *domain) const
+{
+    QList<VLDomain> result;
+    if (!domain)
+        return result;
+    const QString code = QString::number(domain->Code);
+    if (code.size() < 5)
+        return result;
+    const QString prefix = code.left(5);
+    const QMutexLocker locker(&m_mutex);
+    for (const VLDomain &second : m_sDomainList) {
+        if (QString::number(second.Code).startsWith(prefix))
+            result.append(second);
+    }
+    return result;
+}
+
+void VLMainDataModel::getFirstAndSecondDomainWithCode(qint64 code, std::optional<VLDomain> *firstDomain,
+                                                      std::optional<VLDomain> *secondDomain) const
+{
+    std::optional<VLDomain> first;
+    std::optional<VLDomain> second;
+    const std::optional<VLDomain> domain = getDomainWithCode(code);
+    if (domain && domain->LV == 1) {
+        first = domain;
+    } else if (domain && domain->LV == 2) {
+        first = firstDomainForSecondDomain(*domain);
+        second = domain;
+    }
+    if (firstDomain)
+        *firstDomain = first;
+    if (secondDomain)
+        *secondDomain = second;
+}
+
+qint64 VLMainDataModel::domainCodeWithFirstDomain(const VLDomain *firstDomain, const VLDomain *secondDomain) const
+{
+    if (secondDomain)
+        return secondDomain->Code;
+    return firstDomain ? firstDomain->Code : 0;
+}
+
+std::optional<QString> VLMainDataModel::getNationalBoxName(const VLDomain &domain) const
+{
+    if (!domain.Domain)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(domain.Domain->toUtf8());
+    const QJsonValue name = document.object().value(u"Name");
+    if (!name.isObject())
+        return std::nullopt;
+    const QJsonValue text = name.toObject().value(isEnglishLanguage() ? u"en" : u"zs");
+    if (!text.isString())
+        return std::nullopt;
+    return text.toString();
+}
