@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/state/VLCredentialStore.h"
+
+#include <QHash>
+
+#include <memory>
+
+// The credential store of tests. The items it keeps between "runs" live in a Keyring that
+// the test holds, so a new model (a restart) can be given a new store over the same content,
+// and the test can see what was written.
+class VLMemoryCredentialStore final : public VLCredentialStore
+{
+public:
+    struct Keyring
+    {
+        QHash<QString, QString> items;
+        // false: the store does not answer, as where no secret service runs.
+        bool answers = true;
+        int writes = 0;
+    };
+
+    explicit VLMemoryCredentialStore(std::shared_ptr<Keyring> keyring = std::make_shared<Keyring>());
+
+    bool load(const QStringList &items, std::chrono::milliseconds timeout) override;
+    State state() const override { return m_state; }
+    QString value(const QString &item) const override { return m_values.value(item); }
+    void setValue(const QString &item, const QString &value) override;
+    void removeValue(const QString &item) override;
+
+    const std::shared_ptr<Keyring> &keyring() const { return m_keyring; }
+
+private:
+    std::shared_ptr<Keyring> m_keyring;
+    State m_state = State::NotLoaded;
+    QHash<QString, QString> m_values;
+};
