@@ -1,4 +1,5 @@
 #include "VLSimMemoryHandlers.h"
+#include "VLSimReferenceHandlers.h"
 
 #include "VLSimCodes.h"
 #include "VLSimReply.h"
@@ -212,27 +213,6 @@ VLSimReply unknownSentence()
     return VLSimReply::fail(VLSimCode::UnknownSentence, u"The sentence does not exist."_s);
 }
 
-// In step with the reference data's language list, where a language's Id and No are both
-// its position + 1.
-const char *const languageCodes[] = {"zh-cn", "en", "ja", "ko", "fr", "de", "es",
-                                     "ru", "pt", "it", "ar", "th", "vi", "zh-tw"};
-
-QString languageCode(qint64 number)
-{
-    if (number < 1 || number > qint64(std::size(languageCodes)))
-        return {};
-    return QString::fromLatin1(languageCodes[number - 1]);
-}
-
-int languageNumber(const QString &code)
-{
-    for (qsizetype i = 0; i < qsizetype(std::size(languageCodes)); ++i) {
-        if (code == QLatin1String(languageCodes[i]))
-            return int(i) + 1;
-    }
-    return 0;
-}
-
 // The default memory's domain: Information technology / Software.
 constexpr qint64 defaultMemoryDomain = Q_INT64_C(100040000100000);
 constexpr qint64 firstLevelUnit = Q_INT64_C(10000000000);
@@ -356,8 +336,8 @@ QJsonArray groupsJson(const VLSimMemory &memory)
         QJsonObject group = envelopeFields();
         group.insert(u"Id"_s, u"%1-%2"_s.arg(memory.Id).arg(i + 1));
         group.insert(u"MemoryId"_s, memory.Id);
-        group.insert(u"SrcLangNo"_s, languageNumber(memory.groups[i].SrcLangCode));
-        group.insert(u"TgtLangNo"_s, languageNumber(memory.groups[i].TgtLangCode));
+        group.insert(u"SrcLangNo"_s, vlSimLanguageNumber(memory.groups[i].SrcLangCode));
+        group.insert(u"TgtLangNo"_s, vlSimLanguageNumber(memory.groups[i].TgtLangCode));
         groups.append(group);
     }
     return groups;
@@ -471,8 +451,8 @@ std::optional<VLSimReply> readListFilter(const VLSimRequest &request, ListFilter
         return *refused;
     filter.account = request.account->Account;
     filter.languageChosen = src != 0 || tgt != 0;
-    filter.srcCode = src ? languageCode(src) : QString();
-    filter.tgtCode = tgt ? languageCode(tgt) : QString();
+    filter.srcCode = src ? vlSimLanguageCode(src) : QString();
+    filter.tgtCode = tgt ? vlSimLanguageCode(tgt) : QString();
     if ((src && filter.srcCode.isEmpty()) || (tgt && filter.tgtCode.isEmpty()))
         filter.srcCode = filter.tgtCode = u"-"_s; // a language nobody has
     filter.start = start.value_or(QDate());
@@ -622,7 +602,7 @@ VLSimReply create(const VLSimRequest &request, VLSimStore &store)
         const qint64 tgt = group.integer(u"TgtLangNo"_s).value_or(0);
         if (!group.ok())
             return group.error();
-        languages.append({languageCode(src), languageCode(tgt)});
+        languages.append({vlSimLanguageCode(src), vlSimLanguageCode(tgt)});
     }
 
     VLSimMemory memory;
@@ -799,9 +779,9 @@ VLSimReply search(const VLSimRequest &request, VLSimStore &store)
     if (auto refused = otherAccount(request, account))
         return *refused;
     if (query.srcCode.isEmpty() && srcNo)
-        query.srcCode = languageCode(srcNo);
+        query.srcCode = vlSimLanguageCode(srcNo);
     if (query.tgtCode.isEmpty() && tgtNo)
-        query.tgtCode = languageCode(tgtNo);
+        query.tgtCode = vlSimLanguageCode(tgtNo);
     query.memoryIds = memoryIds.value_or(QStringList());
     if (memoryId && !memoryId->isEmpty() && !query.memoryIds.contains(*memoryId))
         query.memoryIds.append(*memoryId);
@@ -949,7 +929,7 @@ VLSimTaskSentences *taskSentences(VLSimStore &store, const QString &taskId)
         return nullptr;
     VLSimTaskSentences entry;
     entry.task = *text;
-    const VLSimLanguagePair languages{languageCode(text->SrcLangNo), languageCode(text->TgtLangNo)};
+    const VLSimLanguagePair languages{vlSimLanguageCode(text->SrcLangNo), vlSimLanguageCode(text->TgtLangNo)};
     for (const QString &segment : vlSimSegments(text->Text)) {
         VLSimSentence sentence;
         sentence.Id = u"f%1"_s.arg(store.nextId(u"fragment"_s));
@@ -1209,7 +1189,7 @@ VLSimReply fragmentSearch(const VLSimRequest &request, VLSimStore &store)
         return unknownSentence();
 
     QJsonArray items;
-    const VLSimLanguagePair languages{languageCode(*src), languageCode(*tgt)};
+    const VLSimLanguagePair languages{vlSimLanguageCode(*src), vlSimLanguageCode(*tgt)};
     for (const Match &match : memoryMatches(store, request.account->Account, languages, ref.sentence->Src, 50)) {
         if (items.size() == 10)
             break;
@@ -1259,9 +1239,9 @@ VLSimReply transUpdate(const VLSimRequest &request, VLSimStore &store)
     // The saved sentence also goes into the memory it names, as a pair of the task's languages.
     if (memory) {
         if (srcCode.isEmpty())
-            srcCode = languageCode(srcNo ? srcNo : ref.task->task.SrcLangNo);
+            srcCode = vlSimLanguageCode(srcNo ? srcNo : ref.task->task.SrcLangNo);
         if (tgtCode.isEmpty())
-            tgtCode = languageCode(tgtNo ? tgtNo : ref.task->task.TgtLangNo);
+            tgtCode = vlSimLanguageCode(tgtNo ? tgtNo : ref.task->task.TgtLangNo);
         const VLSimLanguagePair languages{srcCode, tgtCode};
         VLSimCorpus *existing = nullptr;
         for (VLSimCorpus &corpus : store.memories.corpora) {
@@ -1321,8 +1301,8 @@ void importMemory(VLSimStore &store, VLSimFlow &flow)
     const QString owner = accountName(store, flow.Owner);
     if (!file || file->Owner != flow.Owner || !memory || memory->Account != owner || file->extension() != "tmx"_L1)
         return;
-    const VLSimLanguagePair languages{languageCode(flow.Parameters.value(u"SrcLangNo"_s).toLongLong()),
-                                      languageCode(flow.Parameters.value(u"TgtLangNo"_s).toLongLong())};
+    const VLSimLanguagePair languages{vlSimLanguageCode(flow.Parameters.value(u"SrcLangNo"_s).toLongLong()),
+                                      vlSimLanguageCode(flow.Parameters.value(u"TgtLangNo"_s).toLongLong())};
     const VLSimAccount *account = store.findAccount(owner);
     const QList<QPair<QString, QString>> pairs = tmxPairs(file->Content);
     for (const auto &[source, target] : pairs) {

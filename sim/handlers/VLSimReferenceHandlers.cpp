@@ -364,3 +364,19 @@ void registerReferenceRoutes(VLSimulator &simulator)
 
     route("api/ ContentType", "FindAll", findAllContentTypes, A::Passport, M::Post);
 }
+
+QString vlSimLanguageCode(qint64 number)
+{
+    if (number < 1 || number > qint64(std::size(languages)))
+        return {};
+    return QString::fromUtf8(languages[number - 1].code);
+}
+
+int vlSimLanguageNumber(const QString &code)
+{
+    for (qsizetype i = 0; i < qsizetype(std::size(languages)); ++i) {
+        if (code == QLatin1String(languages[i].code))
+            return int(i) + 1;
+    }
+    return 0;
+}
