@@ -20,69 +20,58 @@ public:
     std::optional<QList<VLLanguage>> ShareList;
 };
 
-class VLLanguageGetByCodeHTTPRequest : public KRBasicHTTPRequestObject
+// The language's own fields, which both single-language lookups send. Never sent itself.
+class VLLanguageLookupBaseRequest : public KRBasicHTTPRequestObject
+{
+    VL_RECORD(VLLanguageLookupBaseRequest)
+public:
+    qint64 Id = 0;
+    std::optional<QString> Code;
+    std::optional<QString> CultureCode;
+    std::optional<QString> Name;
+    std::optional<QString> NativeName;
+    std::optional<QString> ENName;
+    qint32 No = 0;
+    qint32 Sort = 0;
+    qint32 IsShow = 0;
+};
+
+// The answer of both lookups: the language's fields at the top level, not nested.
+class VLLanguageLookupBaseResponse : public KRBasicHTTPResponseObject
+{
+    VL_RECORD(VLLanguageLookupBaseResponse)
+public:
+    qint64 Id = 0;
+    std::optional<QString> Code;
+    std::optional<QString> CultureCode;
+    std::optional<QString> Name;
+    std::optional<QString> NativeName;
+    std::optional<QString> ENName;
+    qint32 No = 0;
+    qint32 Sort = 0;
+    qint32 IsShow = 0;
+    qint32 IsDefault = 0;
+    std::optional<QString> Passport;
+};
+
+class VLLanguageGetByCodeHTTPRequest : public VLLanguageLookupBaseRequest
 {
     VL_REQUEST(VLLanguageGetByCodeHTTPRequest, "GetByCode", false)
-public:
-    qint64 Id = 0;
-    std::optional<QString> Code;
-    std::optional<QString> CultureCode;
-    std::optional<QString> Name;
-    std::optional<QString> NativeName;
-    std::optional<QString> ENName;
-    qint32 No = 0;
-    qint32 Sort = 0;
-    qint32 IsShow = 0;
 };
 
-// The language's fields at the top level, not nested.
-class VLLanguageGetByCodeHTTPResponse : public KRBasicHTTPResponseObject
+class VLLanguageGetByCodeHTTPResponse : public VLLanguageLookupBaseResponse
 {
     VL_RECORD(VLLanguageGetByCodeHTTPResponse)
-public:
-    qint64 Id = 0;
-    std::optional<QString> Code;
-    std::optional<QString> CultureCode;
-    std::optional<QString> Name;
-    std::optional<QString> NativeName;
-    std::optional<QString> ENName;
-    qint32 No = 0;
-    qint32 Sort = 0;
-    qint32 IsShow = 0;
-    qint32 IsDefault = 0;
-    std::optional<QString> Passport;
 };
 
-class VLLanguageGetByNoHTTPRequest : public KRBasicHTTPRequestObject
+class VLLanguageGetByNoHTTPRequest : public VLLanguageLookupBaseRequest
 {
     VL_REQUEST(VLLanguageGetByNoHTTPRequest, "GetByNo", false)
-public:
-    qint64 Id = 0;
-    std::optional<QString> Code;
-    std::optional<QString> CultureCode;
-    std::optional<QString> Name;
-    std::optional<QString> NativeName;
-    std::optional<QString> ENName;
-    qint32 No = 0;
-    qint32 Sort = 0;
-    qint32 IsShow = 0;
 };
 
-class VLLanguageGetByNoHTTPResponse : public KRBasicHTTPResponseObject
+class VLLanguageGetByNoHTTPResponse : public VLLanguageLookupBaseResponse
 {
     VL_RECORD(VLLanguageGetByNoHTTPResponse)
-public:
-    qint64 Id = 0;
-    std::optional<QString> Code;
-    std::optional<QString> CultureCode;
-    std::optional<QString> Name;
-    std::optional<QString> NativeName;
-    std::optional<QString> ENName;
-    qint32 No = 0;
-    qint32 Sort = 0;
-    qint32 IsShow = 0;
-    qint32 IsDefault = 0;
-    std::optional<QString> Passport;
 };
 
 void registerLanguageReplies(KRReplyRegistry &registry);
