@@ -4,23 +4,21 @@
 
 VL_SCHEMA(VLProgressesReadProgressByFlowIdHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
           jsonField("Id", &VLProgressesReadProgressByFlowIdHTTPRequest::Id))
-VL_SCHEMA(VLProgressesReadProgressByFlowIdHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("BusinessId", &VLProgressesReadProgressByFlowIdHTTPResponse::BusinessId),
-          jsonField("Error", &VLProgressesReadProgressByFlowIdHTTPResponse::Error),
-          jsonField("Id", &VLProgressesReadProgressByFlowIdHTTPResponse::Id),
-          jsonField("Rate", &VLProgressesReadProgressByFlowIdHTTPResponse::Rate),
-          jsonField("Status", &VLProgressesReadProgressByFlowIdHTTPResponse::Status),
-          jsonField("TaskProgresses", &VLProgressesReadProgressByFlowIdHTTPResponse::TaskProgresses))
+VL_SCHEMA(VLProgressesFlowSnapshotResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
+          jsonField("BusinessId", &VLProgressesFlowSnapshotResponse::BusinessId),
+          jsonField("Error", &VLProgressesFlowSnapshotResponse::Error),
+          jsonField("Id", &VLProgressesFlowSnapshotResponse::Id),
+          jsonField("Rate", &VLProgressesFlowSnapshotResponse::Rate),
+          jsonField("Status", &VLProgressesFlowSnapshotResponse::Status),
+          jsonField("TaskProgresses", &VLProgressesFlowSnapshotResponse::TaskProgresses))
+
+VL_SCHEMA(VLProgressesReadProgressByFlowIdHTTPResponse, &VLProgressesFlowSnapshotResponse::staticSchema(),
+          JSONRule::Optional)
 
 VL_SCHEMA(VLProgressesReadProgressByBusinessIdHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
           jsonField("Id", &VLProgressesReadProgressByBusinessIdHTTPRequest::Id))
-VL_SCHEMA(VLProgressesReadProgressByBusinessIdHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("BusinessId", &VLProgressesReadProgressByBusinessIdHTTPResponse::BusinessId),
-          jsonField("Error", &VLProgressesReadProgressByBusinessIdHTTPResponse::Error),
-          jsonField("Id", &VLProgressesReadProgressByBusinessIdHTTPResponse::Id),
-          jsonField("Rate", &VLProgressesReadProgressByBusinessIdHTTPResponse::Rate),
-          jsonField("Status", &VLProgressesReadProgressByBusinessIdHTTPResponse::Status),
-          jsonField("TaskProgresses", &VLProgressesReadProgressByBusinessIdHTTPResponse::TaskProgresses))
+VL_SCHEMA(VLProgressesReadProgressByBusinessIdHTTPResponse, &VLProgressesFlowSnapshotResponse::staticSchema(),
+          JSONRule::Optional)
 
 VL_SCHEMA(VLProgressesReadProgressHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
           jsonField("Id", &VLProgressesReadProgressHTTPRequest::Id))

@@ -16,9 +16,10 @@ public:
 };
 
 // One snapshot of a flow: Status other than 0 ends it in failure, Rate 100 or more is done.
-class VLProgressesReadProgressByFlowIdHTTPResponse : public KRBasicHTTPResponseObject
+// Both progress reads answer it.
+class VLProgressesFlowSnapshotResponse : public KRBasicHTTPResponseObject
 {
-    VL_RECORD(VLProgressesReadProgressByFlowIdHTTPResponse)
+    VL_RECORD(VLProgressesFlowSnapshotResponse)
 public:
     std::optional<QString> BusinessId;
     std::optional<QString> Error;
@@ -26,6 +27,11 @@ public:
     qint32 Rate = 0;
     qint32 Status = 0;
     std::optional<QList<VLTaskProgresses>> TaskProgresses;
+};
+
+class VLProgressesReadProgressByFlowIdHTTPResponse : public VLProgressesFlowSnapshotResponse
+{
+    VL_RECORD(VLProgressesReadProgressByFlowIdHTTPResponse)
 };
 
 class VLProgressesReadProgressByBusinessIdHTTPRequest : public KRBasicHTTPRequestObject
@@ -35,16 +41,9 @@ public:
     std::optional<QString> Id;
 };
 
-class VLProgressesReadProgressByBusinessIdHTTPResponse : public KRBasicHTTPResponseObject
+class VLProgressesReadProgressByBusinessIdHTTPResponse : public VLProgressesFlowSnapshotResponse
 {
     VL_RECORD(VLProgressesReadProgressByBusinessIdHTTPResponse)
-public:
-    std::optional<QString> BusinessId;
-    std::optional<QString> Error;
-    std::optional<QString> Id;
-    qint32 Rate = 0;
-    qint32 Status = 0;
-    std::optional<QList<VLTaskProgresses>> TaskProgresses;
 };
 
 class VLProgressesReadProgressHTTPRequest : public KRBasicHTTPRequestObject
