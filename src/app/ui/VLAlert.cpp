@@ -1,0 +1,123 @@
+#include "VLAlert.h"
+
+#include "api/http/KRBasicHTTPResponseObject.h"
+#include "app/l10n/VLLocalizationService.h"
+
+namespace {
+
+QString globalText(const QString &key)
+{
+    return VLLocalizationService::globalLocalizationService()->localizedStringForKey(key);
+}
+
+QString sureButton()
+{
+    return globalText(QStringLiteral("AlertSureButton"));
+}
+
+QString cancelButton()
+{
+    return globalText(QStringLiteral("AlertCancelButton"));
+}
+
+} // namespace
+
+bool VLAlert::checkBoxState(qint32 tag) const
+{
+    for (const VLAlertCheckBox &box : m_request.checkBoxes) {
+        if (box.tag == tag)
+            return box.checked;
+    }
+    return false;
+}
+
+qint64 VLAlert::runModal()
+{
+    const VLAlertAnswer answer = VLModalHost::current()->runAlert(m_request);
+    takeAnswer(answer);
+    return answer.response;
+}
+
+void VLAlert::takeAnswer(const VLAlertAnswer &answer)
+{
+    bool hasConvertBox = false;
+    bool hasEmailBox = false;
+    bool hasNeverBox = false;
+    for (qsizetype i = 0; i < m_request.checkBoxes.size() && i < answer.checkStates.size(); ++i) {
+        VLAlertCheckBox &box = m_request.checkBoxes[i];
+        box.checked = answer.checkStates.at(i);
+        hasConvertBox |= box.tag == ConvertOnlyYesTag;
+        hasEmailBox |= box.tag == EmailYesTag;
+        hasNeverBox |= box.tag == NeverNotificationTag;
+    }
+    // The boxes 1/2 and 5/6 are pairs of which one is on, so the "yes" box carries the answer.
+    if (hasConvertBox)
+        m_isConvertOnly = checkBoxState(ConvertOnlyYesTag);
+    if (hasEmailBox)
+        m_needEmail = checkBoxState(EmailYesTag);
+    if (hasNeverBox)
+        m_isShowUpAlert = checkBoxState(NeverNotificationTag);
+}
+
+void VLAlert::showAlertWithTips(const std::optional<QString> &text, const QString &key)
+{
+    VLAlert alert;
+    alert.setMessageText(text.value_or(QString()));
+    alert.setMessageKey(key);
+    alert.addButtonWithTitle(sureButton());
+    alert.runModal();
+}
+
+void VLAlert::showAlertWithTipsAndButton(const std::optional<QString> &text)
+{
+    VLAlert alert;
+    alert.setMessageText(text.value_or(QString()));
+    alert.addButtonWithTitle(sureButton());
+    alert.addButtonWithTitle(cancelButton());
+    alert.runModal();
+}
+
+VLAlert VLAlert::showAlertWithButtonsAndMessage(const std::optional<QString> &text)
+{
+    VLAlert alert;
+    if (text) {
+        alert.setMessageText(*text);
+    } else {
+        alert.setMessageText(globalText(QStringLiteral("AlertConfirmDelect")));
+        alert.setMessageKey(QStringLiteral("AlertConfirmDelect"));
+    }
+    alert.addButtonWithTitle(sureButton());
+    alert.addButtonWithTitle(cancelButton());
+    return alert;
+}
+
+void VLAlert::showAlertWithHttpResponse(const KRBasicHTTPResponseObject &response)
+{
+    showAlertWithServiceCode(response.ServiceCode);
+}
+
+QString VLAlert::messageForServiceCode(qint32 code)
+{
+    return QStringLiteral("%1[ErrorCode:%2]").arg(globalText(QString::number(code)), QString::number(code));
+}
+
+void VLAlert::showAlertWithServiceCode(qint32 code)
+{
+    showAlertWithTips(messageForServiceCode(code), QString::number(code));
+}
+
+VLAlert VLAlert::showEmailAlert()
+{
+    VLAlert alert;
+    alert.setAlertStyle(VLAlertRequest::Style::Informational);
+    alert.setMessageKey(QStringLiteral("EmailNotification"));
+    alert.addButtonWithTitle(sureButton());
+    alert.addButtonWithTitle(cancelButton());
+    alert.setAccessoryLabel(globalText(QStringLiteral("EmailNotification")));
+    alert.addCheckBox({globalText(QStringLiteral("EmailYes")), EmailYesTag, true, 1});
+    alert.addCheckBox({globalText(QStringLiteral("EmailNo")), EmailNoTag, false, 1});
+    alert.addCheckBox({globalText(QStringLiteral("NeverNotification")), NeverNotificationTag, false, 0});
+    alert.setIsConvertOnly(true);
+    alert.setNeedEmail(true);
+    return alert;
+}

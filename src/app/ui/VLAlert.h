@@ -1,0 +1,82 @@
+#pragma once
+
+#include "VLModalHost.h"
+
+#include <QString>
+
+#include <optional>
+
+class KRBasicHTTPResponseObject;
+
+// An alert and the client's alert operations. Texts come from the global table. An alert is a
+// value: build it, run it with runModal() (through the modal host), read its answer.
+class VLAlert
+{
+public:
+    VLAlert() = default;
+
+    // The e-mail question's check boxes.
+    enum Tag : qint32 {
+        ConvertOnlyYesTag = 1,
+        ConvertOnlyNoTag = 2,
+        EmailYesTag = 5,
+        EmailNoTag = 6,
+        NeverNotificationTag = 7,
+    };
+
+    QString messageText() const { return m_request.messageText; }
+    void setMessageText(const QString &text) { m_request.messageText = text; }
+    QString informativeText() const { return m_request.informativeText; }
+    void setInformativeText(const QString &text) { m_request.informativeText = text; }
+    // The key test scripts answer by; the message text when unset.
+    QString messageKey() const { return m_request.scriptKey(); }
+    void setMessageKey(const QString &key) { m_request.key = key; }
+    VLAlertRequest::Style alertStyle() const { return m_request.style; }
+    void setAlertStyle(VLAlertRequest::Style style) { m_request.style = style; }
+    void setAccessoryLabel(const QString &text) { m_request.accessoryLabel = text; }
+
+    // Buttons answer 1000, 1001, … in the order they are added.
+    void addButtonWithTitle(const QString &title) { m_request.buttons.append(title); }
+    QStringList buttonTitles() const { return m_request.buttons; }
+    void addCheckBox(const VLAlertCheckBox &box) { m_request.checkBoxes.append(box); }
+    // The state of the box of that tag (as last run, or as built); false when there is none.
+    bool checkBoxState(qint32 tag) const;
+    // A title bar with a close button; closing it answers VLModalResponse::Stop.
+    void showCloseButton() { m_request.showsCloseButton = true; }
+
+    const VLAlertRequest &request() const { return m_request; }
+
+    // Runs the alert modally; afterwards the check boxes and the flags hold the user's answer.
+    qint64 runModal();
+
+    // The flags of the e-mail question; all false for a new alert.
+    bool isConvertOnly() const { return m_isConvertOnly; }
+    void setIsConvertOnly(bool value) { m_isConvertOnly = value; }
+    bool needEmail() const { return m_needEmail; }
+    void setNeedEmail(bool value) { m_needEmail = value; }
+    bool isShowUpAlert() const { return m_isShowUpAlert; }
+    void setIsShowUpAlert(bool value) { m_isShowUpAlert = value; }
+
+    // One OK button, run at once. Absent text shows "". `key` names the text for scripts.
+    static void showAlertWithTips(const std::optional<QString> &text, const QString &key = QString());
+    // OK and Cancel, run at once; the answer is not returned.
+    static void showAlertWithTipsAndButton(const std::optional<QString> &text);
+    // OK (1000) and Cancel (1001), not run: the caller runs it and treats 1001 as cancel.
+    // Absent text asks the delete confirmation "AlertConfirmDelect".
+    static VLAlert showAlertWithButtonsAndMessage(const std::optional<QString> &text = std::nullopt);
+    static void showAlertWithHttpResponse(const KRBasicHTTPResponseObject &response);
+    // "<text of the code>[ErrorCode:<code>]", run at once.
+    static void showAlertWithServiceCode(qint32 code);
+    static QString messageForServiceCode(qint32 code);
+    // The e-mail notification question with its OK and Cancel, not run. needEmail starts true,
+    // isShowUpAlert false.
+    static VLAlert showEmailAlert();
+
+private:
+    void takeAnswer(const VLAlertAnswer &answer);
+
+    VLAlertRequest m_request;
+    bool m_isConvertOnly = false;
+    bool m_needEmail = false;
+    bool m_isShowUpAlert = false;
+};
