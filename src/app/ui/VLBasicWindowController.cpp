@@ -1,0 +1,51 @@
+#include "VLBasicWindowController.h"
+
+#include "app/state/VLMainDataModel.h"
+
+#include <QWidget>
+
+VLBasicWindowController::VLBasicWindowController(QObject *parent) : QObject(parent) {}
+
+VLBasicWindowController::~VLBasicWindowController()
+{
+    if (m_window) {
+        m_window->hide();
+        m_window->deleteLater();
+    }
+}
+
+QWidget *VLBasicWindowController::window()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        m_window = createWindow();
+        windowDidLoad();
+    }
+    return m_window.data();
+}
+
+void VLBasicWindowController::showWindow()
+{
+    QWidget *shown = window();
+    if (!shown)
+        return;
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+void VLBasicWindowController::close()
+{
+    if (m_window)
+        m_window->close();
+}
+
+VLMainDataModel *VLBasicWindowController::mainDataModel() const
+{
+    return VLMainDataModel::shareModel();
+}
+
+QWidget *VLBasicWindowController::createWindow()
+{
+    return new QWidget(nullptr, Qt::Window);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/l10n/VLLocalizable.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class VLMainDataModel;
+
+// Base of every window controller. It owns its window, made on first use: createWindow() gives
+// the bare window and windowDidLoad() (run once) loads the form named after the concrete class,
+// resources/ui/<Class>.ui, with its setupUi. A subclass declares VL_LOCALIZED(<Class>) so that
+// its form name and its text table are its own.
+class VLBasicWindowController : public QObject, public VLLocalizable
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLBasicWindowController)
+public:
+    explicit VLBasicWindowController(QObject *parent = nullptr);
+    ~VLBasicWindowController() override;
+
+    // The form of the concrete class.
+    QString windowNibName() const { return localizationClassName(); }
+
+    // Made and loaded on the first call.
+    QWidget *window();
+    bool isWindowLoaded() const { return m_loaded; }
+    // Shows the window in front and activates it.
+    void showWindow();
+    void close();
+
+    VLMainDataModel *mainDataModel() const;
+
+protected:
+    // The bare window; a plain top-level widget unless a subclass wants another kind.
+    virtual QWidget *createWindow();
+    // Loads the form and sets the window up; the base does nothing.
+    virtual void windowDidLoad() {}
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_loaded = false;
+};
