@@ -1,0 +1,445 @@
+#include "VLAppTestState.h"
+#include "VLScriptedModalHost.h"
+
+#include "api/http/KRBasicHTTPResponseObject.h"
+#include "app/l10n/VLLocalizationService.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLAlertDialog.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLWidgetModalHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <functional>
+
+using Tags = QList<qint32>;
+
+namespace {
+
+QString global(const char *key)
+{
+    return VLLocalizationService::globalLocalizationService()->localizedStringForKey(QLatin1String(key));
+}
+
+// Runs `act` on the alert dialog once the real host has opened it.
+void whenAlertOpens(std::function<void(VLAlertDialog *)> act)
+{
+    QTimer::singleShot(0, qApp, [act = std::move(act)] {
+        auto *dialog = qobject_cast<VLAlertDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
+
+QPushButton *buttonAnswering(VLAlertDialog *dialog, qint64 response)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->property("response").toLongLong() == response)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAlerts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        freshModel();
+        setInterfaceLanguage(VLLanguagePresentation::English);
+    }
+
+    void alertTextsExistInBothLanguages()
+    {
+        QFile file(VLLocalizationService::resourcePath(QStringLiteral("Localization")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject strings = QJsonDocument::fromJson(file.readAll()).object().value(u"localizedStrings").toObject();
+        for (const char *key : {"AlertSureButton", "AlertCancelButton", "AlertConfirmDelect", "EmailNotification",
+                                "EmailYes", "EmailNo", "NeverNotification", "HUD_waiting"}) {
+            const QJsonArray texts = strings.value(QLatin1String(key)).toArray();
+            QVERIFY2(texts.size() == 2 && !texts.at(0).toString().isEmpty() && !texts.at(1).toString().isEmpty(), key);
+        }
+    }
+
+    void serviceCodeAlert_data()
+    {
+        QTest::addColumn<qint32>("code");
+        QTest::addColumn<bool>("hasText");
+        QTest::newRow("connection refused") << -1004 << true;
+        QTest::newRow("flow did not finish") << 7100 << true;
+        QTest::newRow("code without a text") << 424242 << false;
+    }
+    void serviceCodeAlert()
+    {
+        QFETCH(qint32, code);
+        QFETCH(bool, hasText);
+        VLScriptedModalHost host;
+        VLAlert::showAlertWithServiceCode(code);
+        QCOMPARE(host.alerts().size(), 1);
+        const VLAlertRequest &shown = host.lastAlert().request;
+        const QString text = VLLocalizationService::globalLocalizationService()->localizedStringForKey(QString::number(code));
+        QCOMPARE(text.isEmpty(), !hasText);
+        QCOMPARE(shown.messageText, text + QStringLiteral("[ErrorCode:%1]").arg(code));
+        QCOMPARE(shown.buttons, QStringList{global("AlertSureButton")});
+        QCOMPARE(shown.scriptKey(), QString::number(code));
+    }
+
+    void httpResponseAlertShowsTheCodeNotTheServerText()
+    {
+        VLScriptedModalHost host;
+        KRBasicHTTPResponseObject reply;
+        reply.ServiceCode = -1001;
+        reply.ErrorResult = QStringLiteral("<b>internal</b> detail");
+        VLAlert::showAlertWithHttpResponse(reply);
+        QCOMPARE(host.lastAlert().request.messageText, VLAlert::messageForServiceCode(-1001));
+        QVERIFY(!host.texts().join(u' ').contains(u"internal"));
+    }
+
+    void tipsAlert()
+    {
+        VLScriptedModalHost host;
+        VLAlert::showAlertWithTips(std::nullopt);
+        VLAlert::showAlertWithTips(QStringLiteral("Saved."), QStringLiteral("SaveDone"));
+        QCOMPARE(host.alerts().size(), 2);
+        QCOMPARE(host.alerts().at(0).request.messageText, QString());
+        QCOMPARE(host.alerts().at(0).request.buttons.size(), 1);
+        QCOMPARE(host.alerts().at(1).request.scriptKey(), QStringLiteral("SaveDone"));
+        QCOMPARE(host.texts(), (QStringList{global("AlertSureButton"), QStringLiteral("Saved."), global("AlertSureButton")}));
+    }
+
+    void confirmAlert_data()
+    {
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<qint64>("answer");
+        QTest::newRow("default text, OK") << false << VLModalResponse::FirstButton;
+        QTest::newRow("default text, Cancel") << false << VLModalResponse::SecondButton;
+        QTest::newRow("own text, Cancel") << true << VLModalResponse::SecondButton;
+    }
+    void confirmAlert()
+    {
+        QFETCH(bool, withText);
+        QFETCH(qint64, answer);
+        VLScriptedModalHost host;
+        const QString own = QStringLiteral("Delete the project?");
+        VLAlert alert = VLAlert::showAlertWithButtonsAndMessage(withText ? std::optional<QString>(own) : std::nullopt);
+        QVERIFY(host.alerts().isEmpty()); // returned unrun
+        host.answerAlert(withText ? own : QStringLiteral("AlertConfirmDelect"), answer);
+        QCOMPARE(alert.runModal(), answer);
+        const VLAlertRequest &shown = host.lastAlert().request;
+        QVERIFY(host.lastAlert().scripted);
+        QCOMPARE(shown.messageText, withText ? own : global("AlertConfirmDelect"));
+        QCOMPARE(shown.buttons, (QStringList{global("AlertSureButton"), global("AlertCancelButton")}));
+    }
+
+    void emailQuestion_data()
+    {
+        QTest::addColumn<Tags>("clicks");
+        QTest::addColumn<bool>("needEmail");
+        QTest::addColumn<bool>("yesBox");
+        QTest::addColumn<bool>("noBox");
+        QTest::addColumn<bool>("isShowUpAlert");
+        QTest::newRow("untouched") << Tags{} << true << true << false << false;
+        QTest::newRow("no") << Tags{6} << false << false << true << false;
+        QTest::newRow("no twice stays no") << Tags{6, 6} << false << false << true << false;
+        QTest::newRow("yes again") << Tags{6, 5} << true << true << false << false;
+        QTest::newRow("yes twice stays yes") << Tags{5, 5} << true << true << false << false;
+        QTest::newRow("never ticked") << Tags{7} << true << true << false << true;
+        QTest::newRow("never ticked and unticked") << Tags{7, 7} << true << true << false << false;
+    }
+    void emailQuestion()
+    {
+        QFETCH(Tags, clicks);
+        QFETCH(bool, needEmail);
+        QFETCH(bool, yesBox);
+        QFETCH(bool, noBox);
+        QFETCH(bool, isShowUpAlert);
+        VLScriptedModalHost host;
+        host.answerAlert(QStringLiteral("EmailNotification"), {VLModalResponse::FirstButton, clicks});
+        VLAlert alert = VLAlert::showEmailAlert();
+        QVERIFY(alert.needEmail());
+        QVERIFY(alert.isConvertOnly());
+        QVERIFY(!alert.isShowUpAlert());
+        QCOMPARE(alert.runModal(), VLModalResponse::FirstButton);
+        QCOMPARE(alert.needEmail(), needEmail);
+        QCOMPARE(alert.checkBoxState(VLAlert::EmailYesTag), yesBox);
+        QCOMPARE(alert.checkBoxState(VLAlert::EmailNoTag), noBox);
+        QCOMPARE(alert.isShowUpAlert(), isShowUpAlert);
+        QCOMPARE(host.texts(), (QStringList{global("EmailNotification"), global("AlertSureButton"),
+                                            global("AlertCancelButton"), global("EmailYes"), global("EmailNo"),
+                                            global("NeverNotification")}));
+    }
+
+    void newEmailQuestionStartsAfresh()
+    {
+        VLScriptedModalHost host;
+        host.answerAlert(QStringLiteral("EmailNotification"), {VLModalResponse::FirstButton, {6, 7}});
+        VLAlert first = VLAlert::showEmailAlert();
+        first.runModal();
+        QVERIFY(first.isShowUpAlert());
+        const VLAlert second = VLAlert::showEmailAlert();
+        QVERIFY(!second.isShowUpAlert());
+        QVERIFY(second.needEmail());
+        QVERIFY(second.checkBoxState(VLAlert::EmailYesTag));
+    }
+
+    // The real dialogs, run modally over the offscreen platform.
+    void realAlertAnswers_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("closeButton");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("OK") << 2 << false << "click 1000" << VLModalResponse::FirstButton;
+        QTest::newRow("Cancel") << 2 << false << "click 1001" << VLModalResponse::SecondButton;
+        QTest::newRow("Escape is Cancel") << 2 << false << "escape" << VLModalResponse::SecondButton;
+        QTest::newRow("Escape on a one-button alert") << 1 << false << "escape" << VLModalResponse::FirstButton;
+        QTest::newRow("title-bar close") << 2 << true << "close" << VLModalResponse::Stop;
+        QTest::newRow("close without a close button") << 2 << false << "close" << VLModalResponse::SecondButton;
+    }
+    void realAlertAnswers()
+    {
+        QFETCH(int, buttons);
+        QFETCH(bool, closeButton);
+        QFETCH(QString, action);
+        QFETCH(qint64, expected);
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        VLAlert alert;
+        alert.setMessageText(QStringLiteral("Message"));
+        for (int i = 0; i < buttons; ++i)
+            alert.addButtonWithTitle(QStringLiteral("B%1").arg(i));
+        if (closeButton)
+            alert.showCloseButton();
+        whenAlertOpens([action](VLAlertDialog *dialog) {
+            if (action.startsWith(u"click"))
+                buttonAnswering(dialog, action.mid(6).toLongLong())->click();
+            else if (action == u"escape")
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        });
+        const qint64 response = alert.runModal();
+        VLModalHost::setCurrent(nullptr);
+        QCOMPARE(response, expected);
+    }
+
+    void realEmailQuestionBoxes()
+    {
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        VLAlert alert = VLAlert::showEmailAlert();
+        whenAlertOpens([](VLAlertDialog *dialog) {
+            const QList<QCheckBox *> &boxes = dialog->checkBoxWidgets();
+            QCOMPARE(boxes.size(), 3);
+            boxes.at(1)->click(); // "EmailNo"
+            QVERIFY(!boxes.at(0)->isChecked());
+            boxes.at(1)->click(); // again: stays on
+            QVERIFY(boxes.at(1)->isChecked());
+            boxes.at(2)->click();
+            buttonAnswering(dialog, VLModalResponse::FirstButton)->click();
+        });
+        QCOMPARE(alert.runModal(), VLModalResponse::FirstButton);
+        VLModalHost::setCurrent(nullptr);
+        QVERIFY(!alert.needEmail());
+        QVERIFY(alert.isShowUpAlert());
+    }
+
+    void realAlertShowsPlainTextOverTheActiveWindow()
+    {
+        QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        onTop.show();
+        QApplication::setActiveWindow(&onTop);
+        QVERIFY(QTest::qWaitForWindowActive(&onTop));
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        const QString markup = QStringLiteral("<b>Report</b> &amp; <i>notes</i>");
+        VLAlert alert;
+        alert.setMessageText(markup);
+        alert.addButtonWithTitle(QStringLiteral("OK"));
+        whenAlertOpens([&](VLAlertDialog *dialog) {
+            QCOMPARE(dialog->parentWidget(), &onTop);
+            QVERIFY(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            auto *message = dialog->findChild<QLabel *>(QStringLiteral("messageText"));
+            QVERIFY(message);
+            QCOMPARE(message->textFormat(), Qt::PlainText);
+            QCOMPARE(message->text(), markup);
+            dialog->accept();
+        });
+        alert.runModal();
+        VLModalHost::setCurrent(nullptr);
+    }
+
+    void realHostRunsADialogOverTheActiveWindowWithoutOwningIt()
+    {
+        QWidget active;
+        active.show();
+        QApplication::setActiveWindow(&active);
+        QVERIFY(QTest::qWaitForWindowActive(&active));
+        VLWidgetModalHost realHost;
+        QPointer<QDialog> dialog = new QDialog;
+        QTimer::singleShot(0, dialog, [dialog, &active] {
+            QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+            QCOMPARE(dialog->windowHandle()->transientParent(), active.windowHandle());
+            dialog->done(7);
+        });
+        QCOMPARE(realHost.runDialog(dialog.data(), QStringLiteral("QDialog")), 7);
+        QCOMPARE(dialog->parentWidget(), nullptr);
+        delete dialog;
+    }
+
+    void scriptedHostAnswersDialogsByClassAndRecordsTheirTexts()
+    {
+        VLScriptedModalHost host;
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Check files"));
+        auto *field = new QLineEdit(&dialog);
+        new QLabel(QStringLiteral("2 files are too large"), &dialog);
+        host.answerDialog(QStringLiteral("QDialog"), {QDialog::Accepted, [](QDialog *shown) {
+                                                          shown->findChild<QLineEdit *>()->setText(QStringLiteral("typed"));
+                                                      }});
+        QCOMPARE(VLModalHost::current()->runDialog(&dialog), int(QDialog::Accepted));
+        QCOMPARE(field->text(), QStringLiteral("typed"));
+        QCOMPARE(host.dialogs().size(), 1);
+        QVERIFY(host.dialogs().constFirst().scripted);
+        QCOMPARE(host.dialogs().constFirst().texts,
+                 (QStringList{QStringLiteral("Check files"), QStringLiteral("2 files are too large")}));
+        VLModalHost::current()->terminateApplication();
+        QCOMPARE(host.terminations(), 1);
+    }
+
+    void runLaterSkipsAGoneContext()
+    {
+        int runs = 0;
+        auto *kept = new QObject(this);
+        auto *gone = new QObject(this);
+        VLModalHost::runLater(kept, [&runs] { ++runs; });
+        VLModalHost::runLater(gone, [&runs] { runs += 10; });
+        QCOMPARE(runs, 0); // not inside the caller's handler
+        delete gone;
+        QTRY_COMPARE(runs, 1);
+        delete kept;
+    }
+
+    void overlayCoversAndReleasesItsView()
+    {
+        QWidget view;
+        auto *layout = new QVBoxLayout(&view);
+        auto *button = new QPushButton(QStringLiteral("Go"), &view);
+        auto *field = new QLineEdit(&view);
+        layout->addWidget(button);
+        layout->addWidget(field);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy clicks(button, &QPushButton::clicked);
+
+        ProgressOverlay *overlay = ProgressOverlay::showWaitingHUDFromView(&view);
+        QVERIFY(overlay && overlay->isCovering());
+        QCOMPARE(overlay->coveredView(), &view);
+        QCOMPARE(overlay->statusText(), global("HUD_waiting"));
+        QCOMPARE(overlay->geometry(), view.rect());
+        view.resize(400, 260);
+        QCOMPARE(overlay->geometry(), view.rect());
+
+        // Through the window as a user would, and straight at the widgets.
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        QTest::mouseClick(button, Qt::LeftButton);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(field->text(), QString());
+
+        ProgressOverlay::dismiss();
+        QVERIFY(!overlay->isCovering());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+    }
+
+    void overlayMovesToANewViewAndNeverOutlivesIt()
+    {
+        auto *first = new QWidget;
+        first->resize(200, 100);
+        first->show();
+        QWidget second;
+        second.resize(150, 90);
+        second.show();
+        ProgressOverlay::showWaitingHUDFromView(first, QStringLiteral("HUD_waiting"));
+        ProgressOverlay *moved = ProgressOverlay::showWaitingHUDFromView(&second, QStringLiteral("UnknownKey"));
+        QCOMPARE(moved->coveredView(), &second);
+        QCOMPARE(moved->statusText(), QStringLiteral("UnknownKey"));
+        QCOMPARE(moved->geometry(), second.rect());
+
+        ProgressOverlay::showWaitingHUDFromView(first);
+        delete first;
+        QCOMPARE(ProgressOverlay::sharedOverlay(), nullptr);
+        ProgressOverlay::dismiss(); // nothing left to dismiss
+        QVERIFY(ProgressOverlay::showWaitingHUDFromView(&second)->isCovering());
+        ProgressOverlay::dismiss();
+    }
+
+    void buttonLooks()
+    {
+        QPushButton button(QStringLiteral("Title"));
+        QFont font = button.font();
+        font.setPointSizeF(13.5);
+        button.setFont(font);
+        VLButtonStyle::setTitleColor(&button, QColor(Qt::red));
+        QCOMPARE(button.font().pointSizeF(), 13.0);
+        QCOMPARE(VLButtonStyle::titleColor(&button), QColor(Qt::red));
+
+        VLButtonStyle::setUnderLineAndTitleColor(&button, QColor(), 15, Qt::AlignRight);
+        QVERIFY(button.font().underline());
+        QCOMPARE(button.font().pointSize(), 15);
+        QCOMPARE(VLButtonStyle::titleColor(&button), QColor(Qt::black));
+        QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignRight));
+        VLButtonStyle::setLeftAlignmentButtonColor(&button, QColor(Qt::blue));
+        QCOMPARE(button.font().pointSize(), 13);
+        QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(button.text(), QStringLiteral("Title"));
+    }
+
+    void backgroundButtonIsDrawnInItsColour()
+    {
+        QWidget parent;
+        parent.resize(140, 52);
+        parent.setAutoFillBackground(true);
+        QPalette white = parent.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        parent.setPalette(white);
+        auto *button = new QPushButton(QStringLiteral("Buy"), &parent);
+        button->setGeometry(10, 10, 120, 32);
+        VLButtonStyle::setBlueBackgroundColor(button);
+        QCOMPARE(VLButtonStyle::titleColor(button), QColor(Qt::white));
+        QCOMPARE(button->font().pointSize(), 14);
+        const QRgb blue = QColor(0x00, 0x9D, 0xEC).rgb();
+        QImage image = parent.grab().toImage();
+        QCOMPARE(image.pixelColor(16, 26).rgb(), blue);
+        // The rounded corner shows the parent.
+        QVERIFY(image.pixelColor(10, 10).rgb() != blue);
+        VLButtonStyle::setOrangeBackgroundColor(button);
+        image = parent.grab().toImage();
+        QCOMPARE(image.pixelColor(16, 26).rgb(), QColor(0xFF, 0x66, 0x00).rgb());
+    }
+};
+
+QTEST_MAIN(TestAlerts)
+#include "tst_alerts.moc"
