@@ -1,6 +1,9 @@
+#include "AppDelegate.h"
 #include "VLCommandLine.h"
+#include "app/state/VLMainDataModel.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -23,12 +26,24 @@ int main(int argc, char *argv[])
     }
     VLConfiguration::current() = commandLine.configuration;
 
+    // The widget places itself on the screen, which Wayland does not allow: run on XWayland
+    // unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));
     QApplication::setApplicationName(QStringLiteral("Velora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    std::fputs("Velora: the application windows are not part of this build yet.\n", stderr);
-    return 0;
+    VLMainDataModel::shareModel()->load();
+
+    AppDelegate *delegate = new AppDelegate(&application);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
+    QTimer::singleShot(0, delegate, &AppDelegate::applicationDidFinishLaunching);
+    const int status = application.exec();
+    delete delegate;
+    return status;
 }

@@ -1,0 +1,310 @@
+#include "VLLoginWindowController.h"
+
+#include "ProgressOverlay.h"
+#include "VLAlert.h"
+#include "VLButtonStyle.h"
+#include "VLScrollView.h"
+#include "VLVersionWindowController.h"
+#include "api/managers/VLUserHTTPManager.h"
+#include "app/services/VLWebSiteService.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/util/VLImageUtils.h"
+#include "app/util/VLLogging.h"
+#include "ui_VLLoginWindowController.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace {
+const QColor errorBorderColor = Qt::red;
+
+QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
+{
+    auto *holder = new QWidget;
+    holder->setObjectName(identifier);
+    holder->setAutoFillBackground(false);
+    auto *cell = new QLineEdit(holder);
+    cell->setObjectName(identifier + QStringLiteral("Cell"));
+    cell->setFrame(false);
+    cell->setAttribute(Qt::WA_MacShowFocusRect, false);
+    cell->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 14px; padding: 0 10px; }"));
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cell);
+    frame->setWidget(holder);
+    return cell;
+}
+} // namespace
+
+VLLoginWindowController::VLLoginWindowController(QObject *parent) : VLBasicWindowController(parent)
+{
+    initialUserNameAndPwd();
+}
+
+VLLoginWindowController::~VLLoginWindowController()
+{
+    if (QWidget *shown = isWindowLoaded() ? window() : nullptr) {
+        shown->removeEventFilter(this);
+        if (ProgressOverlay *overlay = ProgressOverlay::sharedOverlay(); overlay && overlay->coveredView() &&
+                                                                          overlay->coveredView()->window() == shown)
+            ProgressOverlay::dismiss();
+    }
+}
+
+void VLLoginWindowController::initialUserNameAndPwd()
+{
+    VLMainDataModel *model = mainDataModel();
+    m_userName = model->userName();
+    m_userPwd = model->isSelectSavePwd() ? model->userPwd() : QString();
+}
+
+void VLLoginWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLLoginWindowController>();
+    m_ui->setupUi(shown);
+    shown->setWindowTitle(QGuiApplication::applicationDisplayName());
+    shown->setAttribute(Qt::WA_StyledBackground);
+    shown->setStyleSheet(QStringLiteral("#VLLoginWindowController { background: white; }"));
+    m_ui->backGroundView->setStyleSheet(QStringLiteral("#backGroundView { background: rgba(0, 0, 0, 26); }"));
+    m_ui->displayView->setStyleSheet(QStringLiteral("#displayView { background: white; border-radius: 8px; }"));
+    const QString breakStyle = QStringLiteral("background: rgb(225, 225, 225);");
+    m_ui->breakView->setStyleSheet(breakStyle);
+    m_ui->breakViewRight->setStyleSheet(breakStyle);
+    m_ui->appIconImage->setPixmap(VLUtils::imageNamed(QStringLiteral("AppIcon")).pixmap(QSize(56, 56)));
+
+    setNationalLanguage();
+    VLButtonStyle::setOrangeBackgroundColor(m_ui->loginButton);
+    const QColor linkColor = QColor::fromRgbF(1.0f, 0.4f, 0.0f, 1.0f);
+    VLButtonStyle::setTitleColor(m_ui->forgetPwdButton, linkColor, 12);
+    VLButtonStyle::setTitleColor(m_ui->registerAccountButton, linkColor, 12);
+    VLButtonStyle::setTitleColor(m_ui->versionButton, QColor(0x80, 0x86, 0x8c), 11);
+
+    makeInputCells();
+
+    connect(m_ui->registerAccountButton, &QPushButton::clicked, this, &VLLoginWindowController::registerAccountAction);
+    connect(m_ui->forgetPwdButton, &QPushButton::clicked, this, &VLLoginWindowController::forgetPwdAction);
+    connect(m_ui->rememberPwdButton, &QCheckBox::clicked, this, &VLLoginWindowController::selectRemeberAction);
+    connect(m_ui->loginButton, &QPushButton::clicked, this, &VLLoginWindowController::loginAction);
+    connect(m_ui->versionButton, &QPushButton::clicked, this, &VLLoginWindowController::onMainMenuVersionItemAction);
+    m_ui->rememberPwdButton->setChecked(mainDataModel()->isSelectSavePwd());
+    shown->installEventFilter(this);
+    shown->setFixedSize(shown->sizeHint().expandedTo(QSize(420, 540)));
+
+    if (mainDataModel()->takeCredentialStoreNotice()) {
+        VLModalHost::runLater(this, [this] {
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CredentialStoreUnavailable")),
+                                       QStringLiteral("CredentialStoreUnavailable"));
+        });
+    }
+}
+
+void VLLoginWindowController::makeInputCells()
+{
+    m_userNameCell = makeCell(m_ui->userNameScrollView, QStringLiteral("userNameTable"));
+    m_userNameCell->setPlaceholderText(localizedStringForKey(QStringLiteral("UserName")));
+    m_userNameCell->setText(m_userName);
+
+    m_userPwdCell = makeCell(m_ui->userPwdScrollView, QStringLiteral("userPwdTable"));
+    m_userPwdCell->setEchoMode(QLineEdit::Password);
+    m_userPwdCell->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_userPwdCell->setPlaceholderText(localizedStringForKey(QStringLiteral("Password")));
+    m_userPwdCell->setText(m_userPwd);
+
+    for (QLineEdit *cell : {m_userNameCell.data(), m_userPwdCell.data()}) {
+        connect(cell, &QLineEdit::textEdited, this, [this, cell] { controlTextDidChange(cell); });
+        // Return in either field signs in, as the login button does.
+        connect(cell, &QLineEdit::returnPressed, this, &VLLoginWindowController::loginAction);
+    }
+    // The name field takes the focus unless a name is remembered.
+    (m_userName.isEmpty() ? m_userNameCell : m_userPwdCell)->setFocus();
+}
+
+void VLLoginWindowController::setNationalLanguage()
+{
+    m_ui->titleLabel->setText(localizedStringForKey(QStringLiteral("AccountLogin")));
+    m_ui->noAccountLabel->setText(localizedStringForKey(QStringLiteral("NoAccount")));
+    m_ui->registerAccountButton->setText(localizedStringForKey(QStringLiteral("FreeRegister")));
+    m_ui->forgetPwdButton->setText(localizedStringForKey(QStringLiteral("ForgetPwd")));
+    m_ui->rememberPwdButton->setText(localizedStringForKey(QStringLiteral("RememberPwd")));
+    m_ui->breakLabel->setText(localizedStringForKey(QStringLiteral("UseOtherLogin")));
+    m_ui->loginButton->setText(localizedStringForKey(QStringLiteral("Login")));
+    m_ui->qqLoginLabel->setText(localizedStringForKey(QStringLiteral("QQLogin")));
+    m_ui->wechatLoginLabel->setText(localizedStringForKey(QStringLiteral("WechatLogin")));
+    m_ui->weiboLoginLabel->setText(localizedStringForKey(QStringLiteral("WeiboLogin")));
+    m_ui->versionButton->setText(localizedStringForKey(QStringLiteral("VersionItem")));
+}
+
+VLScrollView *VLLoginWindowController::userNameScrollView() const
+{
+    return m_ui ? m_ui->userNameScrollView : nullptr;
+}
+
+VLScrollView *VLLoginWindowController::userPwdScrollView() const
+{
+    return m_ui ? m_ui->userPwdScrollView : nullptr;
+}
+
+bool VLLoginWindowController::isRememberPwdChecked() const
+{
+    return m_ui && m_ui->rememberPwdButton->isChecked();
+}
+
+void VLLoginWindowController::setRememberPwdChecked(bool checked)
+{
+    window();
+    if (m_ui->rememberPwdButton->isChecked() != checked)
+        m_ui->rememberPwdButton->click();
+}
+
+void VLLoginWindowController::controlTextDidChange(QLineEdit *field)
+{
+    if (field == m_userPwdCell)
+        m_ui->userPwdScrollView->setBorder(0, QColor());
+    else if (field == m_userNameCell)
+        m_ui->userNameScrollView->setBorder(0, QColor());
+}
+
+bool VLLoginWindowController::judgeUserInput() const
+{
+    return m_userNameCell && m_userPwdCell && !m_userNameCell->text().isEmpty() && !m_userPwdCell->text().isEmpty();
+}
+
+void VLLoginWindowController::loginAction()
+{
+    window();
+    if (m_loginRunning)
+        return;
+    // The password is checked first.
+    if (m_userPwdCell->text().isEmpty()) {
+        m_ui->userPwdScrollView->setBorder(1.0, errorBorderColor);
+        return;
+    }
+    if (m_userNameCell->text().isEmpty()) {
+        m_ui->userNameScrollView->setBorder(1.0, errorBorderColor);
+        return;
+    }
+    if (!judgeUserInput())
+        return;
+
+    m_loginRunning = true;
+    ProgressOverlay::showWaitingHUDFromView(window());
+
+    VLUserLoginHTTPRequest request;
+    request.LoginName = m_userNameCell->text();
+    request.EncryptPwd = m_userPwdCell->text();
+    request.Ip = QString();
+    QPointer<VLLoginWindowController> self(this);
+    KRRequestContext context;
+    // An event (maintenance, expired passport) or a logout ends the request without its
+    // completion: the window must come back all the same.
+    context.settle = [self](KRSettle settle) {
+        if (self && settle != KRSettle::Completed)
+            self->giveWindowBack();
+    };
+    VLUserHTTPManager().loginWithRequest(
+        request,
+        [self](const VLUserLoginHTTPResponse &reply, const KRError &) {
+            if (self)
+                self->loginDidEnd(reply);
+        },
+        std::move(context));
+}
+
+void VLLoginWindowController::giveWindowBack()
+{
+    m_loginRunning = false;
+    ProgressOverlay::dismiss();
+}
+
+void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
+{
+    giveWindowBack();
+    if (reply.ServiceCode != 0) {
+        const QString digits = QString::number(reply.ServiceCode);
+        QString message = localizedStringForKey(digits);
+        // A code the tables do not know: the server's own words say more than its digits.
+        if (message == digits && reply.ErrorResult && !reply.ErrorResult->trimmed().isEmpty())
+            message = *reply.ErrorResult;
+        VLAlert alert;
+        alert.setMessageKey(digits);
+        alert.setMessageText(message);
+        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")));
+        alert.runModal();
+        return;
+    }
+    const std::optional<VLUserInfo> &user = reply.loginuser();
+    if (user && !user->LoginName().value_or(QString()).isEmpty() && !user->passport.value_or(QString()).isEmpty()) {
+        mainDataModel()->updateCurrentUser(*user);
+        if (m_ui->rememberPwdButton->isChecked())
+            remenberUserNameAndPwd();
+        else
+            clearUserNameAndPwd();
+        if (m_delegate)
+            m_delegate->loginWindowControllerDidLogin(this);
+        return;
+    }
+    VLAlert alert;
+    alert.setMessageText(QStringLiteral("Login failed!"));
+    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")));
+    alert.runModal();
+}
+
+void VLLoginWindowController::remenberUserNameAndPwd()
+{
+    VLMainDataModel *model = mainDataModel();
+    model->setUserName(m_userNameCell->text());
+    model->setUserPwd(m_userPwdCell->text());
+    model->setIsSelectSavePwd(m_ui->rememberPwdButton->isChecked());
+}
+
+void VLLoginWindowController::clearUserNameAndPwd()
+{
+    mainDataModel()->clearUserAndPwd();
+}
+
+void VLLoginWindowController::registerAccountAction()
+{
+    VLWebSiteService::sharedService()->openWebSiteForRegisterAccount();
+}
+
+void VLLoginWindowController::forgetPwdAction()
+{
+    VLWebSiteService::sharedService()->openWebSiteForForgetPassword();
+}
+
+void VLLoginWindowController::selectRemeberAction()
+{
+    qCInfo(vlAppLog, "%ld-----", static_cast<long>(m_ui->rememberPwdButton->isChecked() ? 1 : 0));
+}
+
+void VLLoginWindowController::clickCloseButton()
+{
+    VLModalHost::current()->terminateApplication();
+}
+
+void VLLoginWindowController::onMainMenuVersionItemAction()
+{
+    showVersionInfo();
+}
+
+void VLLoginWindowController::showVersionInfo()
+{
+    VLVersionWindowController::showVersionWindow();
+}
+
+void VLLoginWindowController::closeForHandOver()
+{
+    m_closingForHandOver = true;
+    close();
+}
+
+bool VLLoginWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isWindowLoaded() && watched == window() && event->type() == QEvent::Close && !m_closingForHandOver) {
+        // The user closed the login window: that ends the application.
+        clickCloseButton();
+    }
+    return VLBasicWindowController::eventFilter(watched, event);
+}
