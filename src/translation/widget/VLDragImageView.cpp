@@ -1,0 +1,164 @@
+#include "VLDragImageView.h"
+
+#include "VLDesktopView.h"
+#include "VLWidgetCanvas.h"
+
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLLogging.h"
+#include "app/util/VLStringUtils.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+
+VLDragImageView::VLDragImageView(const QRectF &frame, QObject *parent)
+    : VLCanvasLayer(frame, parent)
+{
+    enableDragged();
+}
+
+VLMainDataModel *VLDragImageView::mainDataModel() const
+{
+    return VLMainDataModel::shareModel();
+}
+
+void VLDragImageView::setImage(const QPixmap &image)
+{
+    m_image = image;
+    display();
+}
+
+QStringList VLDragImageView::localFilePaths(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    QStringList paths;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        // A remote address, or a local one without a path, is no file of this machine.
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+void VLDragImageView::paint(QPainter &painter)
+{
+    if (m_image.isNull())
+        return;
+    painter.drawPixmap(bounds(), m_image, QRectF(m_image.rect()));
+}
+
+bool VLDragImageView::containsPoint(const QPointF &local) const
+{
+    const QPointF d = local - centerPoint();
+    const double radius = std::min(bounds().width(), bounds().height()) / 2;
+    return d.x() * d.x() + d.y() * d.y() <= radius * radius;
+}
+
+QWidget *VLDragImageView::hostWindow() const
+{
+    return canvas() ? canvas()->window() : nullptr;
+}
+
+void VLDragImageView::mouseEntered(const VLPointerEvent &)
+{
+    if (m_delegate)
+        m_delegate->dragImageViewMouseEntered(this);
+}
+
+void VLDragImageView::mouseExited(const VLPointerEvent &)
+{
+    if (m_delegate)
+        m_delegate->dragImageViewMouseExited(this);
+}
+
+void VLDragImageView::mouseDown(const VLPointerEvent &event)
+{
+    if (event.button == Qt::RightButton) {
+        if (m_menu && !m_menu->isEmpty())
+            m_menu->popup(event.global.toPoint());
+        return;
+    }
+    if (event.button != Qt::LeftButton)
+        return;
+    QWidget *window = hostWindow();
+    m_pressed = true;
+    m_lastlocation = window ? event.global.toPoint() - window->pos() : QPoint();
+}
+
+void VLDragImageView::mouseDragged(const VLPointerEvent &event)
+{
+    QWidget *window = hostWindow();
+    if (!m_pressed || !window)
+        return;
+    QPoint origin = event.global.toPoint() - m_lastlocation;
+    // The title of a window may not pass the top of the screen; the other sides are free.
+    QScreen *screen = QGuiApplication::screenAt(event.global.toPoint());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen && origin.y() < screen->geometry().top())
+        origin.setY(screen->geometry().top());
+    window->move(origin);
+}
+
+void VLDragImageView::mouseUp(const VLPointerEvent &)
+{
+    m_pressed = false;
+    VLDesktopView::dockWindow(hostWindow());
+}
+
+bool VLDragImageView::draggingEntered(QDragEnterEvent *event)
+{
+    if (localFilePaths(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+void VLDragImageView::dropped(QDropEvent *event)
+{
+    const QStringList paths = localFilePaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    qCInfo(vlAppLog) << "performDragOperation";
+    if (event->source() != canvas())
+        qCInfo(vlAppLog) << "ready to modify";
+    if (QWidget *window = hostWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
+    // The alert and the hand-over wait until the drop has returned to the window system.
+    VLModalHost::runLater(this, [this, paths] { handleDroppedPaths(paths); });
+}
+
+void VLDragImageView::handleDroppedPaths(const QStringList &paths)
+{
+    fileList.clear();
+    paraList.clear();
+    for (const QString &path : paths) {
+        if (!VLUtils::judgeDocFileSuffix(path) && !VLUtils::judgePDFFileSuffix(path)) {
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("WrongFarmate")),
+                                       QStringLiteral("WrongFarmate"));
+            return;
+        }
+    }
+    if (m_delegate)
+        m_delegate->dragImageViewDidSelectFileUrlList(this, paths, 1, false);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class VLCanvasLayer;
+
+// The widget's content view: its layers (bottom to top in the order added) paint into it and
+// receive its pointer and drop events by their geometric hit tests.
+class VLWidgetCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VLWidgetCanvas(QWidget *parent = nullptr);
+
+    // Adds on top; the canvas does not own the layer.
+    void addLayer(VLCanvasLayer *layer);
+    void removeLayer(VLCanvasLayer *layer);
+    QList<VLCanvasLayer *> layers() const;
+
+    // The topmost shown layer containing the canvas point that takes presses (or drops); null
+    // for none.
+    VLCanvasLayer *mouseDownLayerAt(const QPointF &point) const;
+    VLCanvasLayer *dropLayerAt(const QPointF &point) const;
+
+    // Paints the layers into an image of the canvas's size (the screenshot and the tests).
+    QImage renderLayers(qreal devicePixelRatio = 1.0);
+
+    void layerVisibilityChanged(VLCanvasLayer *layer);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void paintLayers(QPainter &painter);
+    void trackPointer(const QPointF &point, const QPointF &global, bool inside);
+
+    QList<QPointer<VLCanvasLayer>> m_layers;
+    // Layers the pointer is inside of, as last reported.
+    QList<QPointer<VLCanvasLayer>> m_pointerInside;
+    QPointer<VLCanvasLayer> m_pressed;
+    QPointer<VLCanvasLayer> m_dropTarget;
+};
