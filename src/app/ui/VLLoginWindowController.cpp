@@ -33,6 +33,9 @@ QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cell);
     frame->setWidget(holder);
+    // The frame's panel shows through; setWidget gives the holder a background of its own.
+    holder->setAutoFillBackground(false);
+    frame->viewport()->setAutoFillBackground(false);
     return cell;
 }
 } // namespace

@@ -1,6 +1,5 @@
 #include "VLScrollView.h"
 
-#include <QPainter>
 #include <QWheelEvent>
 
 VLScrollView::VLScrollView(QWidget *parent) : QScrollArea(parent)
@@ -9,15 +8,14 @@ VLScrollView::VLScrollView(QWidget *parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setContentsMargins(1, 1, 1, 1);
-    setViewportMargins(1, 1, 1, 1);
+    applyBorder();
 }
 
 void VLScrollView::setBorder(qreal width, const QColor &color)
 {
     m_borderWidth = width;
     m_borderColor = color;
-    update();
+    applyBorder();
 }
 
 void VLScrollView::wheelEvent(QWheelEvent *event)
@@ -28,15 +26,11 @@ void VLScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
 }
 
-void VLScrollView::paintEvent(QPaintEvent *event)
+void VLScrollView::applyBorder()
 {
-    QScrollArea::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool marked = m_borderWidth > 0;
-    QPen pen(marked ? m_borderColor : QColor(0xd0, 0xd4, 0xda));
-    pen.setWidthF(marked ? m_borderWidth : 1.0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const QColor color = marked ? m_borderColor : QColor(0xd0, 0xd4, 0xda);
+    setStyleSheet(QStringLiteral("VLScrollView { background: white; border: %1px solid %2; border-radius: 4px; }")
+                      .arg(marked ? qMax(1, qRound(m_borderWidth)) : 1)
+                      .arg(color.name()));
 }

@@ -20,9 +20,10 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyBorder();
+
     bool m_enableWheel = false;
     qreal m_borderWidth = 0;
     QColor m_borderColor;
