@@ -1,6 +1,7 @@
 // End to end: the application delegate and the login window against the in-process simulator.
 
 #include "VLAppTestState.h"
+#include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
 
@@ -10,7 +11,10 @@
 #include "app/VLDesktopWidgetHost.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLLoginWindowController.h"
+#include "app/services/VLWebSiteService.h"
+#include "app/ui/VLCheckUpdateWindowController.h"
 #include "app/ui/VLScrollView.h"
+#include "app/ui/VLVersionWindowController.h"
 #include "app/ui/VLSystemPromptWindowController.h"
 
 #include <QApplication>
@@ -512,6 +516,39 @@ private Q_SLOTS:
         QCOMPARE(VLMainDataModel::shareModel()->currentUser()->Account, QStringLiteral("second"));
         QVERIFY(VLMainDataModel::shareModel()->currentPassport() != firstPassport);
         QCOMPARE(VLMainDataModel::shareModel()->userSetting()->LoginName(), QStringLiteral("second"));
+    }
+
+    void linksOfTheSmallWindowsOpenTheirPages()
+    {
+        makeSim();
+        VLRecordingDesktop desktop;
+        VLMainDataModel::shareModel()->setUpdateLink(QStringLiteral("https://www.velora.test/download"));
+
+        // The update notice: the download button opens the page and ends the notice.
+        {
+            VLCheckUpdateWindowController notice;
+            notice.window();
+            QVERIFY(!notice.titleText().isEmpty() && !notice.contentText().isEmpty());
+            notice.downAction();
+            QCOMPARE(desktop.lastUrlText(), QStringLiteral("https://www.velora.test/download"));
+            QCOMPARE(static_cast<QDialog *>(notice.window())->result(), int(QDialog::Accepted));
+        }
+
+        // The maintenance prompt: "Details" opens the page and the prompt stays.
+        VLSystemPromptWindowController *prompt = VLSystemPromptWindowController::showPrompt();
+        prompt->openWeb();
+        QCOMPARE(desktop.lastUrlText(), VLWebSiteService::sharedService()->systemMaintenanceUrl());
+        QVERIFY(prompt->window()->isVisible());
+
+        launch();
+        VLLoginWindowController *login = m_delegate->loginWindowController();
+        login->registerAccountAction();
+        QCOMPARE(desktop.lastUrlText(), VLWebSiteService::sharedService()->registerAccountUrl());
+        login->forgetPwdAction();
+        QCOMPARE(desktop.lastUrlText(), VLWebSiteService::sharedService()->forgetPasswordUrl());
+        login->onMainMenuVersionItemAction();
+        QVERIFY(VLVersionWindowController::currentVersionWindow());
+        delete VLVersionWindowController::currentVersionWindow();
     }
 };
 
