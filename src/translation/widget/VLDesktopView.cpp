@@ -5,6 +5,7 @@
 #include "app/util/VLImageUtils.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,6 +57,21 @@ bool windowMayMove()
 VLDesktopView::VLDesktopView(const QRectF &frame, QObject *parent)
     : VLCanvasLayer(frame, parent)
 {
+    m_dockWait.setInterval(100);
+    connect(&m_dockWait, &QTimer::timeout, this, &VLDesktopView::dockWhenPointerIsAway);
+}
+
+void VLDesktopView::dockWhenPointerIsAway()
+{
+    QWidget *window = hostWindow();
+    if (!window) {
+        m_dockWait.stop();
+        return;
+    }
+    if (QRect(window->pos(), window->size()).contains(QCursor::pos()))
+        return;
+    m_dockWait.stop();
+    dockWindow(window);
 }
 
 void VLDesktopView::setEnableUserInteraction(bool enable)
@@ -204,6 +220,7 @@ QWidget *VLDesktopView::hostWindow() const
 
 void VLDesktopView::mouseEntered(const VLPointerEvent &event)
 {
+    m_dockWait.stop();
     undockWindow(hostWindow(), event.global.toPoint());
     if (!isHidden())
         detectHighlightedRegionWithPoint(event.local);
@@ -213,7 +230,11 @@ void VLDesktopView::mouseEntered(const VLPointerEvent &event)
 
 void VLDesktopView::mouseExited(const VLPointerEvent &)
 {
-    dockWindow(hostWindow());
+    if (QWidget *window = hostWindow(); window && window->isVisible() &&
+                                        QRect(window->pos(), window->size()).contains(QCursor::pos()))
+        m_dockWait.start();
+    else
+        dockWindow(window);
     clearHighlightedRegion();
     updateToolTip();
     if (m_delegate)

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -120,6 +121,7 @@ protected:
 private:
     void updateToolTip();
     QWidget *hostWindow() const;
+    void dockWhenPointerIsAway();
 
     VLDesktopViewDataSource *m_dataSource = nullptr;
     VLDesktopViewDelegate *m_delegate = nullptr;
@@ -127,4 +129,8 @@ private:
     qint64 m_highlightedRegionIndex = -1;
     qint64 m_regionIndexOfTooltip = -1;
     QString m_toolTip;
+    // The window's shape is smaller than its square: a pointer that left the shape but not the
+    // square (just after an undock, say) would dock the window back under itself at once, and
+    // undock it again. Docking waits until the pointer is off the square.
+    QTimer m_dockWait;
 };
