@@ -1,0 +1,208 @@
+#include "VLFlowRun.h"
+
+#include "api/http/VLConfiguration.h"
+#include "api/managers/VLFlowHTTPManager.h"
+#include "api/managers/VLProgressHTTPManager.h"
+#include "api/messages/VLFlowMessages.h"
+#include "app/ui/VLAlert.h"
+
+#include <QTimer>
+
+struct VLFlowRun::State
+{
+    QPointer<KRChain> chain;
+    std::optional<QList<VLParameterList>> paraList;
+    std::optional<QString> flowId;
+};
+
+struct VLFlowRun::Poll
+{
+    StepCompletion completion;
+    PollOptions options;
+    qint32 failureCode = defaultPollFailureCode;
+};
+
+namespace {
+
+bool running(const QPointer<KRChain> &chain)
+{
+    return chain && chain->isRunning();
+}
+
+} // namespace
+
+VLFlowRun::VLFlowRun(KRChain *chain) : d(std::make_shared<State>())
+{
+    d->chain = chain;
+}
+
+KRChain *VLFlowRun::chain() const
+{
+    return d->chain.data();
+}
+
+void VLFlowRun::setChain(KRChain *chain)
+{
+    d->chain = chain;
+}
+
+const std::optional<QList<VLParameterList>> &VLFlowRun::paraList() const
+{
+    return d->paraList;
+}
+
+void VLFlowRun::setParaList(std::optional<QList<VLParameterList>> list)
+{
+    d->paraList = std::move(list);
+}
+
+const std::optional<QString> &VLFlowRun::flowId() const
+{
+    return d->flowId;
+}
+
+void VLFlowRun::setFlowId(std::optional<QString> flowId)
+{
+    d->flowId = std::move(flowId);
+}
+
+bool VLFlowRun::isRunning() const
+{
+    return running(d->chain);
+}
+
+void VLFlowRun::getFlowParametersWithFlowName(const QString &flowName, StepCompletion completion) const
+{
+    if (!isRunning())
+        return;
+    VLFlowGetFlowParameterByFlowNameHTTPRequest request;
+    request.FlowName = flowName;
+    VLFlowHTTPManager().getFlowParameterByFlowNameWithRequest(
+        request,
+        [state = d, completion = std::move(completion)](const VLFlowGetFlowParameterByFlowNameHTTPResponse &reply,
+                                                        const KRError &) {
+            if (!running(state->chain))
+                return;
+            if (!reply.isSuccess()) {
+                state->paraList.reset();
+                VLAlert::showAlertWithHttpResponse(reply);
+            } else {
+                state->paraList = reply.parameterList;
+            }
+            if (running(state->chain))
+                completion(state->paraList.has_value());
+        },
+        d->chain->context());
+}
+
+void VLFlowRun::setDictionary(QList<VLParameterList> &list, const QString &key, const QString &value)
+{
+    for (VLParameterList &entry : list) {
+        if (entry.Key == key)
+            entry.Value = value;
+    }
+}
+
+void VLFlowRun::setDictionary(const QString &key, const QString &value) const
+{
+    if (d->paraList)
+        setDictionary(*d->paraList, key, value);
+}
+
+void VLFlowRun::creatFlowWithParameters(const QString &flowName, const QString &businessId, const QStringList &tasks,
+                                        StepCompletion completion) const
+{
+    if (!isRunning())
+        return;
+    VLFlowCreateFlowComprehensiveHTTPRequest request;
+    request.FlowName = flowName;
+    request.BusinessId = businessId;
+    request.Tasks = tasks;
+    VLParameters parameters;
+    parameters.ParameterList = d->paraList.value_or(QList<VLParameterList>());
+    request.Parameters = parameters;
+    VLFlowHTTPManager().createFlowComprehensiveWithRequest(
+        request,
+        [state = d, completion = std::move(completion)](const VLFlowCreateFlowComprehensiveHTTPResponse &reply,
+                                                        const KRError &) {
+            if (!running(state->chain))
+                return;
+            if (!reply.isSuccess()) {
+                state->flowId.reset();
+                VLAlert::showAlertWithHttpResponse(reply);
+            } else {
+                state->flowId = reply.Result;
+            }
+            if (running(state->chain))
+                completion(state->flowId && !state->flowId->isEmpty());
+        },
+        d->chain->context());
+}
+
+void VLFlowRun::getFlowProgresses(StepCompletion completion, PollOptions options) const
+{
+    if (!isRunning())
+        return;
+    auto state = std::make_shared<Poll>();
+    state->completion = std::move(completion);
+    state->failureCode = options.failureCode;
+    state->options = std::move(options);
+    poll(d, std::move(state));
+}
+
+void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progress)
+{
+    if (!running(state->chain))
+        return;
+    VLProgressesReadProgressByFlowIdHTTPRequest request;
+    request.Id = state->flowId;
+    VLProgressHTTPManager().readProgressByFlowIdWithRequest(
+        request,
+        [state, progress](const VLProgressesReadProgressByFlowIdHTTPResponse &reply, const KRError &) {
+            if (!running(state->chain))
+                return;
+            if (!reply.isSuccess()) {
+                progress->failureCode = reply.ServiceCode;
+            } else if (reply.Status != 0) {
+                progress->failureCode = reply.Status;
+            } else if (reply.Rate < 100) {
+                if (progress->options.onProgress)
+                    progress->options.onProgress(reply);
+                const int pause = VLConfiguration::current().progressPollInterval;
+                if (pause <= 0)
+                    return VLFlowRun::poll(state, progress);
+                QTimer::singleShot(pause, state->chain.data(), [state, progress] { VLFlowRun::poll(state, progress); });
+                return;
+            } else {
+                progress->completion(true);
+                return;
+            }
+            VLAlert::showAlertWithServiceCode(progress->failureCode);
+            if (running(state->chain))
+                progress->completion(false);
+        },
+        state->chain->context());
+}
+
+void VLFlowRun::getFlowResult(std::function<void(std::optional<QJsonObject>)> completion) const
+{
+    if (!isRunning())
+        return;
+    VLFlowGetFlowResultsHTTPRequest request;
+    request.Id = d->flowId;
+    VLFlowHTTPManager().getFlowResultWithRequest(
+        request,
+        [state = d, completion = std::move(completion)](const VLFlowGetFlowResultsHTTPResponse &reply,
+                                                        const KRError &) {
+            if (!running(state->chain))
+                return;
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                if (running(state->chain))
+                    completion(std::nullopt);
+                return;
+            }
+            completion(reply.FlowResults.value_or(QJsonObject()));
+        },
+        d->chain->context());
+}
