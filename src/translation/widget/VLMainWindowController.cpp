@@ -1,0 +1,561 @@
+#include "VLMainWindowController.h"
+
+#include "VLGradientCircleView.h"
+#include "VLImageLayer.h"
+#include "VLWidgetCanvas.h"
+
+#include "app/services/VLDiskOperationService.h"
+#include "app/services/VLFileIconService.h"
+#include "app/services/VLFilePanels.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLHelpCenterWindowController.h"
+#include "app/util/VLColorUtils.h"
+#include "app/util/VLImageUtils.h"
+#include "app/util/VLStringUtils.h"
+#include "translation/service/VLTranslationService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QRegion>
+#include <QScreen>
+#include <QToolButton>
+
+#include <numbers>
+
+namespace {
+
+constexpr double twoPi = 2 * std::numbers::pi;
+constexpr int resultButtonSide = 35;
+constexpr int resultPauseMs = 300;
+constexpr int resultSlideMs = 2000;
+
+QRect toQtRect(const QRectF &upFrame, double contentHeight)
+{
+    return QRectF(upFrame.x(), contentHeight - upFrame.y() - upFrame.height(), upFrame.width(), upFrame.height())
+        .toRect();
+}
+
+} // namespace
+
+VLMainWindowController::VLMainWindowController(QObject *parent)
+    : VLBasicWindowController(parent)
+{
+    m_resultPause.setSingleShot(true);
+    m_resultPause.setInterval(resultPauseMs);
+    connect(&m_resultPause, &QTimer::timeout, this, [this] {
+        if (m_gradientCircleView)
+            m_gradientCircleView->updateProgress(0);
+        showResultButton();
+    });
+}
+
+// The service forgets a delegate that is gone; the canvas, its layers and the button go with
+// the window, which the base owns.
+VLMainWindowController::~VLMainWindowController() = default;
+
+void VLMainWindowController::registerDesktopWidget()
+{
+    VLDesktopWidgetHost::registerFactory([] { return std::make_unique<VLMainWindowController>(); });
+}
+
+void VLMainWindowController::showWidget()
+{
+    showWindow();
+}
+
+void VLMainWindowController::closeWidget()
+{
+    m_resultPause.stop();
+    if (m_helpCenterWindowController)
+        m_helpCenterWindowController->close();
+    if (m_rightButtonMenu)
+        m_rightButtonMenu->close();
+    hideDesktopView();
+    close();
+}
+
+QWidget *VLMainWindowController::createWindow()
+{
+    auto *canvas = new VLWidgetCanvas;
+    canvas->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::NoDropShadowWindowHint);
+    // Both before the first show: a native window's visual is chosen when it is made.
+    canvas->setAttribute(Qt::WA_TranslucentBackground);
+    canvas->setAttribute(Qt::WA_AlwaysShowToolTips);
+    canvas->setFixedSize(windowSide, windowSide);
+    // Without a compositor the translucent pixels would show black: the mask keeps it round,
+    // and no larger than what is drawn (see updateWindowMask()).
+    canvas->setMask(QRegion(canvas->rect(), QRegion::Ellipse));
+    canvas->setWindowTitle(QGuiApplication::applicationDisplayName());
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect visible = screen->availableGeometry();
+        canvas->move(visible.right() - windowSide - 40, visible.top() + (visible.height() - windowSide) / 2);
+    }
+    m_canvas = canvas;
+    return canvas;
+}
+
+void VLMainWindowController::windowDidLoad()
+{
+    m_rightButtonMenu = std::make_unique<QMenu>();
+    m_rightButtonMenu->setTitle(QStringLiteral("Tools"));
+    updateLanguageMenu();
+
+    m_gradientCircleView = new VLGradientCircleView(frameForRadius(gradientCircleViewRadius()), m_canvas);
+    m_canvas->addLayer(m_gradientCircleView);
+    initDesktopView();
+    initDragImageView();
+    updateWindowMask();
+
+    m_openTranslatedFileButton = new QToolButton(m_canvas);
+    m_openTranslatedFileButton->setAutoRaise(true);
+    m_openTranslatedFileButton->setFixedSize(resultButtonSide, resultButtonSide);
+    m_openTranslatedFileButton->setIconSize(QSize(resultButtonSide - 5, resultButtonSide - 5));
+    m_openTranslatedFileButton->setToolTip(localizedStringForKey(QStringLiteral("OpenTranslatedFileButton")));
+    m_openTranslatedFileButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_openTranslatedFileButton->hide();
+    connect(m_openTranslatedFileButton, &QToolButton::clicked, this,
+            &VLMainWindowController::onOpenTranslatedFileButtonAction);
+
+    updateLanguageIndexes();
+    settingLanguageWith(0);
+    settingLanguageWith(1);
+    compareModalSetting();
+    checkUserTransWords();
+    onRightButtonMenuLocalizationSetting();
+
+    if (const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+        setting && !setting->hadShowHelpInfoWhenFirstLogin()) {
+        setting->setHadShowHelpInfoWhenFirstLogin(true);
+        showHelpInfo();
+    }
+}
+
+QRectF VLMainWindowController::frameForRadius(double radius) const
+{
+    const QSizeF content = m_canvas ? QSizeF(m_canvas->size()) : QSizeF(windowSide, windowSide);
+    return QRectF(content.width() / 2 - radius, content.height() / 2 - radius, 2 * radius, 2 * radius);
+}
+
+QRectF VLMainWindowController::resultButtonStartFrame(const QSizeF &content, const QSizeF &button)
+{
+    return QRectF((content.width() - button.width()) / 2, (content.height() - button.height()) / 2, resultButtonSide,
+                  resultButtonSide);
+}
+
+QRectF VLMainWindowController::resultButtonEndFrame(const QSizeF &content, const QSizeF &button) const
+{
+    const QRectF start = resultButtonStartFrame(content, button);
+    return QRectF(start.x(), desktopLongAxisLength() - desktopShortAxisLength() - 17.5 + 3, resultButtonSide,
+                  resultButtonSide);
+}
+
+void VLMainWindowController::initDesktopView()
+{
+    if (m_desktopView) {
+        m_canvas->removeLayer(m_desktopView);
+        m_desktopView->deleteLater();
+    }
+    m_controlItemList = {VLDesktopControlItem(0), VLDesktopControlItem(1), VLDesktopControlItem(2),
+                         VLDesktopControlItem(3)};
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    m_sourceLanguageList = setting ? setting->selectedLanguageList() : QList<VLLanguage>();
+    m_destinationLanguageList = m_sourceLanguageList;
+    m_ringMode = ControlRing;
+    m_desktopView = new VLDesktopView(QRectF(QPointF(0, 0), QSizeF(m_canvas->size())), m_canvas);
+    m_canvas->addLayer(m_desktopView);
+    m_desktopView->setEnableUserInteraction(true);
+    m_desktopView->setDataSource(this);
+    m_desktopView->setDelegate(this);
+    m_desktopView->setHidden(true);
+}
+
+void VLMainWindowController::initDragImageView()
+{
+    const QRectF frame = frameForRadius(dragImageViewRadius());
+    m_panelImageView = new VLImageLayer(frame, QStringLiteral("DesktopView_LittlePanel"), m_canvas);
+    m_canvas->addLayer(m_panelImageView);
+    m_dragImageView = new VLDragImageView(frame, m_canvas);
+    m_dragImageView->setMenu(m_rightButtonMenu.get());
+    m_canvas->addLayer(m_dragImageView);
+    m_dragImageView->setDelegate(this);
+    m_dragImageView->setEnableUserInteraction(true);
+}
+
+void VLMainWindowController::showDesktopView()
+{
+    if (!m_desktopView || !m_desktopView->isHidden() || VLTranslationService::defaultService()->isBussy())
+        return;
+    m_ringMode = ControlRing;
+    m_desktopView->reloadData();
+    m_desktopView->setHidden(false);
+    updateWindowMask();
+}
+
+void VLMainWindowController::hideDesktopView()
+{
+    if (m_desktopView && !m_desktopView->isHidden()) {
+        m_desktopView->setHidden(true);
+        updateWindowMask();
+    }
+}
+
+// The ring's circle while it is shown, else the arc's: the window takes the pointer only where
+// it draws, and an uncomposited screen shows no black ring around the disc.
+void VLMainWindowController::updateWindowMask()
+{
+    if (!m_canvas)
+        return;
+    const bool ringShown = m_desktopView && !m_desktopView->isHidden();
+    const QRect circle =
+        frameForRadius(ringShown ? desktopViewRadius() : gradientCircleViewRadius()).toAlignedRect();
+    QRegion mask(circle, QRegion::Ellipse);
+    if (m_openTranslatedFileButton && !m_openTranslatedFileButton->isHidden()) {
+        const QSizeF content(m_canvas->size());
+        mask += toQtRect(resultButtonEndFrame(content, QSizeF(m_openTranslatedFileButton->size())), content.height());
+    }
+    m_canvas->setMask(mask);
+}
+
+// Ring answers.
+
+const QList<VLLanguage> *VLMainWindowController::languageRingList() const
+{
+    switch (m_ringMode) {
+    case SourceRing:
+        return &m_sourceLanguageList;
+    case TargetRing:
+        return &m_destinationLanguageList;
+    case ControlRing:
+        break;
+    }
+    return nullptr;
+}
+
+qint64 VLMainWindowController::regionCount() const
+{
+    const QList<VLLanguage> *languages = languageRingList();
+    return languages ? languages->size() : m_controlItemList.size();
+}
+
+qint64 VLMainWindowController::numberOfRegionInDesktopView(VLDesktopView *)
+{
+    return regionCount();
+}
+
+double VLMainWindowController::desktopViewLongAxisLengthAtRegionIndex(VLDesktopView *, qint64)
+{
+    return desktopLongAxisLength();
+}
+
+double VLMainWindowController::desktopViewShortAxisLengthAtRegionIndex(VLDesktopView *, qint64)
+{
+    return desktopShortAxisLength();
+}
+
+double VLMainWindowController::desktopViewStartAngleAtRegionIndex(VLDesktopView *, qint64 index)
+{
+    const qint64 n = regionCount();
+    if (n <= 0)
+        return 0;
+    return index * twoPi / n + (m_ringMode == ControlRing ? std::numbers::pi / 4 : 0);
+}
+
+double VLMainWindowController::desktopViewEndAngleAtRegionIndex(VLDesktopView *, qint64 index)
+{
+    const qint64 n = regionCount();
+    if (n <= 0)
+        return 0;
+    return (index + 1) * twoPi / n + (m_ringMode == ControlRing ? std::numbers::pi / 4 : 0);
+}
+
+QPixmap VLMainWindowController::desktopViewIconAtRegionIndex(VLDesktopView *, qint64 index)
+{
+    const qreal ratio = m_canvas ? m_canvas->devicePixelRatioF() : 1.0;
+    if (const QList<VLLanguage> *languages = languageRingList()) {
+        if (index < 0 || index >= languages->size())
+            return {};
+        return VLUtils::pixmapNamed(languages->at(index).Code.value_or(QString()), ratio);
+    }
+    if (index < 0 || index >= m_controlItemList.size())
+        return {};
+    return m_controlItemList.at(index).icon(ratio);
+}
+
+bool VLMainWindowController::desktopViewNeedRotateIconAtRegionIndex(VLDesktopView *, qint64)
+{
+    return m_ringMode != ControlRing;
+}
+
+QColor VLMainWindowController::desktopViewSeparatorColorAtRegionIndex(VLDesktopView *, qint64)
+{
+    return Qt::white;
+}
+
+QColor VLMainWindowController::desktopViewNormalStateColorAtRegionIndex(VLDesktopView *, qint64)
+{
+    return VLUtils::colorForHexRGBA(0x00AAE688);
+}
+
+QColor VLMainWindowController::desktopViewHighlightedStateColorAtRegionIndex(VLDesktopView *, qint64)
+{
+    return VLUtils::colorForHexRGBA(0x00AAE6DD);
+}
+
+QColor VLMainWindowController::desktopViewSelectedStateColorAtRegionIndex(VLDesktopView *, qint64)
+{
+    return VLUtils::colorForHexRGBA(0xFFFFFFFF);
+}
+
+qint64 VLMainWindowController::selectedRegionIndexIndesktopView(VLDesktopView *)
+{
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    if (!setting)
+        return -1;
+    switch (m_ringMode) {
+    case SourceRing:
+        return m_sourceLanguageList.indexOf(setting->sourceLanguage());
+    case TargetRing:
+        return m_destinationLanguageList.indexOf(setting->destinationLanguage());
+    case ControlRing:
+        break;
+    }
+    return -1;
+}
+
+QString VLMainWindowController::desktopViewTooltipsAtRegionIndex(VLDesktopView *, qint64 index)
+{
+    if (const QList<VLLanguage> *languages = languageRingList())
+        return index >= 0 && index < languages->size() ? languages->at(index).localName() : QString();
+    if (index < 0 || index >= m_controlItemList.size())
+        return {};
+    const VLDesktopControlItem &item = m_controlItemList.at(index);
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    QString tip = item.title();
+    if (setting && item.type() == VLDesktopControlItem::SourceLanguage)
+        tip += setting->sourceLanguage().localName();
+    else if (setting && item.type() == VLDesktopControlItem::TargetLanguage)
+        tip += setting->destinationLanguage().localName();
+    return tip;
+}
+
+// Ring reports.
+
+void VLMainWindowController::updateLanguageIndexes()
+{
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    if (!setting) {
+        m_srcLanguageIndex = m_tgtLangaugeIndex = -1;
+        return;
+    }
+    const QList<VLLanguage> selected = setting->selectedLanguageList();
+    m_tgtLangaugeIndex = selected.indexOf(setting->destinationLanguage());
+    m_srcLanguageIndex = selected.indexOf(setting->sourceLanguage());
+}
+
+void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *, qint64 index)
+{
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    if (m_ringMode == ControlRing) {
+        if (index < 0 || index >= m_controlItemList.size())
+            return;
+        switch (m_controlItemList.at(index).type()) {
+        case VLDesktopControlItem::ExchangeLanguage:
+            if (setting) {
+                const VLLanguage source = setting->sourceLanguage();
+                setting->setSourceLanguage(setting->destinationLanguage());
+                setting->setDestinationLanguage(source);
+            }
+            std::swap(m_srcLanguageIndex, m_tgtLangaugeIndex);
+            m_desktopView->reloadData();
+            updateMuneSettingLanguage();
+            return;
+        case VLDesktopControlItem::SourceLanguage:
+            m_ringMode = SourceRing;
+            m_desktopView->reloadData();
+            return;
+        case VLDesktopControlItem::Help:
+            if (m_helpCenterWindowController)
+                m_helpCenterWindowController->deleteLater();
+            m_helpCenterWindowController = new VLHelpCenterWindowController(this);
+            m_helpCenterWindowController->showWindow();
+            return;
+        case VLDesktopControlItem::TargetLanguage:
+            m_ringMode = TargetRing;
+            m_desktopView->reloadData();
+            return;
+        default:
+            return;
+        }
+    }
+    const QList<VLLanguage> *languages = languageRingList();
+    if (!languages || index < 0 || index >= languages->size() || !setting)
+        return;
+    const VLLanguage picked = languages->at(index);
+    const VLLanguage source = setting->sourceLanguage();
+    const VLLanguage destination = setting->destinationLanguage();
+    const bool pickedOther = m_ringMode == SourceRing ? picked == destination : picked == source;
+    if (pickedOther) {
+        setting->setSourceLanguage(destination);
+        setting->setDestinationLanguage(source);
+    } else if (m_ringMode == SourceRing) {
+        setting->setSourceLanguage(picked);
+    } else {
+        setting->setDestinationLanguage(picked);
+    }
+    m_ringMode = ControlRing;
+    m_desktopView->reloadData();
+    updateLanguageIndexes();
+    updateMuneSettingLanguage();
+}
+
+void VLMainWindowController::desktopViewDidSelectBlandArea(VLDesktopView *)
+{
+    hideDesktopView();
+}
+
+void VLMainWindowController::desktopViewMouseEntered(VLDesktopView *) {}
+
+void VLMainWindowController::desktopViewMouseExited(VLDesktopView *)
+{
+    hideDesktopView();
+}
+
+void VLMainWindowController::dragImageViewMouseEntered(VLDragImageView *)
+{
+    showDesktopView();
+}
+
+void VLMainWindowController::dragImageViewMouseExited(VLDragImageView *) {}
+
+void VLMainWindowController::dragImageViewDidSelectFileUrlList(VLDragImageView *, const QStringList &paths, qint32,
+                                                               bool)
+{
+    handOver(paths);
+}
+
+void VLMainWindowController::handOver(const QStringList &paths)
+{
+    removeResultButton();
+    VLTranslationService *service = VLTranslationService::defaultService();
+    service->setType(1);
+    service->setDelegate(this);
+    service->translateWithFileUrlList(paths);
+}
+
+void VLMainWindowController::openBeforeTranslateFinder()
+{
+    VLOpenPanelRequest request;
+    request.canChooseFiles = true;
+    request.canChooseDirectories = false;
+    request.allowsMultipleSelection = false;
+    const QStringList chosen = VLFilePanels::current()->runOpenPanel(request);
+    if (chosen.isEmpty())
+        return;
+    const QString canonical = QFileInfo(chosen.constFirst()).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? chosen.constFirst() : canonical;
+    if (!VLUtils::judgePDFFileSuffix(path) && !VLUtils::judgeDocFileSuffix(path)) {
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("FileNorSupport")),
+                                   QStringLiteral("FileNorSupport"));
+        return;
+    }
+    handOver({path});
+}
+
+void VLMainWindowController::showHelpInfo()
+{
+    if (m_helpCenterWindowController)
+        m_helpCenterWindowController->deleteLater();
+    m_helpCenterWindowController = new VLHelpCenterWindowController(this);
+    m_helpCenterWindowController->showWindow();
+}
+
+// Translation reports.
+
+void VLMainWindowController::translationServiceDidFailWithError(VLTranslationService *, const KRError &error)
+{
+    if (m_gradientCircleView)
+        m_gradientCircleView->updateProgress(0);
+    if (error)
+        VLAlert::showAlertWithTips(error->localizedDescription);
+}
+
+void VLMainWindowController::translationServiceDidChangeProgress(VLTranslationService *, qint64 progress)
+{
+    if (m_gradientCircleView)
+        m_gradientCircleView->updateProgress(progress);
+}
+
+void VLMainWindowController::translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *,
+                                                                                       const QStringList &paths)
+{
+    window();
+    m_resultPaths = paths;
+    const QIcon icon = paths.size() == 1 ? VLFileIconService::sharedService()->iconWithFileName(paths.constFirst())
+                                         : VLUtils::imageNamed(VLFileIconService::defaultIconName());
+    m_openTranslatedFileButton->setIcon(icon);
+    m_translatedFileDirectory = paths.isEmpty() ? QString() : QFileInfo(paths.constFirst()).absolutePath();
+    m_gradientCircleView->updateProgress(100);
+    // The full circle shows for a moment, without holding the event loop.
+    m_resultPause.start();
+}
+
+void VLMainWindowController::showResultButton()
+{
+    if (!m_openTranslatedFileButton || !m_canvas)
+        return;
+    const QSizeF content(m_canvas->size());
+    const QSizeF button(m_openTranslatedFileButton->size());
+    const QRect start = toQtRect(resultButtonStartFrame(content, button), content.height());
+    const QRect end = toQtRect(resultButtonEndFrame(content, button), content.height());
+    m_openTranslatedFileButton->setGeometry(start);
+    auto *effect = new QGraphicsOpacityEffect(m_openTranslatedFileButton);
+    effect->setOpacity(0);
+    m_openTranslatedFileButton->setGraphicsEffect(effect);
+    m_openTranslatedFileButton->show();
+    m_openTranslatedFileButton->raise();
+    updateWindowMask();
+
+    auto *group = new QParallelAnimationGroup(m_openTranslatedFileButton);
+    auto *slide = new QPropertyAnimation(m_openTranslatedFileButton, "geometry", group);
+    slide->setDuration(resultSlideMs);
+    slide->setStartValue(start);
+    slide->setEndValue(end);
+    auto *fade = new QPropertyAnimation(effect, "opacity", group);
+    fade->setDuration(resultSlideMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    group->addAnimation(slide);
+    group->addAnimation(fade);
+    connect(group, &QAbstractAnimation::finished, m_openTranslatedFileButton, [button = m_openTranslatedFileButton] {
+        // A plain button again: an opacity effect renders through an off-screen pixmap.
+        if (button)
+            button->setGraphicsEffect(nullptr);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VLMainWindowController::removeResultButton()
+{
+    m_resultPause.stop();
+    if (!m_openTranslatedFileButton)
+        return;
+    for (QObject *child : m_openTranslatedFileButton->children()) {
+        if (auto *animation = qobject_cast<QAbstractAnimation *>(child))
+            animation->stop();
+    }
+    m_openTranslatedFileButton->setGraphicsEffect(nullptr);
+    m_openTranslatedFileButton->hide();
+    updateWindowMask();
+}
+
+void VLMainWindowController::onOpenTranslatedFileButtonAction()
+{
+    removeResultButton();
+    VLDiskOperationService::sharedService()->openDirectoryWithPath(m_translatedFileDirectory);
+}
