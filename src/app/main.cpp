@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 #include "VLCommandLine.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/util/VLImageUtils.h"
+#include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -37,6 +39,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon")));
+
+    // A successful sign-in hands over to the desktop widget.
+    VLMainWindowController::registerDesktopWidget();
 
     VLMainDataModel::shareModel()->load();
 
