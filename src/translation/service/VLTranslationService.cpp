@@ -117,6 +117,26 @@ bool isRunning(const RunPtr &run)
     return run->chain && run->chain->isRunning();
 }
 
+// A web-host step succeeds when both the service code and the reply's own Code say so; each
+// failure shows its alert.
+template <class Reply, class ShowKeyAlert, class RunPtr, class Completion>
+KRCompletion<Reply> codeCheckedStepOf(ShowKeyAlert showKeyAlert, RunPtr run, Completion completion)
+{
+    return [showKeyAlert, run, completion](const Reply &reply, const KRError &) {
+        if (!isRunning(run))
+            return;
+        if (!reply.isSuccess()) {
+            VLAlert::showAlertWithHttpResponse(reply);
+            return completion(false);
+        }
+        if (!reply.isCodeSuccess()) {
+            showKeyAlert(reply.codeKey());
+            return completion(false);
+        }
+        completion(true);
+    };
+}
+
 bool runFileCheckDialog(const QStringList &names, uint type)
 {
     auto *dialog = new VLDifferentLanguageWindowController(names, type);
@@ -447,19 +467,7 @@ void VLTranslationService::updateEmailNotificationStateWithQueue(const RunPtr &r
     request.issend = run->isNeedEmail;
     VLTovikEmailHTTPManager().tovikEmailUpdateSendWithRequest(
         request,
-        [this, run, completion](const VLTovikEmailTovikEmailUpdateSendHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
-            if (!reply.isCodeSuccess()) {
-                showAlertForKey(reply.codeKey());
-                return completion(false);
-            }
-            completion(true);
-        },
+        codeCheckedStepOf<VLTovikEmailTovikEmailUpdateSendHTTPResponse>([this](const QString &key) { showAlertForKey(key); }, run, completion),
         run->chain->context());
 }
 
@@ -724,19 +732,7 @@ void VLTranslationService::updateUserProjectCountWithCompletion(const RunPtr &ru
     request.account = run->user.account;
     VLUserProjectHTTPManager().updateUserProjectCountWithRequest(
         request,
-        [this, run, completion](const VLUserProjectUpdateUserProjectCountHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
-            if (!reply.isCodeSuccess()) {
-                showAlertForKey(reply.codeKey());
-                return completion(false);
-            }
-            completion(true);
-        },
+        codeCheckedStepOf<VLUserProjectUpdateUserProjectCountHTTPResponse>([this](const QString &key) { showAlertForKey(key); }, run, completion),
         run->chain->context());
 }
 
