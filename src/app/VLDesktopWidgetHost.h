@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "VLFactoryRegistry.h"
 
 // What the application delegate needs of the desktop widget, the window of a signed-in user.
-// The widget registers its factory once at start; without one, signing in ends with a notice.
 class VLDesktopWidget
 {
 public:
@@ -16,14 +14,9 @@ public:
     virtual void closeWidget() = 0;
 };
 
-class VLDesktopWidgetHost
+// The widget registers itself once at start; without a factory, signing in ends with a notice.
+class VLDesktopWidgetHost : public VLFactoryRegistry<VLDesktopWidget>
 {
 public:
-    using Factory = std::function<std::unique_ptr<VLDesktopWidget>()>;
-
-    // An empty factory removes the registered one.
-    static void registerFactory(Factory factory);
-    static bool hasFactory();
-    // A new widget; null when no factory is registered.
-    static std::unique_ptr<VLDesktopWidget> createWidget();
+    static std::unique_ptr<VLDesktopWidget> createWidget() { return create(); }
 };

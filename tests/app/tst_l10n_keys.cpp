@@ -14,8 +14,34 @@
 // Every key that the code looks up with a literal has an English and a Chinese text (or
 // image) in a table it can reach. The calls are found by their one written form,
 //   localizedStringForKey(QStringLiteral("Key")) / localizedImageForKey(QStringLiteral("Key"))
-// (see VLLocalizable.h); the table searched first is the one named after the source file.
+// (see VLLocalizable.h); the table searched first is the one of the class whose member
+// function holds the call (a class's members may live in more than one file), else the one
+// named after the source file.
 namespace {
+
+// Where each member function definition of the file starts, and its class.
+QList<std::pair<qsizetype, QString>> memberDefinitions(const QString &source)
+{
+    static const QRegularExpression definition(
+        QStringLiteral("^(?:[A-Za-z_][\\w:<>,*& ]*?\\s[*&]*)?(\\w+)::~?\\w+\\("), QRegularExpression::MultilineOption);
+    QList<std::pair<qsizetype, QString>> starts;
+    for (auto match = definition.globalMatch(source); match.hasNext();) {
+        const QRegularExpressionMatch hit = match.next();
+        starts.append({hit.capturedStart(), hit.captured(1)});
+    }
+    return starts;
+}
+
+QString classAt(const QList<std::pair<qsizetype, QString>> &definitions, qsizetype position)
+{
+    QString owner;
+    for (const auto &[start, className] : definitions) {
+        if (start > position)
+            break;
+        owner = className;
+    }
+    return owner;
+}
 
 struct Table
 {
@@ -71,9 +97,14 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString source = QString::fromUtf8(file.readAll());
-            const Table own = readTable(QFileInfo(path).completeBaseName() + QStringLiteral("_Localization"));
+            const Table fileTable = readTable(QFileInfo(path).completeBaseName() + QStringLiteral("_Localization"));
+            const QList<std::pair<qsizetype, QString>> definitions = memberDefinitions(source);
             for (auto match = call.globalMatch(source); match.hasNext();) {
                 const QRegularExpressionMatch hit = match.next();
+                const QString owner = classAt(definitions, hit.capturedStart());
+                const Table classTable =
+                    owner.isEmpty() ? Table() : readTable(owner + QStringLiteral("_Localization"));
+                const Table &own = classTable.present ? classTable : fileTable;
                 const bool image = hit.captured(1) == u"Image";
                 const QString key = hit.captured(2);
                 ++found;

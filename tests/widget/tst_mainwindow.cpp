@@ -3,13 +3,13 @@
 #include "translation/widget/VLMainWindowController.h"
 #include "translation/widget/VLWidgetCanvas.h"
 
-#include "VLMemoryCredentialStore.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedFilePanels.h"
 #include "VLScriptedModalHost.h"
+#include "VLSimFixture.h"
+#include "VLWidgetFixture.h"
 
 #include "app/state/VLMainDataModel.h"
-#include "app/state/VLUserDefaults.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "translation/service/VLTranslationService.h"
 
@@ -20,57 +20,19 @@
 
 #include <numbers>
 
+using VLWidgetFixture::codeOf;
+using VLWidgetFixture::language;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
 
-VLLanguage language(const QString &code, const QString &name)
-{
-    VLLanguage l;
-    l.Code = code;
-    l.ENName = name;
-    l.Name = name;
-    return l;
-}
+// The widget asks the service for the words left when it loads: the simulator answers.
+std::unique_ptr<VLSimFixture> simulator;
 
-const QList<VLLanguage> &commonLanguages()
-{
-    static const QList<VLLanguage> list{
-        language(QStringLiteral("zh-cn"), QStringLiteral("Chinese")), language(QStringLiteral("en"), QStringLiteral("English")),
-        language(QStringLiteral("ja"), QStringLiteral("Japanese")),   language(QStringLiteral("ko"), QStringLiteral("Korean")),
-        language(QStringLiteral("fr"), QStringLiteral("French")),     language(QStringLiteral("de"), QStringLiteral("German")),
-        language(QStringLiteral("es"), QStringLiteral("Spanish")),    language(QStringLiteral("ru"), QStringLiteral("Russian")),
-        language(QStringLiteral("pt"), QStringLiteral("Portuguese")), language(QStringLiteral("it"), QStringLiteral("Italian")),
-        language(QStringLiteral("ar"), QStringLiteral("Arabic")),     language(QStringLiteral("th"), QStringLiteral("Thai"))};
-    return list;
-}
-
-// A signed-in user with twelve common languages, Chinese to English, who has seen the help.
 std::shared_ptr<VLUserSetting> signIn(bool hadShowHelp = true)
 {
-    VLMainDataModel::resetSharedModelForTesting();
-    VLUserDefaults defaults;
-    defaults.clear();
-    defaults.sync();
-    VLMainDataModel *model = VLMainDataModel::shareModel();
-    model->setCredentialStore(
-        std::make_unique<VLMemoryCredentialStore>(std::make_shared<VLMemoryCredentialStore::Keyring>()));
-    model->load();
-    model->appSetting()->setSystemLanguage(2);
-    VLUserInfo user;
-    user.Account = QStringLiteral("demo");
-    model->updateCurrentUser(user);
-    std::shared_ptr<VLUserSetting> setting = model->userSetting();
-    setting->setSelectedLanguageList(commonLanguages());
-    setting->setSourceLanguage(commonLanguages().at(0));
-    setting->setDestinationLanguage(commonLanguages().at(1));
-    setting->setHadShowHelpInfoWhenFirstLogin(hadShowHelp);
-    return setting;
-}
-
-QString codeOf(const VLLanguage &l)
-{
-    return l.Code.value_or(QString());
+    return VLWidgetFixture::signIn(*simulator, hadShowHelp);
 }
 
 } // namespace
@@ -80,6 +42,8 @@ class tst_mainwindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { simulator = std::make_unique<VLSimFixture>(); }
+    void cleanupTestCase() { simulator.reset(); }
     void init() { VLTranslationService::resetDefaultServiceForTesting(); }
     void windowIsRoundFramelessAndOnTop();
     void layersFromBottomToTop();

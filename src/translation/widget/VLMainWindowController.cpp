@@ -7,6 +7,7 @@
 #include "app/services/VLDiskOperationService.h"
 #include "app/services/VLFileIconService.h"
 #include "app/services/VLFilePanels.h"
+#include "app/services/VLTray.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLHelpCenterWindowController.h"
@@ -75,6 +76,14 @@ void VLMainWindowController::closeWidget()
         m_helpCenterWindowController->close();
     if (m_rightButtonMenu)
         m_rightButtonMenu->close();
+    if (m_languageWindowController)
+        m_languageWindowController->close();
+    if (m_homeWindowController)
+        m_homeWindowController->closeHomeWindow();
+    if (std::exchange(m_hiddenInTray, false)) {
+        VLTray::current()->removeIcon();
+        m_windowsHiddenInTray.clear();
+    }
     hideDesktopView();
     close();
 }
@@ -104,6 +113,7 @@ void VLMainWindowController::windowDidLoad()
 {
     m_rightButtonMenu = std::make_unique<QMenu>();
     m_rightButtonMenu->setTitle(QStringLiteral("Tools"));
+    buildRightButtonMenu();
     updateLanguageMenu();
 
     m_gradientCircleView = new VLGradientCircleView(frameForRadius(gradientCircleViewRadius()), m_canvas);
@@ -116,7 +126,6 @@ void VLMainWindowController::windowDidLoad()
     m_openTranslatedFileButton->setAutoRaise(true);
     m_openTranslatedFileButton->setFixedSize(resultButtonSide, resultButtonSide);
     m_openTranslatedFileButton->setIconSize(QSize(resultButtonSide - 5, resultButtonSide - 5));
-    m_openTranslatedFileButton->setToolTip(localizedStringForKey(QStringLiteral("OpenTranslatedFileButton")));
     m_openTranslatedFileButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_openTranslatedFileButton->hide();
     connect(m_openTranslatedFileButton, &QToolButton::clicked, this,

@@ -6,11 +6,15 @@
 #include "VLGradientCircleView.h"
 #include "VLWidgetCanvas.h"
 
+#include "VLCommondLanguageWindowController.h"
+
 #include "app/VLDesktopWidgetHost.h"
+#include "app/VLHomeWindowHost.h"
 #include "app/ui/VLBasicWindowController.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "translation/service/VLTranslationServiceDelegate.h"
 
+#include <QAction>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -24,6 +28,9 @@
 // Documents dropped on the disc, or chosen from the menu, go to the translation service, whose
 // delegate the widget is; a finished run leaves a button that opens the result's folder.
 //
+// Its menu, "Tools", opens on a secondary click on the disc: languages, the compare mode, the
+// interface language, the home window, the folders, the account pages, help, hide and exit.
+//
 // Where the window system composes windows the window is translucent; without a compositor
 // the circular mask still makes it round.
 class VLMainWindowController : public VLBasicWindowController,
@@ -31,7 +38,8 @@ class VLMainWindowController : public VLBasicWindowController,
                                public VLDesktopViewDataSource,
                                public VLDesktopViewDelegate,
                                public VLDragImageViewDelegate,
-                               public VLTranslationServiceDelegate
+                               public VLTranslationServiceDelegate,
+                               public VLCommondLanguageWindowControllerDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLMainWindowController)
@@ -88,16 +96,82 @@ public:
     void onOpenTranslatedFileButtonAction();
     void showHelpInfo();
 
-    // The menu of the widget, titled "Tools": the disc's secondary-click menu. Filled by the menu
-    // code; empty menus do not open.
+    // The items of the widget's menu; the menus own them.
+    struct MenuItems
+    {
+        QAction *srcLanguageItem = nullptr;
+        QAction *tgtLanguageItem = nullptr;
+        QAction *commandItem = nullptr;
+        QAction *compareItem = nullptr;
+        QAction *srcFormatItem = nullptr;
+        QAction *ssentenceItem = nullptr;
+        QAction *sparagraphItem = nullptr;
+        QAction *webFormatItem = nullptr;
+        QAction *wsentenceItem = nullptr;
+        QAction *wparagraphItem = nullptr;
+        QAction *closeItem = nullptr;
+        QAction *memoryItem = nullptr;
+        QAction *myfileItem = nullptr;
+        QAction *waitTransItem = nullptr;
+        QAction *translatedItem = nullptr;
+        QAction *buyItem = nullptr;
+        QAction *settingItem = nullptr;
+        QAction *emialItem = nullptr;
+        QAction *accountItem = nullptr;
+        QAction *changePwdItem = nullptr;
+        QAction *feedbackItem = nullptr;
+        QAction *exchangeLanguageItem = nullptr;
+        QAction *chineseItem = nullptr;
+        QAction *englishItem = nullptr;
+        QAction *helpItem = nullptr;
+        QAction *versionItem = nullptr;
+        QAction *hideItem = nullptr;
+        QAction *exitItem = nullptr;
+    };
+
+    // The widget's menu, titled "Tools": item 0 holds the source-language submenu, item 1 the
+    // target-language one, item 3 the compare submenu.
     QMenu *rightButtonMenu() const { return m_rightButtonMenu.get(); }
-    // Hooks of the menu code, called where the widget's set-up and language changes need them.
-    void updateLanguageMenu() {}
-    void settingLanguageWith(qint64 type) { Q_UNUSED(type); }
-    void compareModalSetting() {}
-    void checkUserTransWords() {}
-    void onRightButtonMenuLocalizationSetting() {}
-    void updateMuneSettingLanguage() {}
+    // Item 0 Simplified Chinese, item 1 English.
+    QMenu *systemLanguageMenu() const { return m_systemLanguageMenu; }
+    const MenuItems &menuItems() const { return m_items; }
+    VLCommondLanguageWindowController *languageWindowController() const { return m_languageWindowController; }
+    VLHomeWindow *homeWindowController() const { return m_homeWindowController.get(); }
+    // Whether the widget is hidden in the notification area.
+    bool isHiddenInTray() const { return m_hiddenInTray; }
+
+    void onRightButtonMenuLocalizationSetting();
+    void updateLanguageMenu();
+    // Refreshes the source (0) or target (1) language submenu.
+    void settingLanguageWith(qint64 type);
+    void updateMuneSettingLanguage();
+    void selectSourceLanguage(QAction *item);
+    void selectDestineLanguage(QAction *item);
+    static bool OnjudgeSrcAndTgtLanguegeSameIndexWith(qint64 src, qint64 tgt) { return src == tgt; }
+    void compareModalSelect(QAction *item);
+    void compareModalSetting();
+    void onSimpleChineseMenuItemAction();
+    void onEnglishMenuItemAction();
+    void onMyFileMenuItemAction();
+    void onPersonalMemoryStoreMenuItemAction();
+    void showHomeWindowWithPageType(qint32 pageType);
+    void onOrderBuyMenuItemAction();
+    void onAccountInforMenuItemAction();
+    void onModifyPasswordMenuItemAction();
+    void onOpinionFeedbackMenuItemAction();
+    void onEmailSettingMenuItemAction();
+    void openTranslatedFinder();
+    void openCommondLanguge();
+    void helpAction() { showHelpInfo(); }
+    void openVersionInfo() { showVersionInfo(); }
+    void showVersionInfo();
+    void hideVelora();
+    void exitVelora();
+    // The remaining-words notice, asked once when the widget loads.
+    void checkUserTransWords();
+
+    // VLCommondLanguageWindowControllerDelegate
+    void updateCommondLanguageWith(VLCommondLanguageWindowController *picker) override;
 
     // VLDesktopViewDataSource
     qint64 numberOfRegionInDesktopView(VLDesktopView *view) override;
@@ -137,6 +211,10 @@ protected:
     void windowDidLoad() override;
 
 private:
+    void buildRightButtonMenu();
+    void updateMenuAvailability();
+    void showFromTray();
+    void showRemainingWordsNotice(qint64 words);
     void handOver(const QStringList &paths);
     void removeResultButton();
     void updateWindowMask();
@@ -152,6 +230,15 @@ private:
     QPointer<VLCanvasLayer> m_panelImageView;
     QPointer<QToolButton> m_openTranslatedFileButton;
     std::unique_ptr<QMenu> m_rightButtonMenu;
+    QPointer<QMenu> m_systemLanguageMenu;
+    QPointer<QMenu> m_compareMenu;
+    MenuItems m_items;
+    QList<QAction *> m_sourceLanguageItems;
+    QList<QAction *> m_destinationLanguageItems;
+    QPointer<VLCommondLanguageWindowController> m_languageWindowController;
+    std::unique_ptr<VLHomeWindow> m_homeWindowController;
+    QList<QPointer<QWidget>> m_windowsHiddenInTray;
+    bool m_hiddenInTray = false;
     QPointer<VLHelpCenterWindowController> m_helpCenterWindowController;
     QTimer m_resultPause;
 
