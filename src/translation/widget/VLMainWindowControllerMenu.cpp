@@ -222,7 +222,12 @@ void VLMainWindowController::settingLanguageWith(qint64 type)
             continue;
         }
         const VLLanguage &language = selected.at(i);
-        item->setChecked(current == language);
+        const bool isCurrent = current == language;
+        item->setChecked(isCurrent);
+        // With an icon, most styles show the check only as a faint frame around it.
+        QFont font = item->font();
+        font.setBold(isCurrent);
+        item->setFont(font);
         item->setIcon(language.icon().value<QIcon>());
         item->setText(language.localName());
     }
