@@ -366,6 +366,10 @@ void tst_widget_menu::compareChoices()
     QCOMPARE(host.alerts().size(), alerts ? 1 : 0);
     if (alerts)
         QCOMPARE(host.lastAlert().request.scriptKey(), QStringLiteral("CloseCompare"));
+    // A stored code the menu does not know marks "off".
+    setting->setCompareSetting(7);
+    widget.compareModalSetting();
+    QCOMPARE(checkedPositions(choices), QList<int>{9});
     // Headings are not choices.
     QVERIFY(!widget.menuItems().srcFormatItem->isEnabled());
     QVERIFY(!widget.menuItems().webFormatItem->isEnabled());
