@@ -47,12 +47,14 @@ private Q_SLOTS:
             VLKeychainCredentialStore store;
             QVERIFY(store.load(items, 5s));
             store.setValue(VLMainDataModel::userPwdItem, password);
+            // Changes land in the order they were made, also when they follow each other closely.
+            store.setValue(VLMainDataModel::currentUserItem, QStringLiteral("PASSPORT-FIRST"));
+            store.removeValue(VLMainDataModel::currentUserItem);
             store.setValue(VLMainDataModel::currentUserItem, QStringLiteral("PASSPORT-KEYRING"));
             QCOMPARE(store.value(VLMainDataModel::userPwdItem), password);
         }
         {
-            // The keyring answers jobs in the order they were started, so this read follows
-            // the writes.
+            // The store that went waited for its changes, so this read follows them.
             VLKeychainCredentialStore store;
             QVERIFY(store.load(items, 5s));
             QCOMPARE(store.value(VLMainDataModel::userPwdItem), password);

@@ -27,4 +27,6 @@ public:
     virtual QString value(const QString &item) const = 0;
     virtual void setValue(const QString &item, const QString &value) = 0;
     virtual void removeValue(const QString &item) = 0;
+    // Waits at most `timeout` for changes still being written; at once when there are none.
+    virtual void flush(std::chrono::milliseconds timeout) { Q_UNUSED(timeout); }
 };

@@ -2,6 +2,7 @@
 
 #include "app/util/VLLogging.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -21,6 +22,9 @@ Job *makeJob(const QString &service, const QString &item)
     return job;
 }
 
+// How long a store that goes waits for its last changes to be written.
+constexpr std::chrono::milliseconds flushTimeout{3000};
+
 } // namespace
 
 VLKeychainCredentialStore::VLKeychainCredentialStore(QString service)
@@ -30,7 +34,20 @@ VLKeychainCredentialStore::VLKeychainCredentialStore(QString service)
 
 VLKeychainCredentialStore::~VLKeychainCredentialStore()
 {
+    flush(flushTimeout);
     delete m_context;
+}
+
+void VLKeychainCredentialStore::flush(std::chrono::milliseconds timeout)
+{
+    // Without an event dispatcher (the application is being destroyed) no answer can come.
+    if (!m_jobRunning || m_flushing || !QAbstractEventDispatcher::instance())
+        return;
+    QEventLoop loop;
+    m_flushing = &loop;
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_flushing = nullptr;
 }
 
 bool VLKeychainCredentialStore::load(const QStringList &items, std::chrono::milliseconds timeout)
@@ -97,13 +114,16 @@ void VLKeychainCredentialStore::setValue(const QString &item, const QString &val
         m_changedBeforeLoad.insert(item);
     if (m_state != State::Available)
         return;
-    auto *job = makeJob<QKeychain::WritePasswordJob>(m_service, item);
-    job->setTextData(value);
-    QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
-        if (done->error() != QKeychain::NoError)
-            writeFailed();
+    enqueue([this, item, value]() -> QKeychain::Job * {
+        auto *job = makeJob<QKeychain::WritePasswordJob>(m_service, item);
+        job->setTextData(value);
+        QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
+            if (done->error() != QKeychain::NoError)
+                writeFailed();
+            startNextJob();
+        });
+        return job;
     });
-    job->start();
 }
 
 void VLKeychainCredentialStore::removeValue(const QString &item)
@@ -113,12 +133,37 @@ void VLKeychainCredentialStore::removeValue(const QString &item)
         m_changedBeforeLoad.insert(item);
     if (m_state != State::Available)
         return;
-    auto *job = makeJob<QKeychain::DeletePasswordJob>(m_service, item);
-    QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
-        if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound)
-            writeFailed();
+    enqueue([this, item]() -> QKeychain::Job * {
+        auto *job = makeJob<QKeychain::DeletePasswordJob>(m_service, item);
+        QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
+            if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound)
+                writeFailed();
+            startNextJob();
+        });
+        return job;
     });
-    job->start();
+}
+
+void VLKeychainCredentialStore::enqueue(std::function<QKeychain::Job *()> makeJob)
+{
+    m_queue.push_back(std::move(makeJob));
+    if (!m_jobRunning)
+        startNextJob();
+}
+
+void VLKeychainCredentialStore::startNextJob()
+{
+    m_jobRunning = false;
+    if (m_queue.empty() || m_state != State::Available) {
+        m_queue.clear();
+        if (m_flushing)
+            m_flushing->quit();
+        return;
+    }
+    std::function<QKeychain::Job *()> makeJob = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_jobRunning = true;
+    makeJob()->start();
 }
 
 void VLKeychainCredentialStore::writeFailed()

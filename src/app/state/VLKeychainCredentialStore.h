@@ -7,8 +7,21 @@
 #include <QPointer>
 #include <QSet>
 
+#include <deque>
+#include <functional>
+
+class QEventLoop;
+
+namespace QKeychain {
+class Job;
+}
+
 // The credential store of the desktop's secret service, through QtKeychain. The insecure
 // fallback (a plain file) is never used: without a secret service nothing is kept.
+//
+// Changes are written one job at a time, in order: a job is several calls to the secret
+// service, and two running side by side could land the older change last. The store waits
+// a bounded time for its last changes when it goes, so that a quick quit keeps them.
 class VLKeychainCredentialStore final : public VLCredentialStore
 {
 public:
@@ -20,14 +33,20 @@ public:
     QString value(const QString &item) const override { return m_values.value(item); }
     void setValue(const QString &item, const QString &value) override;
     void removeValue(const QString &item) override;
+    void flush(std::chrono::milliseconds timeout) override;
 
 private:
+    void enqueue(std::function<QKeychain::Job *()> makeJob);
+    void startNextJob();
     void writeFailed();
 
     const QString m_service;
     State m_state = State::NotLoaded;
     QHash<QString, QString> m_values;
     QSet<QString> m_changedBeforeLoad;
+    std::deque<std::function<QKeychain::Job *()>> m_queue;
+    bool m_jobRunning = false;
+    QEventLoop *m_flushing = nullptr;
     // Receives the jobs' answers; answers that come after the store is gone are dropped.
     QObject *m_context;
 };

@@ -331,10 +331,15 @@ qint64 VLMainDataModel::systemLanguage() const
 
 void VLMainDataModel::restoreUpdates()
 {
-    const QMutexLocker locker(&m_mutex);
-    if (m_userSetting)
-        m_userSetting->restore();
-    appSetting()->restore();
+    {
+        const QMutexLocker locker(&m_mutex);
+        if (m_userSetting)
+            m_userSetting->restore();
+        appSetting()->restore();
+    }
+    // Outside the lock: the wait runs the event loop.
+    if (m_credentialStore)
+        m_credentialStore->flush(std::chrono::seconds(3));
 }
 
 QVariant VLMainDataModel::iconForCode(const QString &code) const

@@ -82,7 +82,8 @@ public:
     // Null when nobody is signed in or the user has no login name.
     std::shared_ptr<VLUserSetting> userSetting() const;
     bool isEnglishLanguage() const;
-    // Saves the user setting, then the app setting (at termination).
+    // Saves the user setting, then the app setting, and waits a moment for the secrets still
+    // being written (at termination).
     void restoreUpdates();
     // First launch: the interface language from the first preferred language.
     std::shared_ptr<VLAppSetting> createAppDefaultSetting() const;
