@@ -88,6 +88,16 @@ void VLCommondLanguageWindowController::windowDidLoad()
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     reloadData();
+    // Wide enough for the longest name of the service's list, in the interface's language.
+    int cellWidth = table->minimumWidth() / columnCount;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < columnCount; ++column) {
+            // The name's width is not part of the cell's hint: it gives way when space is short.
+            if (const auto *cell = qobject_cast<VLLanguageTableCellView *>(table->cellWidget(row, column)))
+                cellWidth = std::max(cellWidth, cell->sizeHint().width() + cell->nationalName()->sizeHint().width());
+        }
+    }
+    table->setFixedWidth(cellWidth * columnCount + 2 * table->frameWidth());
 
     // The confirm alert is modal: run it once the click has been handled.
     connect(m_ui->confirmButton, &QPushButton::clicked, this,
