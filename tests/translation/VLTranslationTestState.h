@@ -1,10 +1,8 @@
 #pragma once
 
-#include "VLMemoryCredentialStore.h"
+#include "VLFreshModel.h"
 #include "VLSimFixture.h"
 
-#include "app/state/VLMainDataModel.h"
-#include "app/state/VLUserDefaults.h"
 #include "translation/service/VLTranslationService.h"
 
 #include <QCoreApplication>
@@ -15,14 +13,7 @@
 // A fresh model with the simulator's demo user signed in and an English to Chinese setting.
 inline VLMainDataModel *signedInModel(const VLSimOptions &options = {})
 {
-    VLMainDataModel::resetSharedModelForTesting();
-    VLUserDefaults defaults;
-    defaults.clear();
-    defaults.sync();
-    VLMainDataModel *model = VLMainDataModel::shareModel();
-    model->setCredentialStore(
-        std::make_unique<VLMemoryCredentialStore>(std::make_shared<VLMemoryCredentialStore::Keyring>()));
-    model->load();
+    VLMainDataModel *model = freshModel();
     VLUserInfo user;
     user.Account = options.demoAccount;
     user.Email = options.demoEmail;

@@ -4,11 +4,8 @@
 // help already seen, the English interface, and the simulator answering the widget's own
 // requests (it asks for the words left when it loads). Header-only.
 
-#include "VLMemoryCredentialStore.h"
+#include "VLFreshModel.h"
 #include "VLSimFixture.h"
-
-#include "app/state/VLMainDataModel.h"
-#include "app/state/VLUserDefaults.h"
 
 #include <QList>
 
@@ -49,14 +46,7 @@ inline QString codeOf(const VLLanguage &l)
 // Signs the simulator's demo account in and makes it the client's current user.
 inline std::shared_ptr<VLUserSetting> signIn(VLSimFixture &simulator, bool hadShowHelp = true)
 {
-    VLMainDataModel::resetSharedModelForTesting();
-    VLUserDefaults defaults;
-    defaults.clear();
-    defaults.sync();
-    VLMainDataModel *model = VLMainDataModel::shareModel();
-    model->setCredentialStore(
-        std::make_unique<VLMemoryCredentialStore>(std::make_shared<VLMemoryCredentialStore::Keyring>()));
-    model->load();
+    VLMainDataModel *model = freshModel();
     model->appSetting()->setSystemLanguage(2);
     const QString passport = simulator.signIn();
     const VLSimAccount *account = simulator.store().findAccount(simulator.sim().options().demoAccount);

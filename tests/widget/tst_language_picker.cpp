@@ -1,11 +1,10 @@
 #include "translation/widget/VLCommondLanguageWindowController.h"
 #include "translation/widget/VLLanguageTableCellView.h"
 
-#include "VLMemoryCredentialStore.h"
+#include "VLFreshModel.h"
 #include "VLScriptedModalHost.h"
 
 #include "app/state/VLMainDataModel.h"
-#include "app/state/VLUserDefaults.h"
 #include "app/ui/VLButtonStyle.h"
 
 #include <QCheckBox>
@@ -75,14 +74,7 @@ QStringList codesAt(const QList<int> &positions)
 // service list of `serviceCount` languages.
 std::shared_ptr<VLUserSetting> signIn(int serviceCount, const QList<int> &selected)
 {
-    VLMainDataModel::resetSharedModelForTesting();
-    VLUserDefaults defaults;
-    defaults.clear();
-    defaults.sync();
-    VLMainDataModel *model = VLMainDataModel::shareModel();
-    model->setCredentialStore(
-        std::make_unique<VLMemoryCredentialStore>(std::make_shared<VLMemoryCredentialStore::Keyring>()));
-    model->load();
+    VLMainDataModel *model = freshModel();
     model->appSetting()->setSystemLanguage(2);
     model->updateLanguageList(languages(range(0, serviceCount)));
     VLUserInfo user;

@@ -5,7 +5,7 @@
 #include "translation/widget/VLMainWindowController.h"
 #include "translation/widget/VLWidgetCanvas.h"
 
-#include "VLMemoryCredentialStore.h"
+#include "VLFreshModel.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
@@ -13,7 +13,6 @@
 #include "app/AppDelegate.h"
 #include "app/VLDesktopWidgetHost.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/state/VLUserDefaults.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "translation/service/VLTranslationService.h"
 
@@ -40,16 +39,7 @@ void tst_widget_e2e::dropTwoDocumentsAndOpenTheResult()
     VLScriptedModalHost host;
     VLRecordingDesktop desktop;
     VLSimFixture sim;
-    VLMainDataModel::resetSharedModelForTesting();
-    {
-        VLUserDefaults defaults;
-        defaults.clear();
-        defaults.sync();
-    }
-    VLMainDataModel *model = VLMainDataModel::shareModel();
-    model->setCredentialStore(
-        std::make_unique<VLMemoryCredentialStore>(std::make_shared<VLMemoryCredentialStore::Keyring>()));
-    model->load();
+    freshModel();
     VLMainWindowController::registerDesktopWidget();
     VLTranslationService::resetDefaultServiceForTesting();
 
