@@ -117,24 +117,39 @@ bool isRunning(const RunPtr &run)
     return run->chain && run->chain->isRunning();
 }
 
+// The completion of a step's request. A reply whose service code says failure shows its
+// alert, runs `onFailure` (which clears what the step fills) and ends the step; any other
+// reply goes to `onSuccess`, which ends the step itself. Replies to a run that has ended are
+// dropped.
+template <class Reply, class RunPtr, class Completion, class OnSuccess>
+KRCompletion<Reply> checkedStepOf(RunPtr run, Completion completion, OnSuccess onSuccess,
+                                  std::function<void()> onFailure = {})
+{
+    return [run, completion, onSuccess, onFailure](const Reply &reply, const KRError &) {
+        if (!isRunning(run))
+            return;
+        if (!reply.isSuccess()) {
+            if (onFailure)
+                onFailure();
+            VLAlert::showAlertWithHttpResponse(reply);
+            return completion(false);
+        }
+        onSuccess(reply, completion);
+    };
+}
+
 // A web-host step succeeds when both the service code and the reply's own Code say so; each
 // failure shows its alert.
 template <class Reply, class ShowKeyAlert, class RunPtr, class Completion>
 KRCompletion<Reply> codeCheckedStepOf(ShowKeyAlert showKeyAlert, RunPtr run, Completion completion)
 {
-    return [showKeyAlert, run, completion](const Reply &reply, const KRError &) {
-        if (!isRunning(run))
-            return;
-        if (!reply.isSuccess()) {
-            VLAlert::showAlertWithHttpResponse(reply);
-            return completion(false);
-        }
+    return checkedStepOf<Reply>(run, completion, [showKeyAlert](const Reply &reply, const Completion &done) {
         if (!reply.isCodeSuccess()) {
             showKeyAlert(reply.codeKey());
-            return completion(false);
+            return done(false);
         }
-        completion(true);
-    };
+        done(true);
+    });
 }
 
 bool runFileCheckDialog(const QStringList &names, uint type)
@@ -620,41 +635,36 @@ void VLTranslationService::getProjectCountWithCompletion(const RunPtr &run, Step
     const QJsonObject logged{{QStringLiteral("account"), run->user.account}};
     qCInfo(vlAppLog).noquote() << QStringLiteral("reqData:%1")
                                       .arg(QString::fromUtf8(QJsonDocument(logged).toJson(QJsonDocument::Indented)));
+    using Reply = VLUserProjectGetUserProjectHTTPResponse;
     VLUserProjectHTTPManager().getUserProjectWithRequest(
         request,
-        [run, completion](const VLUserProjectGetUserProjectHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                run->projectCount = -1;
-                VLAlert::showAlertWithHttpResponse(reply);
-            } else {
+        checkedStepOf<Reply>(
+            run, completion,
+            [run](const Reply &reply, const StepCompletion &done) {
                 run->projectCount = qint64(reply.Obj ? reply.Obj->ProjectCount : 0) + 1;
-            }
-            completion(run->projectCount != -1);
-        },
+                done(run->projectCount != -1);
+            },
+            [run] { run->projectCount = -1; }),
         run->chain->context());
 }
 
 void VLTranslationService::getMemoryListWithCompletion(const RunPtr &run, StepCompletion completion)
 {
+    run->memoryList.clear();
     VLMemoryGetMemoryByMeNameHTTPRequest request;
     request.Account = run->user.account;
     request.IsDefault = 1;
+    using Reply = VLMemoryGetMemoryByMeNameHTTPResponse;
     VLMemoryHTTPManager().getMemoryByMeNameWithRequest(
         request,
-        [run, completion](const VLMemoryGetMemoryByMeNameHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            run->memoryList.clear();
-            if (!reply.isSuccess()) {
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
-            if (reply.Memory && reply.Memory->Id && !reply.Memory->Id->isEmpty())
-                run->memoryList.append(*reply.Memory->Id);
-            completion(true);
-        },
+        checkedStepOf<Reply>(
+            run, completion,
+            [run](const Reply &reply, const StepCompletion &done) {
+                if (reply.Memory && reply.Memory->Id && !reply.Memory->Id->isEmpty())
+                    run->memoryList.append(*reply.Memory->Id);
+                done(true);
+            },
+            [run] { run->memoryList.clear(); }),
         run->chain->context());
 }
 
@@ -662,25 +672,22 @@ void VLTranslationService::getEmailListWithCompletion(const RunPtr &run, StepCom
 {
     VLTovikEmailTovikEmailInfoHTTPRequest request;
     request.account = run->user.account;
+    using Reply = VLTovikEmailTovikEmailInfoHTTPResponse;
     VLTovikEmailHTTPManager().tovikEmailInfoWithRequest(
         request,
-        [this, run, completion](const VLTovikEmailTovikEmailInfoHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
-            if (!reply.isCodeSuccess()) {
-                showAlertForKey(reply.codeKey());
-                return completion(false);
-            }
-            run->sendEmailList = reply.Obj ? reply.Obj->SendEmails.value_or(QStringList()) : QStringList();
-            // A user without an address adds none rather than an empty one.
-            if (!run->user.email.isEmpty())
-                run->sendEmailList.append(run->user.email);
-            completion(true);
-        },
+        checkedStepOf<Reply>(run, completion,
+                             [this, run](const Reply &reply, const StepCompletion &done) {
+                                 if (!reply.isCodeSuccess()) {
+                                     showAlertForKey(reply.codeKey());
+                                     return done(false);
+                                 }
+                                 run->sendEmailList =
+                                     reply.Obj ? reply.Obj->SendEmails.value_or(QStringList()) : QStringList();
+                                 // A user without an address adds none rather than an empty one.
+                                 if (!run->user.email.isEmpty())
+                                     run->sendEmailList.append(run->user.email);
+                                 done(true);
+                             }),
         run->chain->context());
 }
 
@@ -708,21 +715,18 @@ void VLTranslationService::creatProjectWithCompletion(const RunPtr &run, StepCom
     request.MemoryId = run->memoryList;
     request.FileList = run->fileList;
     request.Mails = run->sendEmailList;
+    using Reply = VLProjectAddProjectHTTPResponse;
     VLProjectHTTPManager().addProjectWithRequest(
         request,
-        [run, completion](const VLProjectAddProjectHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                run->projectId.clear();
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
-            run->projectId = reply.Project ? reply.Project->Id.value_or(QString()) : QString();
-            for (const VLTask &task : reply.Tasks.value_or(QList<VLTask>()))
-                run->taskList.append(task.Id.value_or(QString()));
-            completion(!run->projectId.isEmpty());
-        },
+        checkedStepOf<Reply>(
+            run, completion,
+            [run](const Reply &reply, const StepCompletion &done) {
+                run->projectId = reply.Project ? reply.Project->Id.value_or(QString()) : QString();
+                for (const VLTask &task : reply.Tasks.value_or(QList<VLTask>()))
+                    run->taskList.append(task.Id.value_or(QString()));
+                done(!run->projectId.isEmpty());
+            },
+            [run] { run->projectId.clear(); }),
         run->chain->context());
 }
 
@@ -793,19 +797,16 @@ void VLTranslationService::findProjectTaskFWithCompletion(const RunPtr &run, Ste
 {
     VLProjectFindProjectTaskFHTTPRequest request;
     request.PId = run->projectId;
+    using Reply = VLProjectFindProjectTaskFHTTPResponse;
     VLProjectHTTPManager().findProjectTaskFWithRequest(
         request,
-        [run, completion](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                run->TaskFileL.reset();
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
-            run->TaskFileL = reply.TaskFileL;
-            completion(run->TaskFileL.has_value());
-        },
+        checkedStepOf<Reply>(
+            run, completion,
+            [run](const Reply &reply, const StepCompletion &done) {
+                run->TaskFileL = reply.TaskFileL;
+                done(run->TaskFileL.has_value());
+            },
+            [run] { run->TaskFileL.reset(); }),
         run->chain->context());
 }
 
@@ -817,17 +818,12 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
     const VLSearchTaskF &first = run->TaskFileL->constFirst();
     VLProjectReaderZipByProjectIdHTTPRequest request;
     request.Id = first.TaskInfo && first.TaskInfo->PId ? *first.TaskInfo->PId : run->projectId;
+    using Reply = VLProjectReaderZipByProjectIdHTTPResponse;
     VLProjectHTTPManager().readerZipByProjectIdWithRequest(
         request,
-        [this, run, completion](const VLProjectReaderZipByProjectIdHTTPResponse &reply, const KRError &) {
-            if (!isRunning(run))
-                return;
-            if (!reply.isSuccess()) {
-                VLAlert::showAlertWithHttpResponse(reply);
-                return completion(false);
-            }
+        checkedStepOf<Reply>(run, completion, [this, run](const Reply &reply, const StepCompletion &done) {
             if (!reply.hasContent())
-                return completion(false);
+                return done(false);
             const VLDiskOperationService *disk = VLDiskOperationService::sharedService();
             const QString projectName = run->projectName;
             run->chain->runInWorker(
@@ -835,15 +831,15 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
                     return disk->saveTaskRestoreFileWithProjectNameBase64(projectName, projectName + QStringLiteral(".zip"),
                                                                           archive);
                 },
-                [this, run, completion](std::optional<QString> path) {
+                [this, run, done](std::optional<QString> path) {
                     if (!path || path->isEmpty()) {
                         showAlertForKey(QStringLiteral("saveArchiveFailed"));
-                        return completion(false);
+                        return done(false);
                     }
                     run->taskRestoreFilePathList.append(*path);
-                    completion(true);
+                    done(true);
                 });
-        },
+        }),
         run->chain->context());
 }
 
