@@ -1,5 +1,6 @@
 #include "VLScriptedModalHost.h"
 #include "VLTranslationTestState.h"
+#include "VLWaitUntil.h"
 
 #include "VLSimReply.h"
 #include "api/http/KRSession.h"
@@ -113,7 +114,7 @@ private:
     bool translate(const QStringList &paths, int timeout = 20000)
     {
         service()->translateWithFileUrlList(paths);
-        if (!QTest::qWaitFor([this] { return m_delegate->ends() > 0; }, timeout))
+        if (!vlWaitUntil([this] { return m_delegate->ends() > 0; }, timeout))
             return false;
         QTest::qWait(30);
         return true;
@@ -394,12 +395,12 @@ private Q_SLOTS:
     {
         sim().setDelay(file, u"UploadFile"_s, 200);
         service()->translateWithFileUrlList(texts(1));
-        QVERIFY(QTest::qWaitFor([this] { return sim().count(file, u"UploadFile"_s) == 1; }, 5000));
+        QVERIFY(vlWaitUntil([this] { return sim().count(file, u"UploadFile"_s) == 1; }, 5000));
         service()->translateWithFileUrlList({document(u"other.txt"_s, "other\n")});
         QTest::qWait(10);
         QVERIFY(service()->isBussy());
         QCOMPARE(alertKeys(), QStringList{u"beingTRanslated"_s});
-        QVERIFY(QTest::qWaitFor([this] { return m_delegate->ends() > 0; }, 20000));
+        QVERIFY(vlWaitUntil([this] { return m_delegate->ends() > 0; }, 20000));
         verifyEndedOnce(true);
         QCOMPARE(actions(), successActions(1));
     }
