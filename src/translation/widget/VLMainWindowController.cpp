@@ -389,10 +389,7 @@ void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *
             m_desktopView->reloadData();
             return;
         case VLDesktopControlItem::Help:
-            if (m_helpCenterWindowController)
-                m_helpCenterWindowController->deleteLater();
-            m_helpCenterWindowController = new VLHelpCenterWindowController(this);
-            m_helpCenterWindowController->showWindow();
+            showHelpInfo();
             return;
         case VLDesktopControlItem::TargetLanguage:
             m_ringMode = TargetRing;
