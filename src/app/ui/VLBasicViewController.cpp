@@ -2,6 +2,7 @@
 
 #include "app/state/VLMainDataModel.h"
 
+#include <QEvent>
 #include <QWidget>
 
 VLBasicViewController::VLBasicViewController(QObject *parent) : QObject(parent) {}
@@ -19,9 +20,22 @@ QWidget *VLBasicViewController::view()
     if (!m_loaded) {
         m_loaded = true;
         m_view = createView();
+        if (m_view)
+            m_view->installEventFilter(this);
         viewDidLoad();
     }
     return m_view.data();
+}
+
+bool VLBasicViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && !event->spontaneous()) {
+        if (event->type() == QEvent::Show)
+            viewDidAppear();
+        else if (event->type() == QEvent::Hide)
+            viewWillDisappear();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool VLBasicViewController::isShowUpInCurrentView() const

@@ -41,6 +41,12 @@ public:
 protected:
     virtual QWidget *createView();
     virtual void viewDidLoad() {}
+    // The view's non-spontaneous show and hide: it was shown or hidden by the application,
+    // not by the window being minimised or restored.
+    virtual void viewDidAppear() {}
+    virtual void viewWillDisappear() {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QWidget> m_view;
