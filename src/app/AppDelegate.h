@@ -2,7 +2,7 @@
 
 #include "api/http/KRSession.h"
 #include "app/l10n/VLLocalizable.h"
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 #include "app/ui/VLLoginWindowController.h"
 
 #include <QObject>

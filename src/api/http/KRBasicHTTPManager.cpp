@@ -2,7 +2,7 @@
 
 #include "KRReplyRegistry.h"
 #include "VLConfiguration.h"
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>

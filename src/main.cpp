@@ -1,5 +1,5 @@
-#include "AppDelegate.h"
-#include "VLCommandLine.h"
+#include "app/AppDelegate.h"
+#include "app/VLCommandLine.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/util/VLImageUtils.h"
 #include "translation/widget/VLMainWindowController.h"
