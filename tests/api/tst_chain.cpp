@@ -1,7 +1,7 @@
 #include "api/http/KRChain.h"
 #include "api/http/KRBasicHTTPManager.h"
 #include "api/http/KRReplyRegistry.h"
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 
 #include "VLSimFixture.h"
 #include "VLSimReply.h"

@@ -1,6 +1,6 @@
 #include "api/http/KRBasicHTTPManager.h"
 #include "api/http/KRReplyRegistry.h"
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"

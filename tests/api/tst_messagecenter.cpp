@@ -1,4 +1,4 @@
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 
 #include <QTest>
 
