@@ -356,6 +356,8 @@ private Q_SLOTS:
         else
             QCOMPARE(alert.messageText, message);
         QCOMPARE(alert.buttons, QStringList{login->localizedStringForKey(QStringLiteral("Confirm"))});
+        // It only informs: Escape and a window close dismiss it.
+        QCOMPARE(alert.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));
         // The window stays with its input.
         QCOMPARE(m_delegate->loginWindowController(), login);
         QCOMPARE(login->userPwdCell()->text(), password);
