@@ -278,7 +278,17 @@ private Q_SLOTS:
         QCOMPARE(m_host->terminations(), 0);
         VLSystemPromptWindowController *prompt = VLSystemPromptWindowController::currentPrompt();
         QVERIFY(prompt->window()->isVisible());
-        QVERIFY(!prompt->window()->windowTitle().isEmpty());
+        // Its title, "Details" and "Confirm", and no other text.
+        const QString title = prompt->localizedStringForKey(QStringLiteral("WindowTitle"));
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(prompt->window()->windowTitle(), title);
+        QStringList texts = VLScriptedModalHost::textsOf(prompt->window());
+        texts.removeDuplicates();
+        texts.sort();
+        QStringList named{title, prompt->localizedStringForKey(QStringLiteral("Details")),
+                          prompt->localizedStringForKey(QStringLiteral("Confirm"))};
+        named.sort();
+        QCOMPARE(texts, named);
         prompt->exitApplication();
         QCOMPARE(m_host->terminations(), 1);
     }
@@ -444,7 +454,13 @@ private Q_SLOTS:
         m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"), VLSimFault::ServiceCode1101);
         VLLanguageHTTPManager().getByCodeWithRequest(byCode, {});
         QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt() != first.data());
-        QTRY_VERIFY(!first); // only the newest prompt is kept
+        // Only the newest is kept; the one it replaced is not closed under the user, and goes
+        // when they close it.
+        QTest::qWait(20);
+        QVERIFY(first && first->window()->isVisible());
+        first->exitApplication();
+        QTRY_VERIFY(!first);
+        QVERIFY(VLSystemPromptWindowController::currentPrompt()->window()->isVisible());
         QCOMPARE(m_delegate->state(), AppDelegate::State::SignedIn);
 
         // Three requests refused for an expired passport: one alert, one new login window.

@@ -244,7 +244,17 @@ private Q_SLOTS:
                                                 << "2018-05-04    13:07:09";
         QTest::newRow("milliseconds, UTC") << shanghai << t("2018-05-04T13:07:09.123Z") << ""
                                            << "2018-05-04    21:07:09";
-        QTest::newRow("milliseconds without zone") << shanghai << t("2018-05-04T13:07:09.123") << "" << "";
+        // The server's forms: one to seven fraction digits, with or without a zone.
+        QTest::newRow("milliseconds without zone: own digits") << shanghai << t("2018-05-04T13:07:09.123") << ""
+                                                               << "2018-05-04    13:07:09";
+        QTest::newRow("one fraction digit") << shanghai << t("2018-05-04T13:07:09.5Z") << ""
+                                            << "2018-05-04    21:07:09";
+        QTest::newRow("seven fraction digits, zone") << shanghai << t("2018-05-04T13:07:09.1234567+08:00") << ""
+                                                     << "2018-05-04    13:07:09";
+        QTest::newRow("seven fraction digits, no zone") << shanghai << t("2018-05-04T13:07:09.9999999") << ""
+                                                        << "2018-05-04    13:07:09";
+        QTest::newRow("eight fraction digits") << shanghai << t("2018-05-04T13:07:09.12345678") << "" << "";
+        QTest::newRow("a dot without digits") << shanghai << t("2018-05-04T13:07:09.Z") << "" << "";
         QTest::newRow("milliseconds before 1900") << shanghai << t("1899-12-31T23:59:59.999Z") << "" << "";
         QTest::newRow("summer time") << QByteArray("America/New_York") << t("2021-07-01T12:00:00.000Z") << ""
                                      << "2021-07-01    08:00:00";
