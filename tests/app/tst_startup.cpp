@@ -513,6 +513,55 @@ private Q_SLOTS:
         QVERIFY(m_keyring->items.value(VLMainDataModel::userPwdItem).isEmpty());
     }
 
+    // A run whose credential store is slow (treated as absent) or refuses changes: neither
+    // forgetting nor remembering there may leave a password for the next run to fill in.
+    void rememberedPasswordNeverGoesStale_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::addColumn<QString>("account"); // signed in with in the troubled run
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("slow store, forget") << true << QStringLiteral("demo") << false;
+        QTest::newRow("slow store, remember another account") << true << QStringLiteral("second") << true;
+        QTest::newRow("slow store, remember the same account") << true << QStringLiteral("demo") << true;
+        QTest::newRow("refusing store, forget") << false << QStringLiteral("demo") << false;
+        QTest::newRow("refusing store, remember another account") << false << QStringLiteral("second") << true;
+    }
+    void rememberedPasswordNeverGoesStale()
+    {
+        QFETCH(bool, slow);
+        QFETCH(QString, account);
+        QFETCH(bool, remember);
+        makeSim();
+        VLSimAccount second;
+        second.Account = QStringLiteral("second");
+        second.Password = QStringLiteral("second-pw");
+        m_sim->store().addAccount(second);
+        registerWidget();
+        launch();
+        signIn(QStringLiteral("demo"), QStringLiteral("velora-demo"), true);
+
+        if (slow)
+            m_keyring->answerDelay = std::chrono::seconds(60);
+        else
+            m_keyring->refusesWrites = true;
+        m_delegate.reset();
+        restartedModel(m_keyring);
+        launch();
+        signIn(account, account == u"demo" ? QStringLiteral("velora-demo") : QStringLiteral("second-pw"), remember);
+        QCOMPARE(m_widgets.shown, 2);
+
+        m_keyring->answerDelay = {};
+        m_keyring->refusesWrites = false;
+        m_delegate.reset();
+        restartedModel(m_keyring);
+        launch();
+        VLLoginWindowController *login = m_delegate->loginWindowController();
+        QCOMPARE(login->userNameCell()->text(), remember ? account : QStringLiteral("demo"));
+        QCOMPARE(login->userPwdCell()->text(), QString());
+        QVERIFY(!login->isRememberPwdChecked());
+        QVERIFY(!m_keyring->items.contains(VLMainDataModel::userPwdItem));
+    }
+
     void logOutAndInAsAnotherAccount()
     {
         makeSim();

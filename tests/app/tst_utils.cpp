@@ -4,6 +4,7 @@
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLDateUtils.h"
 #include "app/util/VLImageUtils.h"
+#include "app/util/VLLogging.h"
 #include "app/util/VLNumberKeyDictionary.h"
 #include "app/util/VLStringUtils.h"
 
@@ -40,6 +41,23 @@ class TestUtilities : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A log line names the function and the line it comes from, also in a release build.
+    void logLinePattern()
+    {
+        if (qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN"))
+            QSKIP("QT_MESSAGE_PATTERN chooses the pattern here");
+        VLLogging::installMessagePattern();
+        static QString line;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                line = qFormatLogMessage(type, context, message);
+            });
+        const int lineNumber = __LINE__ + 1;
+        qCInfo(vlAppLog, "%ld-----", 1L);
+        qInstallMessageHandler(previous);
+        QCOMPARE(line, QStringLiteral("TestUtilities::logLinePattern [Line %1] 1-----").arg(lineNumber));
+    }
+
     void init()
     {
         freshModel();
