@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/VLCommandLine.h"
+#include "app/services/VLTerminationSignals.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/util/VLImageUtils.h"
+#include "app/util/VLLogging.h"
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
@@ -33,6 +35,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    VLLogging::installMessagePattern();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));
     QApplication::setApplicationName(QStringLiteral("Velora"));
@@ -40,6 +43,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon")));
+    VLTerminationSignals::install(&application);
 
     // A successful sign-in hands over to the desktop widget.
     VLMainWindowController::registerDesktopWidget();

@@ -28,6 +28,9 @@
 
 using Tags = QList<qint32>;
 
+// An Escape or a window close the alert did not take.
+constexpr qint64 Refused = 0;
+
 namespace {
 
 QString global(const char *key)
@@ -199,45 +202,91 @@ private Q_SLOTS:
         QVERIFY(second.checkBoxState(VLAlert::EmailYesTag));
     }
 
-    // The real dialogs, run modally over the offscreen platform.
+    // The real dialogs, run modally over the offscreen platform: every kind of alert the client
+    // shows, with Escape, a window close and each of its buttons. Escape and a close answer
+    // the alert's stop response and never a button that acts; with none they are refused.
     void realAlertAnswers_data()
     {
-        QTest::addColumn<int>("buttons");
-        QTest::addColumn<bool>("closeButton");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<qint64>("expected");
-        QTest::newRow("OK") << 2 << false << "click 1000" << VLModalResponse::FirstButton;
-        QTest::newRow("Cancel") << 2 << false << "click 1001" << VLModalResponse::SecondButton;
-        QTest::newRow("Escape is Cancel") << 2 << false << "escape" << VLModalResponse::SecondButton;
-        QTest::newRow("Escape on a one-button alert") << 1 << false << "escape" << VLModalResponse::FirstButton;
-        QTest::newRow("title-bar close") << 2 << true << "close" << VLModalResponse::Stop;
-        QTest::newRow("close without a close button") << 2 << false << "close" << VLModalResponse::SecondButton;
+        QTest::addColumn<qint64>("expected"); // Refused: the dialog stays open
+        const struct
+        {
+            const char *kind;
+            int buttons;
+            qint64 stop;
+        } kinds[] = {
+            {"tips", 1, VLModalResponse::FirstButton},
+            {"tips and button", 2, VLModalResponse::SecondButton},
+            {"confirmation", 2, VLModalResponse::SecondButton},
+            {"e-mail question", 2, VLModalResponse::SecondButton},
+            {"service code", 1, VLModalResponse::FirstButton},
+            {"cancel first", 2, VLModalResponse::FirstButton},
+            {"close button", 2, VLModalResponse::Stop},
+            {"two answers", 2, Refused},
+        };
+        for (const auto &k : kinds) {
+            QTest::addRow("%s: escape", k.kind) << QString::fromLatin1(k.kind) << QStringLiteral("escape") << k.stop;
+            QTest::addRow("%s: window close", k.kind) << QString::fromLatin1(k.kind) << QStringLiteral("close") << k.stop;
+            for (int b = 0; b < k.buttons; ++b) {
+                const qint64 response = VLModalResponse::FirstButton + b;
+                QTest::addRow("%s: button %lld", k.kind, response)
+                    << QString::fromLatin1(k.kind) << QStringLiteral("click %1").arg(response) << response;
+            }
+        }
     }
     void realAlertAnswers()
     {
-        QFETCH(int, buttons);
-        QFETCH(bool, closeButton);
+        QFETCH(QString, kind);
         QFETCH(QString, action);
         QFETCH(qint64, expected);
         VLWidgetModalHost realHost;
         VLModalHost::setCurrent(&realHost);
-        VLAlert alert;
-        alert.setMessageText(QStringLiteral("Message"));
-        for (int i = 0; i < buttons; ++i)
-            alert.addButtonWithTitle(QStringLiteral("B%1").arg(i));
-        if (closeButton)
-            alert.showCloseButton();
-        whenAlertOpens([action](VLAlertDialog *dialog) {
+        auto observed = std::make_shared<qint64>(VLModalResponse::Abort);
+        whenAlertOpens([action, observed](VLAlertDialog *dialog) {
             if (action.startsWith(u"click"))
                 buttonAnswering(dialog, action.mid(6).toLongLong())->click();
             else if (action == u"escape")
                 QTest::keyClick(dialog, Qt::Key_Escape);
             else
                 dialog->close();
+            QCoreApplication::processEvents();
+            if (dialog->isVisible()) {
+                *observed = Refused;
+                buttonAnswering(dialog, VLModalResponse::FirstButton)->click();
+            } else {
+                *observed = dialog->result();
+            }
         });
-        const qint64 response = alert.runModal();
+        const auto twoButtons = [](VLAlert::ButtonRole first, VLAlert::ButtonRole second) {
+            VLAlert alert;
+            alert.setMessageText(QStringLiteral("Message"));
+            alert.addButtonWithTitle(QStringLiteral("B0"), first);
+            alert.addButtonWithTitle(QStringLiteral("B1"), second);
+            return alert;
+        };
+        using Role = VLAlert::ButtonRole;
+        if (kind == u"tips") {
+            VLAlert::showAlertWithTips(QStringLiteral("Message"));
+        } else if (kind == u"tips and button") {
+            VLAlert::showAlertWithTipsAndButton(QStringLiteral("Message"));
+        } else if (kind == u"confirmation") {
+            VLAlert::showAlertWithButtonsAndMessage().runModal();
+        } else if (kind == u"e-mail question") {
+            VLAlert::showEmailAlert().runModal();
+        } else if (kind == u"service code") {
+            VLAlert::showAlertWithServiceCode(-1004);
+        } else if (kind == u"cancel first") {
+            twoButtons(Role::Dismiss, Role::Answer).runModal();
+        } else if (kind == u"close button") {
+            VLAlert alert = twoButtons(Role::Answer, Role::Answer);
+            alert.showCloseButton();
+            alert.runModal();
+        } else {
+            twoButtons(Role::Answer, Role::Answer).runModal();
+        }
         VLModalHost::setCurrent(nullptr);
-        QCOMPARE(response, expected);
+        QCOMPARE(*observed, expected);
     }
 
     void realEmailQuestionBoxes()

@@ -74,7 +74,10 @@ private Q_SLOTS:
         QVERIFY(model->load());
         QVERIFY(model->isCredentialStoreAvailable());
         QVERIFY(!model->takeCredentialStoreNotice());
+        // Remembered as the login window does: the name, its password, the flag.
+        model->setUserName(QStringLiteral("alice"));
         model->setUserPwd(QStringLiteral("MODEL-PASSWORD-1"));
+        model->setIsSelectSavePwd(true);
         VLUserInfo user;
         user.Account = QStringLiteral("alice");
         user.passport = QStringLiteral("MODEL-PASSPORT-1");

@@ -287,6 +287,34 @@ private Q_SLOTS:
         QCOMPARE(VLUserSetting::userSettingWithLoginName(QStringLiteral("alice"))->compareSetting(), qint64(4));
     }
 
+    // A change is on disk soon after it is made, without waiting for the end of the session;
+    // a burst of changes becomes one later write.
+    void settingsAreSavedWhenTheyChange()
+    {
+        m_model->updateLanguageList(languages(2));
+        m_model->updateCurrentUser(user(QStringLiteral("alice"), QStringLiteral("P")));
+        const auto stored = [] {
+            return VLUserSetting::userSettingWithLoginName(QStringLiteral("alice"))->compareSetting();
+        };
+        std::shared_ptr<VLUserSetting> setting = m_model->userSetting();
+        QCOMPARE(stored(), qint64(0));
+        setting->setCompareSetting(1);
+        QTRY_COMPARE(stored(), qint64(1));
+        setting->setCompareSetting(2);
+        setting->setCompareSetting(3);
+        QCOMPARE(stored(), qint64(1)); // waits for its turn
+        QTRY_COMPARE(stored(), qint64(3));
+
+        const qint64 language = m_model->appSetting()->systemLanguage() == 1 ? 2 : 1;
+        m_model->appSetting()->setSystemLanguage(language);
+        QTRY_COMPARE(VLAppSetting::currentAppSetting()->systemLanguage(), language);
+
+        // The end of the session writes what is still waiting, at once.
+        setting->setCompareSetting(4);
+        m_model->restoreUpdates();
+        QCOMPARE(stored(), qint64(4));
+    }
+
     void rememberedLoginFields()
     {
         QCOMPARE(m_model->userName(), QString());
@@ -385,6 +413,63 @@ private Q_SLOTS:
         QCOMPARE(KRPassportSource::passport(), QStringLiteral("PASSPORT-A"));
         QCOMPARE(m_keyring->writes, 0);
         QVERIFY(!userDefaultsFile().contains("PASSPORT-A"));
+    }
+
+    // The remembered password is filled in only under the login name it was kept for.
+    void rememberedPasswordBelongsToItsLoginName()
+    {
+        m_model->setUserName(QStringLiteral("alice"));
+        m_model->setUserPwd(QStringLiteral("alice-pw"));
+        m_model->setIsSelectSavePwd(true);
+        QCOMPARE(m_model->userPwd(), QStringLiteral("alice-pw"));
+        QCOMPARE(m_keyring->items.value(VLMainDataModel::userPwdLoginNameItem), QStringLiteral("alice"));
+
+        // The name changed without the password (its write never landed): nothing is filled
+        // in, and the next run drops the other account's password.
+        m_model->setUserName(QStringLiteral("bob"));
+        QCOMPARE(m_model->userPwd(), QString());
+        m_model = restartedModel(m_keyring);
+        QCOMPARE(m_model->userPwd(), QString());
+        QVERIFY(!m_keyring->items.contains(VLMainDataModel::userPwdItem));
+
+        // A password stored without the name it belongs to is never used either.
+        m_keyring->items.insert(VLMainDataModel::userPwdItem, QStringLiteral("whose-pw"));
+        m_model = restartedModel(m_keyring);
+        QCOMPARE(m_model->userPwd(), QString());
+        QVERIFY(!m_keyring->items.contains(VLMainDataModel::userPwdItem));
+    }
+
+    // Without a store nothing is kept, so the remember flag is never stored on either.
+    void rememberFlagNeedsAStore_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("store slower than the wait") << true;
+        QTest::newRow("store refusing changes") << false;
+    }
+    void rememberFlagNeedsAStore()
+    {
+        QFETCH(bool, slow);
+        m_model->setUserName(QStringLiteral("alice"));
+        m_model->setUserPwd(QStringLiteral("alice-pw"));
+        m_model->setIsSelectSavePwd(true);
+        if (slow)
+            m_keyring->answerDelay = std::chrono::seconds(10);
+        else
+            m_keyring->refusesWrites = true;
+        m_model = restartedModel(m_keyring);
+        m_model->setUserName(QStringLiteral("bob"));
+        m_model->setUserPwd(QStringLiteral("bob-pw"));
+        m_model->setIsSelectSavePwd(true);
+        QVERIFY(!m_model->isSelectSavePwd());
+        QCOMPARE(m_keyring->items.value(VLMainDataModel::userPwdItem), QStringLiteral("alice-pw"));
+
+        m_keyring->answerDelay = {};
+        m_keyring->refusesWrites = false;
+        m_model = restartedModel(m_keyring);
+        QCOMPARE(m_model->userName(), QStringLiteral("bob"));
+        QVERIFY(!m_model->isSelectSavePwd());
+        QCOMPARE(m_model->userPwd(), QString());
+        QVERIFY(!m_keyring->items.contains(VLMainDataModel::userPwdItem));
     }
 
     void languageLookups()

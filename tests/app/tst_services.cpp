@@ -4,11 +4,14 @@
 #include "api/http/VLConfiguration.h"
 #include "app/services/VLDiskOperationService.h"
 #include "app/services/VLFileIconService.h"
+#include "app/services/VLSystemFilePanels.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLStringUtils.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
@@ -45,6 +48,29 @@ class TestServices : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The modeless open panel: nothing is blocked while it is up, and its answer comes once.
+    void modelessOpenPanel()
+    {
+        VLSystemFilePanels panels;
+        QObject context;
+        QList<QStringList> answers;
+        panels.beginOpenPanel(VLOpenPanelRequest{}, &context, [&answers](const QStringList &paths) { answers.append(paths); });
+        const auto visibleDialog = []() -> QFileDialog * {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<QFileDialog *>(window); found && found->isVisible())
+                    return found;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(visibleDialog());
+        QFileDialog *dialog = visibleDialog();
+        QCOMPARE(dialog->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+        dialog->reject();
+        QTRY_COMPARE(answers.size(), 1);
+        QVERIFY(answers.constFirst().isEmpty());
+    }
+
     void init()
     {
         VLMainDataModel *model = freshModel();

@@ -278,7 +278,17 @@ private Q_SLOTS:
         QCOMPARE(m_host->terminations(), 0);
         VLSystemPromptWindowController *prompt = VLSystemPromptWindowController::currentPrompt();
         QVERIFY(prompt->window()->isVisible());
-        QVERIFY(!prompt->window()->windowTitle().isEmpty());
+        // Its title, "Details" and "Confirm", and no other text.
+        const QString title = prompt->localizedStringForKey(QStringLiteral("WindowTitle"));
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(prompt->window()->windowTitle(), title);
+        QStringList texts = VLScriptedModalHost::textsOf(prompt->window());
+        texts.removeDuplicates();
+        texts.sort();
+        QStringList named{title, prompt->localizedStringForKey(QStringLiteral("Details")),
+                          prompt->localizedStringForKey(QStringLiteral("Confirm"))};
+        named.sort();
+        QCOMPARE(texts, named);
         prompt->exitApplication();
         QCOMPARE(m_host->terminations(), 1);
     }
@@ -356,6 +366,8 @@ private Q_SLOTS:
         else
             QCOMPARE(alert.messageText, message);
         QCOMPARE(alert.buttons, QStringList{login->localizedStringForKey(QStringLiteral("Confirm"))});
+        // It only informs: Escape and a window close dismiss it.
+        QCOMPARE(alert.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));
         // The window stays with its input.
         QCOMPARE(m_delegate->loginWindowController(), login);
         QCOMPARE(login->userPwdCell()->text(), password);
@@ -442,7 +454,13 @@ private Q_SLOTS:
         m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"), VLSimFault::ServiceCode1101);
         VLLanguageHTTPManager().getByCodeWithRequest(byCode, {});
         QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt() != first.data());
-        QTRY_VERIFY(!first); // only the newest prompt is kept
+        // Only the newest is kept; the one it replaced is not closed under the user, and goes
+        // when they close it.
+        QTest::qWait(20);
+        QVERIFY(first && first->window()->isVisible());
+        first->exitApplication();
+        QTRY_VERIFY(!first);
+        QVERIFY(VLSystemPromptWindowController::currentPrompt()->window()->isVisible());
         QCOMPARE(m_delegate->state(), AppDelegate::State::SignedIn);
 
         // Three requests refused for an expired passport: one alert, one new login window.
@@ -493,6 +511,55 @@ private Q_SLOTS:
         QCOMPARE(login->userPwdCell()->text(), QString());
         QVERIFY(!login->isRememberPwdChecked());
         QVERIFY(m_keyring->items.value(VLMainDataModel::userPwdItem).isEmpty());
+    }
+
+    // A run whose credential store is slow (treated as absent) or refuses changes: neither
+    // forgetting nor remembering there may leave a password for the next run to fill in.
+    void rememberedPasswordNeverGoesStale_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::addColumn<QString>("account"); // signed in with in the troubled run
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("slow store, forget") << true << QStringLiteral("demo") << false;
+        QTest::newRow("slow store, remember another account") << true << QStringLiteral("second") << true;
+        QTest::newRow("slow store, remember the same account") << true << QStringLiteral("demo") << true;
+        QTest::newRow("refusing store, forget") << false << QStringLiteral("demo") << false;
+        QTest::newRow("refusing store, remember another account") << false << QStringLiteral("second") << true;
+    }
+    void rememberedPasswordNeverGoesStale()
+    {
+        QFETCH(bool, slow);
+        QFETCH(QString, account);
+        QFETCH(bool, remember);
+        makeSim();
+        VLSimAccount second;
+        second.Account = QStringLiteral("second");
+        second.Password = QStringLiteral("second-pw");
+        m_sim->store().addAccount(second);
+        registerWidget();
+        launch();
+        signIn(QStringLiteral("demo"), QStringLiteral("velora-demo"), true);
+
+        if (slow)
+            m_keyring->answerDelay = std::chrono::seconds(60);
+        else
+            m_keyring->refusesWrites = true;
+        m_delegate.reset();
+        restartedModel(m_keyring);
+        launch();
+        signIn(account, account == u"demo" ? QStringLiteral("velora-demo") : QStringLiteral("second-pw"), remember);
+        QCOMPARE(m_widgets.shown, 2);
+
+        m_keyring->answerDelay = {};
+        m_keyring->refusesWrites = false;
+        m_delegate.reset();
+        restartedModel(m_keyring);
+        launch();
+        VLLoginWindowController *login = m_delegate->loginWindowController();
+        QCOMPARE(login->userNameCell()->text(), remember ? account : QStringLiteral("demo"));
+        QCOMPARE(login->userPwdCell()->text(), QString());
+        QVERIFY(!login->isRememberPwdChecked());
+        QVERIFY(!m_keyring->items.contains(VLMainDataModel::userPwdItem));
     }
 
     void logOutAndInAsAnotherAccount()

@@ -4,6 +4,7 @@
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLDateUtils.h"
 #include "app/util/VLImageUtils.h"
+#include "app/util/VLLogging.h"
 #include "app/util/VLNumberKeyDictionary.h"
 #include "app/util/VLStringUtils.h"
 
@@ -40,6 +41,23 @@ class TestUtilities : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A log line names the function and the line it comes from, also in a release build.
+    void logLinePattern()
+    {
+        if (qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN"))
+            QSKIP("QT_MESSAGE_PATTERN chooses the pattern here");
+        VLLogging::installMessagePattern();
+        static QString line;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                line = qFormatLogMessage(type, context, message);
+            });
+        const int lineNumber = __LINE__ + 1;
+        qCInfo(vlAppLog, "%ld-----", 1L);
+        qInstallMessageHandler(previous);
+        QCOMPARE(line, QStringLiteral("TestUtilities::logLinePattern [Line %1] 1-----").arg(lineNumber));
+    }
+
     void init()
     {
         freshModel();
@@ -244,7 +262,17 @@ private Q_SLOTS:
                                                 << "2018-05-04    13:07:09";
         QTest::newRow("milliseconds, UTC") << shanghai << t("2018-05-04T13:07:09.123Z") << ""
                                            << "2018-05-04    21:07:09";
-        QTest::newRow("milliseconds without zone") << shanghai << t("2018-05-04T13:07:09.123") << "" << "";
+        // The server's forms: one to seven fraction digits, with or without a zone.
+        QTest::newRow("milliseconds without zone: own digits") << shanghai << t("2018-05-04T13:07:09.123") << ""
+                                                               << "2018-05-04    13:07:09";
+        QTest::newRow("one fraction digit") << shanghai << t("2018-05-04T13:07:09.5Z") << ""
+                                            << "2018-05-04    21:07:09";
+        QTest::newRow("seven fraction digits, zone") << shanghai << t("2018-05-04T13:07:09.1234567+08:00") << ""
+                                                     << "2018-05-04    13:07:09";
+        QTest::newRow("seven fraction digits, no zone") << shanghai << t("2018-05-04T13:07:09.9999999") << ""
+                                                        << "2018-05-04    13:07:09";
+        QTest::newRow("eight fraction digits") << shanghai << t("2018-05-04T13:07:09.12345678") << "" << "";
+        QTest::newRow("a dot without digits") << shanghai << t("2018-05-04T13:07:09.Z") << "" << "";
         QTest::newRow("milliseconds before 1900") << shanghai << t("1899-12-31T23:59:59.999Z") << "" << "";
         QTest::newRow("summer time") << QByteArray("America/New_York") << t("2021-07-01T12:00:00.000Z") << ""
                                      << "2021-07-01    08:00:00";

@@ -2,11 +2,11 @@
 
 VLMemoryCredentialStore::VLMemoryCredentialStore(std::shared_ptr<Keyring> keyring) : m_keyring(std::move(keyring)) {}
 
-bool VLMemoryCredentialStore::load(const QStringList &items, std::chrono::milliseconds)
+bool VLMemoryCredentialStore::load(const QStringList &items, std::chrono::milliseconds timeout)
 {
     if (m_state != State::NotLoaded)
         return m_state == State::Available;
-    if (!m_keyring->answers) {
+    if (!m_keyring->answers || m_keyring->answerDelay > timeout) {
         m_state = State::Unavailable;
         return false;
     }
@@ -18,10 +18,22 @@ bool VLMemoryCredentialStore::load(const QStringList &items, std::chrono::millis
     return true;
 }
 
+bool VLMemoryCredentialStore::accepts()
+{
+    if (m_state != State::Available)
+        return false;
+    if (m_keyring->refusesWrites) {
+        m_state = State::Unavailable;
+        reportRefused();
+        return false;
+    }
+    return true;
+}
+
 void VLMemoryCredentialStore::setValue(const QString &item, const QString &value)
 {
     m_values.insert(item, value);
-    if (m_state == State::Available) {
+    if (accepts()) {
         m_keyring->items.insert(item, value);
         ++m_keyring->writes;
     }
@@ -30,7 +42,7 @@ void VLMemoryCredentialStore::setValue(const QString &item, const QString &value
 void VLMemoryCredentialStore::removeValue(const QString &item)
 {
     m_values.remove(item);
-    if (m_state == State::Available) {
+    if (accepts()) {
         m_keyring->items.remove(item);
         ++m_keyring->writes;
     }

@@ -17,6 +17,11 @@ public:
         QHash<QString, QString> items;
         // false: the store does not answer, as where no secret service runs.
         bool answers = true;
+        // How long the store takes to answer the first read; longer than the model's wait
+        // reads as no store, as a slow secret service does.
+        std::chrono::milliseconds answerDelay{0};
+        // true: the store reads but refuses every change (it then counts as gone).
+        bool refusesWrites = false;
         int writes = 0;
     };
 
@@ -31,6 +36,8 @@ public:
     const std::shared_ptr<Keyring> &keyring() const { return m_keyring; }
 
 private:
+    bool accepts();
+
     std::shared_ptr<Keyring> m_keyring;
     State m_state = State::NotLoaded;
     QHash<QString, QString> m_values;

@@ -18,6 +18,12 @@
 class VLScriptedModalHost final : public VLModalHost
 {
 public:
+    // Script answers that stand for Escape and for closing the alert's window: they give the
+    // alert's stop response, as the real dialog does. An alert without one stays open (the run
+    // records the refusal) and takes the next scripted answer, else ends unanswered.
+    static constexpr qint64 PressEscape = -2000;
+    static constexpr qint64 CloseWindow = -2001;
+
     struct AlertAnswer
     {
         qint64 response = VLModalResponse::FirstButton;
@@ -35,6 +41,8 @@ public:
         VLAlertRequest request;
         VLAlertAnswer answer;
         bool scripted = false;
+        // Escape or a window close was scripted and the alert refused it.
+        bool refusedStop = false;
     };
     struct DialogRun
     {
@@ -69,6 +77,15 @@ public:
         if (const std::optional<AlertAnswer> scripted = take(m_alertAnswers, request.scriptKey())) {
             answer = *scripted;
             run.scripted = true;
+        }
+        if (isStopGesture(answer.response)) {
+            if (const std::optional<qint64> stop = request.stopResponse()) {
+                answer.response = *stop;
+            } else {
+                run.refusedStop = true;
+                const std::optional<AlertAnswer> next = take(m_alertAnswers, request.scriptKey());
+                answer = next && !isStopGesture(next->response) ? *next : AlertAnswer{VLModalResponse::Abort, {}};
+            }
         }
         for (const qint32 tag : std::as_const(answer.clicks)) {
             for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -157,6 +174,8 @@ public:
     }
 
 private:
+    static bool isStopGesture(qint64 response) { return response == PressEscape || response == CloseWindow; }
+
     template <class Answer>
     static std::optional<Answer> take(QHash<QString, QList<Answer>> &answers, const QString &key)
     {

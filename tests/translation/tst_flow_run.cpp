@@ -387,12 +387,14 @@ private Q_SLOTS:
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
     }
 
-    // The whole list goes back, filled or not; a reply without the flow id fails quietly.
+    // The whole list goes back, filled or not; a reply without the flow id, or with an empty
+    // one (nothing could be polled by it), fails quietly.
     void flowCreation()
     {
         sim().script(flowController, u"CreateFlowComprehensive"_s, VLSimReply::ok({{u"Result"_s, u"flow-9"_s}}));
         sim().script(flowController, u"CreateFlowComprehensive"_s, VLSimReply::ok());
-        for (const bool named : {true, false}) {
+        sim().script(flowController, u"CreateFlowComprehensive"_s, VLSimReply::ok({{u"Result"_s, u""_s}}));
+        for (const bool named : {true, false, false}) {
             FlowStep step([](FlowStep &self) {
                 self.flow.setParaList(parameters({u"a"_s, u"b"_s}));
                 self.flow.setDictionary(u"a"_s, u"filled"_s);
@@ -400,7 +402,10 @@ private Q_SLOTS:
             });
             QVERIFY(step.run());
             QCOMPARE(step.result, std::optional(named));
-            QCOMPARE(step.flow.flowId(), named ? std::optional<QString>(u"flow-9"_s) : std::optional<QString>());
+            if (named)
+                QCOMPARE(step.flow.flowId(), std::optional<QString>(u"flow-9"_s));
+            else
+                QVERIFY(step.flow.flowId().value_or(QString()).isEmpty());
             const QJsonObject sent = sim().last(flowController, u"CreateFlowComprehensive"_s)->params;
             QCOMPARE(sent.value(u"Tasks"), QJsonValue(QJsonArray()));
             QCOMPARE(sent.value(u"BusinessId").toString(), u"BID"_s);

@@ -428,6 +428,36 @@ private Q_SLOTS:
         QCOMPARE(question.messageText, tableText(u"Localization"_s, "Whetherbilingual"));
     }
 
+    void compareQuestionRefusesEscape_data()
+    {
+        QTest::addColumn<qint64>("gesture");
+        QTest::addColumn<bool>("answeredAfter");
+        QTest::newRow("escape, then Yes") << VLScriptedModalHost::PressEscape << true;
+        QTest::newRow("window close, never answered") << VLScriptedModalHost::CloseWindow << false;
+    }
+    // Both answers act, so Escape and a window close pick neither: the question stays until
+    // answered, and one that goes away unanswered ends the run before any request.
+    void compareQuestionRefusesEscape()
+    {
+        QFETCH(qint64, gesture);
+        QFETCH(bool, answeredAfter);
+        VLMainDataModel::shareModel()->userSetting()->setCompareSetting(3);
+        m_host->answerAlert(u"Whetherbilingual"_s, gesture);
+        if (answeredAfter)
+            m_host->answerAlert(u"Whetherbilingual"_s, VLModalResponse::FirstButton);
+        QVERIFY(translate(texts(1)));
+        verifyEndedOnce(answeredAfter);
+        QVERIFY(!m_host->lastAlert().request.stopResponse());
+        QVERIFY(m_host->lastAlert().refusedStop);
+        if (!answeredAfter) {
+            QVERIFY(sim().journal().isEmpty());
+            return;
+        }
+        const QString restore = sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params)
+                                    .value(u"RestoreParams"_s);
+        QCOMPARE(QJsonDocument::fromJson(restore.toUtf8()).array().at(0).toObject().value(u"RestoreMode").toInt(), 3);
+    }
+
     void emailQuestion_data()
     {
         QTest::addColumn<qint64>("response");
@@ -437,6 +467,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asksAgain");
         QTest::newRow("cancelled") << VLModalResponse::SecondButton << QList<qint32>() << false << false << true;
         QTest::newRow("closed") << VLModalResponse::Stop << QList<qint32>() << false << false << true;
+        QTest::newRow("escape") << VLScriptedModalHost::PressEscape << QList<qint32>() << false << false << true;
         QTest::newRow("notice") << VLModalResponse::FirstButton << QList<qint32>() << true << true << true;
         QTest::newRow("no notice, never ask")
             << VLModalResponse::FirstButton << QList<qint32>{VLAlert::EmailNoTag, VLAlert::NeverNotificationTag} << true

@@ -314,16 +314,17 @@ void tst_mainwindow::openPanelRoute()
     VLScriptedFilePanels panels;
     VLMainWindowController widget;
     widget.window();
-    // Cancelled: nothing.
+    // Cancelled: nothing. The panel answers later: the widget is not held while it is up.
     widget.openBeforeTranslateFinder();
-    QCOMPARE(panels.openRequests.size(), 1);
+    QVERIFY(panels.openRequests.isEmpty());
+    QTRY_COMPARE(panels.openRequests.size(), 1);
     QVERIFY(!panels.openRequests.constFirst().allowsMultipleSelection);
     QVERIFY(!panels.openRequests.constFirst().canChooseDirectories);
     QVERIFY(host.alerts().isEmpty());
     // Unsupported.
     panels.openAnswers.append(QStringList{QStringLiteral("/tmp/tool.exe")});
     widget.openBeforeTranslateFinder();
-    QCOMPARE(host.alerts().size(), 1);
+    QTRY_COMPARE(host.alerts().size(), 1);
     QCOMPARE(host.lastAlert().request.scriptKey(), QStringLiteral("FileNorSupport"));
     QCOMPARE(VLTranslationService::defaultService()->delegate(), nullptr);
     // A link to a document is handed over as the document.
@@ -335,7 +336,7 @@ void tst_mainwindow::openPanelRoute()
     panels.openAnswers.append(QStringList{dir.filePath(QStringLiteral("link.txt"))});
     widget.openBeforeTranslateFinder();
     VLTranslationService *service = VLTranslationService::defaultService();
-    QCOMPARE(service->delegate(), static_cast<VLTranslationServiceDelegate *>(&widget));
+    QTRY_COMPARE(service->delegate(), static_cast<VLTranslationServiceDelegate *>(&widget));
     QCOMPARE(service->type(), 1);
     // Every further check is the service's; end what it started.
     service->clearBussyStatus();

@@ -246,7 +246,9 @@ void tst_widget_menu::emailSettingWithoutAddressAsksFirst_data()
     QTest::newRow("confirm leads to account information") << VLModalResponse::SecondButton
                                                           << QStringLiteral("/user/index");
     QTest::newRow("cancel") << VLModalResponse::FirstButton << QString();
-    QTest::newRow("closed") << VLModalResponse::Stop << QString();
+    // Escape and a window close are the Cancel, never the Confirm.
+    QTest::newRow("escape") << VLScriptedModalHost::PressEscape << QString();
+    QTest::newRow("window closed") << VLScriptedModalHost::CloseWindow << QString();
 }
 
 void tst_widget_menu::emailSettingWithoutAddressAsksFirst()
@@ -266,6 +268,7 @@ void tst_widget_menu::emailSettingWithoutAddressAsksFirst()
     widget.menuItems().emialItem->trigger();
     QCOMPARE(host.alerts().size(), 1);
     QCOMPARE(host.lastAlert().request.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Confirm")}));
+    QCOMPARE(host.lastAlert().request.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));
     QCOMPARE(host.lastAlert().request.messageText, widget.localizedStringForKey(QStringLiteral("SetupEmailPromptMessage")));
     if (page.isEmpty()) {
         QVERIFY(desktop.urls.isEmpty());
@@ -477,7 +480,7 @@ void tst_widget_menu::foldersAndPanels()
     VLMainWindowController widget;
     widget.window();
     widget.menuItems().waitTransItem->trigger();
-    QCOMPARE(panels.openRequests.size(), 1);
+    QTRY_COMPARE(panels.openRequests.size(), 1);
     QVERIFY(!panels.openRequests.constFirst().allowsMultipleSelection);
 
     const QString folder = VLDiskOperationService::sharedService()->appLocalFileDirectory();
@@ -549,10 +552,12 @@ void tst_widget_menu::remainingWordsNotice_data()
     QTest::addColumn<qint64>("wordsLeft");
     QTest::addColumn<bool>("neverAgain");
     QTest::addColumn<bool>("shows");
-    QTest::newRow("10,000 words: nothing") << qint64(10000) << false << false;
-    QTest::newRow("9,999 words") << qint64(9999) << false << true;
-    QTest::newRow("none left") << qint64(0) << false << true;
-    QTest::newRow("none left, never again chosen") << qint64(0) << true << false;
+    QTest::addColumn<qint64>("answer"); // each closing the notice without acting
+    QTest::newRow("10,000 words: nothing") << qint64(10000) << false << false << VLModalResponse::Stop;
+    QTest::newRow("9,999 words, title-bar close") << qint64(9999) << false << true << VLModalResponse::Stop;
+    QTest::newRow("none left, escape") << qint64(0) << false << true << VLScriptedModalHost::PressEscape;
+    QTest::newRow("none left, window closed") << qint64(0) << false << true << VLScriptedModalHost::CloseWindow;
+    QTest::newRow("none left, never again chosen") << qint64(0) << true << false << VLModalResponse::Stop;
 }
 
 void tst_widget_menu::remainingWordsNotice()
@@ -560,13 +565,14 @@ void tst_widget_menu::remainingWordsNotice()
     QFETCH(qint64, wordsLeft);
     QFETCH(bool, neverAgain);
     QFETCH(bool, shows);
+    QFETCH(qint64, answer);
     std::shared_ptr<VLUserSetting> setting = signIn();
     setting->setNeedNotTransWordsPrompt(neverAgain);
     VLSimAccount *account = simulator->store().findAccount(simulator->sim().options().demoAccount);
     const qint64 saved = account->WordsLeft;
     account->WordsLeft = wordsLeft;
     VLScriptedModalHost host;
-    host.answerAlert(QStringLiteral("RemainingWord"), VLModalResponse::Stop);
+    host.answerAlert(QStringLiteral("RemainingWord"), answer);
     VLRecordingDesktop desktop;
     {
         VLMainWindowController widget;
@@ -583,6 +589,7 @@ void tst_widget_menu::remainingWordsNotice()
                                              widget.localizedStringForKey(QStringLiteral("RemainingWord2")));
             QCOMPARE(notice.buttons, (QStringList{QStringLiteral("Don't remind me again"), QStringLiteral("Buy a package")}));
             QVERIFY(notice.showsCloseButton);
+            QCOMPARE(host.lastAlert().answer.response, VLModalResponse::Stop);
         } else {
             // Nothing arrives however long the reply is awaited.
             QTest::qWait(100);

@@ -2,6 +2,8 @@
 
 #include "VLSystemFilePanels.h"
 
+#include "app/ui/VLModalHost.h"
+
 #include <atomic>
 
 namespace {
@@ -14,6 +16,14 @@ VLFilePanels *VLFilePanels::current()
         return panels;
     static VLSystemFilePanels systemPanels;
     return &systemPanels;
+}
+
+void VLFilePanels::beginOpenPanel(const VLOpenPanelRequest &request, QObject *context,
+                                  std::function<void(const QStringList &)> completion)
+{
+    VLModalHost::runLater(context, [this, request, completion = std::move(completion)] {
+        completion(runOpenPanel(request));
+    });
 }
 
 void VLFilePanels::setCurrent(VLFilePanels *panels)

@@ -18,12 +18,10 @@ QString nameFilter(const QStringList &suffixes)
     return patterns.join(u' ');
 }
 
-} // namespace
-
-QStringList VLSystemFilePanels::runOpenPanel(const VLOpenPanelRequest &request)
+QFileDialog *makeOpenDialog(const VLOpenPanelRequest &request)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(VLModalHost::dialogParent(), request.title,
-                                                   request.directory.isEmpty() ? QDir::homePath() : request.directory);
+    auto *dialog = new QFileDialog(VLModalHost::dialogParent(), request.title,
+                                   request.directory.isEmpty() ? QDir::homePath() : request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (request.canChooseDirectories && !request.canChooseFiles) {
         dialog->setFileMode(QFileDialog::Directory);
@@ -34,6 +32,29 @@ QStringList VLSystemFilePanels::runOpenPanel(const VLOpenPanelRequest &request)
         if (!filter.isEmpty())
             dialog->setNameFilter(filter);
     }
+    return dialog;
+}
+
+} // namespace
+
+void VLSystemFilePanels::beginOpenPanel(const VLOpenPanelRequest &request, QObject *context,
+                                        std::function<void(const QStringList &)> completion)
+{
+    QFileDialog *dialog = makeOpenDialog(request);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QObject> guard(context);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, completion = std::move(completion)](int result) {
+        const QStringList paths = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        // Out of the dialog's own signal: what follows may run a modal alert.
+        VLModalHost::runLater(guard.data(), [completion, paths] { completion(paths); });
+    });
+    dialog->show();
+}
+
+QStringList VLSystemFilePanels::runOpenPanel(const VLOpenPanelRequest &request)
+{
+    QPointer<QFileDialog> dialog = makeOpenDialog(request);
     const int result = dialog->exec();
     if (!dialog)
         return {};

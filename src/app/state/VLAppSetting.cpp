@@ -9,6 +9,7 @@ VLAppSetting &VLAppSetting::operator=(const VLAppSetting &other)
 {
     JSONRecord::operator=(other);
     m_systemLanguage = other.m_systemLanguage;
+    changed();
     return *this;
 }
 

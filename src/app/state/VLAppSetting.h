@@ -2,6 +2,7 @@
 
 #include "api/http/JSONRecord.h"
 
+#include <functional>
 #include <memory>
 
 // The app-wide setting, kept under "VLAppSetting" in the user defaults as base64 text.
@@ -26,11 +27,25 @@ public:
 
     // 1 Simplified Chinese, 2 English.
     qint64 systemLanguage() const { return m_systemLanguage; }
-    void setSystemLanguage(qint64 language) { m_systemLanguage = language; }
+    void setSystemLanguage(qint64 language)
+    {
+        m_systemLanguage = language;
+        changed();
+    }
 
     void setSavesWhenDropped(bool saves) { m_savesWhenDropped = saves; }
+    // Called after every change through a setter or an assignment (the model saves then).
+    // Not copied with the record.
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
 private:
+    void changed() const
+    {
+        if (m_onChange)
+            m_onChange();
+    }
+
     qint64 m_systemLanguage = 0;
     bool m_savesWhenDropped = false;
+    std::function<void()> m_onChange;
 };

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 // The system's secure store for the two secrets (the remembered password and the signed-in
 // user's passport). Its items are read into memory once, before start-up, and every change is
@@ -29,4 +30,18 @@ public:
     virtual void removeValue(const QString &item) = 0;
     // Waits at most `timeout` for changes still being written; at once when there are none.
     virtual void flush(std::chrono::milliseconds timeout) { Q_UNUSED(timeout); }
+
+    // Called once, on the main thread, when the store refuses a change after it loaded: what
+    // was written after the refused change is lost too.
+    void setOnRefused(std::function<void()> onRefused) { m_onRefused = std::move(onRefused); }
+
+protected:
+    void reportRefused()
+    {
+        if (m_onRefused)
+            m_onRefused();
+    }
+
+private:
+    std::function<void()> m_onRefused;
 };

@@ -172,4 +172,5 @@ void VLKeychainCredentialStore::writeFailed()
         return;
     m_state = State::Unavailable;
     qCInfo(vlAppLog) << "The secure credential store refused a change: secrets are kept for this run only";
+    reportRefused();
 }

@@ -11,9 +11,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -64,8 +67,17 @@ void VLMainDataModel::resetSharedModelForTesting()
     delete sharedInstance.load();
 }
 
+// Changes come in bursts (a language pick sets two fields, the picker a list): the first
+// change of a quiet time is saved at once, later ones at most once a second.
+constexpr std::chrono::milliseconds settingSaveInterval{1000};
+
 VLMainDataModel::VLMainDataModel() : m_credentialStore(std::make_unique<VLKeychainCredentialStore>())
 {
+    // A child, so that it moves with the model to the application's thread.
+    m_saveTimer.setParent(this);
+    m_saveTimer.setSingleShot(true);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { savePendingSettings(); });
+    watchCredentialStore();
     KRPassportSource::install(this);
     VLLanguagePresentation::install(this);
 }
@@ -77,6 +89,7 @@ VLMainDataModel::~VLMainDataModel()
     KRPassportSource::install(nullptr);
     if (&VLLanguagePresentation::current() == this)
         VLLanguagePresentation::install(nullptr);
+    savePendingSettings();
     // Dropping the records saves them.
     m_userSetting.reset();
     m_appSetting.reset();
@@ -87,15 +100,43 @@ VLMainDataModel::~VLMainDataModel()
 void VLMainDataModel::setCredentialStore(std::unique_ptr<VLCredentialStore> store)
 {
     const QMutexLocker locker(&m_mutex);
-    if (store)
+    if (store) {
         m_credentialStore = std::move(store);
+        watchCredentialStore();
+    }
     m_storeNoticeShown = false;
+}
+
+void VLMainDataModel::watchCredentialStore()
+{
+    // A refused write may have lost the password just remembered, and what the store still
+    // holds would be an older one: the next run must not fill it in.
+    m_credentialStore->setOnRefused([] {
+        VLUserDefaults defaults;
+        defaults.remove(isSelectSavePwdKey);
+        defaults.sync();
+    });
 }
 
 bool VLMainDataModel::load(std::chrono::milliseconds timeout)
 {
     const QMutexLocker locker(&m_mutex);
-    return m_credentialStore->load({userPwdItem, currentUserItem}, timeout);
+    if (!m_credentialStore->load({userPwdItem, userPwdLoginNameItem, currentUserItem}, timeout))
+        return false;
+    // A password kept without the remember flag is one that a run without a store was told
+    // to forget (or never to keep), and one kept for another login name belongs to someone
+    // else: neither is ever filled in, so neither is kept.
+    if (!m_credentialStore->value(userPwdItem).isEmpty() && (!isSelectSavePwd() || !rememberedPasswordMatchesName())) {
+        m_credentialStore->removeValue(userPwdItem);
+        m_credentialStore->removeValue(userPwdLoginNameItem);
+    }
+    return true;
+}
+
+bool VLMainDataModel::rememberedPasswordMatchesName() const
+{
+    const QString owner = m_credentialStore->value(userPwdLoginNameItem);
+    return !owner.isEmpty() && owner == userName();
 }
 
 bool VLMainDataModel::isCredentialStoreAvailable() const
@@ -132,7 +173,19 @@ bool VLMainDataModel::isSelectSavePwd() const
 
 void VLMainDataModel::setIsSelectSavePwd(bool select)
 {
-    storeDefault(isSelectSavePwdKey, select);
+    {
+        const QMutexLocker locker(&m_mutex);
+        // Without a store nothing was kept: a flag left on would fill in an older password.
+        if (select && m_credentialStore->state() == VLCredentialStore::State::Unavailable)
+            select = false;
+    }
+    if (select) {
+        storeDefault(isSelectSavePwdKey, true);
+        return;
+    }
+    VLUserDefaults defaults;
+    defaults.remove(isSelectSavePwdKey);
+    defaults.sync();
 }
 
 QString VLMainDataModel::userName() const
@@ -149,15 +202,20 @@ void VLMainDataModel::setUserName(const QString &name)
 QString VLMainDataModel::userPwd() const
 {
     const QMutexLocker locker(&m_mutex);
-    return m_credentialStore->value(userPwdItem);
+    return rememberedPasswordMatchesName() ? m_credentialStore->value(userPwdItem) : QString();
 }
 
 void VLMainDataModel::setUserPwd(const QString &password)
 {
     const QMutexLocker locker(&m_mutex);
-    if (password.isEmpty() || m_credentialStore->state() == VLCredentialStore::State::Unavailable)
+    const QString owner = userName();
+    if (password.isEmpty() || owner.isEmpty() || m_credentialStore->state() == VLCredentialStore::State::Unavailable)
         return;
+    // The store writes in order and drops what follows a refused change: the name goes last,
+    // so an interrupted change never pairs a name with another account's password.
+    m_credentialStore->removeValue(userPwdLoginNameItem);
     m_credentialStore->setValue(userPwdItem, password);
+    m_credentialStore->setValue(userPwdLoginNameItem, owner);
 }
 
 void VLMainDataModel::clearUserAndPwd()
@@ -165,6 +223,7 @@ void VLMainDataModel::clearUserAndPwd()
     {
         const QMutexLocker locker(&m_mutex);
         m_credentialStore->removeValue(userPwdItem);
+        m_credentialStore->removeValue(userPwdLoginNameItem);
     }
     VLUserDefaults defaults;
     defaults.remove(isSelectSavePwdKey);
@@ -258,6 +317,7 @@ std::shared_ptr<VLAppSetting> VLMainDataModel::appSetting() const
         m_appSetting = createAppDefaultSetting();
         m_appSetting->restore();
     }
+    watchSetting(m_appSetting);
     return m_appSetting;
 }
 
@@ -291,6 +351,7 @@ std::shared_ptr<VLUserSetting> VLMainDataModel::userSetting() const
         m_userSetting = createUserDefaultSettingWithUser(loginName);
         m_userSetting->restore();
     }
+    watchSetting(m_userSetting);
     return m_userSetting;
 }
 
@@ -329,8 +390,56 @@ qint64 VLMainDataModel::systemLanguage() const
     return appSetting()->systemLanguage();
 }
 
+template <class Setting>
+void VLMainDataModel::watchSetting(const std::shared_ptr<Setting> &setting) const
+{
+    const std::weak_ptr<Setting> weak = setting;
+    const void *record = setting.get();
+    // A record may outlive the model (it still saves itself when dropped).
+    const QPointer<VLMainDataModel> model(const_cast<VLMainDataModel *>(this));
+    setting->setOnChange([model, weak, record] {
+        if (!model)
+            return;
+        model->scheduleSave(record, [weak] {
+            if (const std::shared_ptr<Setting> held = weak.lock())
+                held->restore();
+        });
+    });
+}
+
+void VLMainDataModel::scheduleSave(const void *record, std::function<void()> save) const
+{
+    if (!QCoreApplication::instance()) {
+        save();
+        return;
+    }
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(const_cast<VLMainDataModel *>(this),
+                                  [this, record, save = std::move(save)]() mutable { scheduleSave(record, std::move(save)); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    m_pendingSaves.insert(record, std::move(save));
+    if (m_saveTimer.isActive())
+        return;
+    const auto waited = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : settingSaveInterval.count());
+    m_saveTimer.start(std::max(std::chrono::milliseconds(0), settingSaveInterval - waited));
+}
+
+void VLMainDataModel::savePendingSettings() const
+{
+    m_saveTimer.stop();
+    if (m_pendingSaves.isEmpty())
+        return;
+    const QHash<const void *, std::function<void()>> pending = std::exchange(m_pendingSaves, {});
+    for (const std::function<void()> &save : pending)
+        save();
+    m_sinceLastSave.start();
+}
+
 void VLMainDataModel::restoreUpdates()
 {
+    savePendingSettings();
     {
         const QMutexLocker locker(&m_mutex);
         if (m_userSetting)

@@ -8,11 +8,15 @@
 #include "api/records/VLAccountRecords.h"
 #include "api/records/VLReferenceRecords.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,8 +30,8 @@
 //
 // Kept in the user defaults: "VLCurrentUser" (the user without passport), "VLUserName",
 // "VLIsSelectSavePwd", "VLIsNeedUpdate", "VLEnableAutoLogin", "VLAppSetting" and
-// "VLUserSetting_<login name>". In the credential store: "VLUserPwd" and "VLCurrentUser"
-// (the passport). The secrets never go to the user defaults or a log.
+// "VLUserSetting_<login name>". In the credential store: "VLUserPwd" with
+// "VLUserPwdLoginName" (whose password it is) and "VLCurrentUser" (the passport). The secrets never go to the user defaults or a log.
 class VLMainDataModel final : public QObject, public KRPassportSource, public VLLanguagePresentation
 {
 public:
@@ -51,12 +55,16 @@ public:
     bool enableAutoLogin() const;
     void setEnableAutoLogin(bool enable);
     bool isSelectSavePwd() const;
+    // Without a credential store the flag is never stored on: no password was kept.
     void setIsSelectSavePwd(bool select);
     QString userName() const;
     // "" keeps the remembered name.
     void setUserName(const QString &name);
+    // The remembered password, only while the remembered login name is the one it was kept
+    // for; "" otherwise.
     QString userPwd() const;
-    // "" keeps the remembered password; without a credential store nothing is remembered.
+    // Remembers the password for the remembered login name (set that first). "" keeps the
+    // remembered password; without a credential store nothing is remembered.
     void setUserPwd(const QString &password);
     // Forgets the password and the remember-password flag; the login name stays.
     void clearUserAndPwd();
@@ -76,8 +84,9 @@ public:
     QString updateLink() const;
     void setUpdateLink(const QString &link);
 
-    // Settings. The records are shared: changes made to them stay in memory and are saved when
-    // the model drops them, when a default is made, and by restoreUpdates().
+    // Settings. The records are shared: a change made to them is saved soon after, at most one
+    // write of a record a second, and also when the model drops them, when a default is made,
+    // and by restoreUpdates().
     std::shared_ptr<VLAppSetting> appSetting() const;
     // Null when nobody is signed in or the user has no login name.
     std::shared_ptr<VLUserSetting> userSetting() const;
@@ -120,11 +129,20 @@ public:
     QVariant iconForCode(const QString &code) const override;
 
     static inline const QString userPwdItem = QStringLiteral("VLUserPwd");
+    // The login name the remembered password was kept for.
+    static inline const QString userPwdLoginNameItem = QStringLiteral("VLUserPwdLoginName");
     static inline const QString currentUserItem = QStringLiteral("VLCurrentUser");
 
 private:
     VLMainDataModel();
     ~VLMainDataModel() override;
+
+    void watchCredentialStore();
+    template <class Setting>
+    void watchSetting(const std::shared_ptr<Setting> &setting) const;
+    void scheduleSave(const void *record, std::function<void()> save) const;
+    void savePendingSettings() const;
+    bool rememberedPasswordMatchesName() const;
 
     mutable QRecursiveMutex m_mutex;
     std::unique_ptr<VLCredentialStore> m_credentialStore;
@@ -135,4 +153,8 @@ private:
     QList<VLDomain> m_fDomainList;
     QList<VLDomain> m_sDomainList;
     QString m_updateLink;
+    // Changed records waiting for their save (main thread only).
+    mutable QHash<const void *, std::function<void()>> m_pendingSaves;
+    mutable QTimer m_saveTimer;
+    mutable QElapsedTimer m_sinceLastSave;
 };

@@ -23,6 +23,7 @@ VLUserSetting &VLUserSetting::operator=(const VLUserSetting &other)
 {
     JSONRecord::operator=(other);
     copyFields(other);
+    changed();
     return *this;
 }
 

@@ -31,6 +31,13 @@ bool VLAlert::checkBoxState(qint32 tag) const
     return false;
 }
 
+void VLAlert::addButtonWithTitle(const QString &title, ButtonRole role)
+{
+    m_request.buttons.append(title);
+    if (role == ButtonRole::Dismiss && !m_request.dismissResponse)
+        m_request.dismissResponse = VLModalResponse::FirstButton + m_request.buttons.size() - 1;
+}
+
 qint64 VLAlert::runModal()
 {
     const VLAlertAnswer answer = VLModalHost::current()->runAlert(m_request);
@@ -64,7 +71,7 @@ void VLAlert::showAlertWithTips(const std::optional<QString> &text, const QStrin
     VLAlert alert;
     alert.setMessageText(text.value_or(QString()));
     alert.setMessageKey(key);
-    alert.addButtonWithTitle(sureButton());
+    alert.addButtonWithTitle(sureButton(), ButtonRole::Dismiss);
     alert.runModal();
 }
 
@@ -73,7 +80,7 @@ void VLAlert::showAlertWithTipsAndButton(const std::optional<QString> &text)
     VLAlert alert;
     alert.setMessageText(text.value_or(QString()));
     alert.addButtonWithTitle(sureButton());
-    alert.addButtonWithTitle(cancelButton());
+    alert.addButtonWithTitle(cancelButton(), ButtonRole::Dismiss);
     alert.runModal();
 }
 
@@ -87,7 +94,7 @@ VLAlert VLAlert::showAlertWithButtonsAndMessage(const std::optional<QString> &te
         alert.setMessageKey(QStringLiteral("AlertConfirmDelect"));
     }
     alert.addButtonWithTitle(sureButton());
-    alert.addButtonWithTitle(cancelButton());
+    alert.addButtonWithTitle(cancelButton(), ButtonRole::Dismiss);
     return alert;
 }
 
@@ -112,7 +119,7 @@ VLAlert VLAlert::showEmailAlert()
     alert.setAlertStyle(VLAlertRequest::Style::Informational);
     alert.setMessageKey(QStringLiteral("EmailNotification"));
     alert.addButtonWithTitle(sureButton());
-    alert.addButtonWithTitle(cancelButton());
+    alert.addButtonWithTitle(cancelButton(), ButtonRole::Dismiss);
     alert.setAccessoryLabel(globalText(QStringLiteral("EmailNotification")));
     alert.addCheckBox({globalText(QStringLiteral("EmailYes")), EmailYesTag, true, 1});
     alert.addCheckBox({globalText(QStringLiteral("EmailNo")), EmailNoTag, false, 1});

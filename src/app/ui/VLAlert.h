@@ -35,14 +35,21 @@ public:
     void setAlertStyle(VLAlertRequest::Style style) { m_request.style = style; }
     void setAccessoryLabel(const QString &text) { m_request.accessoryLabel = text; }
 
+    // What a button does: an answer that acts, or the one that ends the alert without acting
+    // (Cancel, or the OK of an alert that only informs). Escape and a window close answer the
+    // dismissing button; an alert without one refuses them, unless it has a close button.
+    enum class ButtonRole { Answer, Dismiss };
+
     // Buttons answer 1000, 1001, … in the order they are added.
-    void addButtonWithTitle(const QString &title) { m_request.buttons.append(title); }
+    void addButtonWithTitle(const QString &title, ButtonRole role = ButtonRole::Answer);
     QStringList buttonTitles() const { return m_request.buttons; }
     void addCheckBox(const VLAlertCheckBox &box) { m_request.checkBoxes.append(box); }
     // The state of the box of that tag (as last run, or as built); false when there is none.
     bool checkBoxState(qint32 tag) const;
-    // A title bar with a close button; closing it answers VLModalResponse::Stop.
+    // A title bar with a close button; closing it, or Escape, answers VLModalResponse::Stop.
     void showCloseButton() { m_request.showsCloseButton = true; }
+    // What Escape and a window close answer; none when they are refused.
+    std::optional<qint64> stopResponse() const { return m_request.stopResponse(); }
 
     const VLAlertRequest &request() const { return m_request; }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,23 +143,9 @@ void VLAlertDialog::boxClicked(qsizetype index)
     }
 }
 
+// QDialog routes both Escape and a close request here; a close it does not answer is refused.
 void VLAlertDialog::reject()
 {
-    if (m_closingFromTitleBar && m_request.showsCloseButton) {
-        done(int(VLModalResponse::Stop));
-        return;
-    }
-    if (m_request.buttons.size() >= 2)
-        done(int(VLModalResponse::SecondButton));
-    else if (m_request.buttons.size() == 1)
-        done(int(VLModalResponse::FirstButton));
-    else
-        done(int(VLModalResponse::Stop));
-}
-
-void VLAlertDialog::closeEvent(QCloseEvent *event)
-{
-    m_closingFromTitleBar = true;
-    QDialog::closeEvent(event);
-    m_closingFromTitleBar = false;
+    if (const std::optional<qint64> stop = m_request.stopResponse())
+        done(int(*stop));
 }

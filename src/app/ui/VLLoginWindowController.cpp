@@ -233,7 +233,7 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
         VLAlert alert;
         alert.setMessageKey(digits);
         alert.setMessageText(message);
-        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")));
+        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")), VLAlert::ButtonRole::Dismiss);
         alert.runModal();
         return;
     }
@@ -250,7 +250,7 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
     }
     VLAlert alert;
     alert.setMessageText(QStringLiteral("Login failed!"));
-    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")));
+    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")), VLAlert::ButtonRole::Dismiss);
     alert.runModal();
 }
 

@@ -28,6 +28,16 @@ void VLAlertRequest::clickCheckBox(QList<VLAlertCheckBox> &boxes, qsizetype inde
     clicked.checked = true;
 }
 
+std::optional<qint64> VLAlertRequest::stopResponse() const
+{
+    if (showsCloseButton)
+        return VLModalResponse::Stop;
+    if (dismissResponse && *dismissResponse >= VLModalResponse::FirstButton
+        && *dismissResponse < VLModalResponse::FirstButton + buttons.size())
+        return dismissResponse;
+    return std::nullopt;
+}
+
 VLModalHost *VLModalHost::current()
 {
     if (VLModalHost *host = installedHost.load())

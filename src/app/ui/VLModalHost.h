@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QObject;
@@ -44,12 +45,20 @@ struct VLAlertRequest
     // A line shown before the first group of check boxes.
     QString accessoryLabel;
     QStringList buttons;
+    // The button that ends the alert without acting (a Cancel, or the OK of an alert that only
+    // informs), by its response; none when every button is an answer that acts.
+    std::optional<qint64> dismissResponse;
     QList<VLAlertCheckBox> checkBoxes;
     // A title bar with a close button that ends the run with VLModalResponse::Stop.
     bool showsCloseButton = false;
     Style style = Style::Warning;
 
     QString scriptKey() const { return key.isEmpty() ? messageText : key; }
+
+    // What Escape and a window close answer: VLModalResponse::Stop when the alert has a close
+    // button, else its dismissing button. None means the alert refuses to close that way, so
+    // that neither ever picks an answer that acts.
+    std::optional<qint64> stopResponse() const;
 
     // A click on the box at `index`, by the box rules above.
     static void clickCheckBox(QList<VLAlertCheckBox> &boxes, qsizetype index);

@@ -24,9 +24,10 @@ VLSystemPromptWindowController *VLSystemPromptWindowController::showPrompt()
 {
     QPointer<VLSystemPromptWindowController> &kept = keptPrompt();
     if (kept) {
+        // The user may be reading it or reaching for "Details": it stays until they close it.
         kept->m_replaced = true;
-        kept->close();
-        kept->deleteLater();
+        if (!kept->isWindowLoaded() || !kept->window()->isVisible())
+            kept->deleteLater();
     }
     kept = new VLSystemPromptWindowController(QCoreApplication::instance());
     kept->showWindow();
@@ -57,7 +58,8 @@ void VLSystemPromptWindowController::updateLocalizationString()
     m_ui->inforButton->setText(localizedStringForKey(QStringLiteral("Details")));
     m_ui->okButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
     window()->setWindowTitle(localizedStringForKey(QStringLiteral("WindowTitle")));
-    m_ui->messageLabel->setText(localizedStringForKey(QStringLiteral("MaintenanceMessage")));
+    // The window's own heading repeats its title: the prompt shows no text beyond these three.
+    m_ui->messageLabel->setText(localizedStringForKey(QStringLiteral("WindowTitle")));
 }
 
 void VLSystemPromptWindowController::openWeb()
@@ -72,7 +74,11 @@ void VLSystemPromptWindowController::exitApplication()
 
 bool VLSystemPromptWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window() && event->type() == QEvent::Close && !m_replaced)
-        Q_EMIT promptClosed();
+    if (watched == window() && event->type() == QEvent::Close) {
+        if (!m_replaced)
+            Q_EMIT promptClosed();
+        else
+            deleteLater();
+    }
     return VLBasicWindowController::eventFilter(watched, event);
 }

@@ -8,7 +8,8 @@ namespace Ui {
 class VLSystemPromptWindowController;
 }
 
-// The server-maintenance prompt. One at a time: a new prompt replaces the one shown before.
+// The server-maintenance prompt. The newest one is kept: a prompt it replaces stays up until
+// the user closes it, and then goes.
 class VLSystemPromptWindowController : public VLBasicWindowController
 {
     Q_OBJECT

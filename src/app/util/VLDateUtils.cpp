@@ -29,16 +29,26 @@ std::optional<ServerDate> readServerDate(const QString &text, const QString &dat
         return std::nullopt;
     }
 
+    // The server writes one to seven fraction digits, and leaves the zone out of some dates: the
+    // form with milliseconds takes them all.
     static const QRegularExpression pattern(QStringLiteral(
-        "\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{3}))?(Z|[+-]\\d{2}:?\\d{2})?\\z"));
+        "\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,7}))?(Z|[+-]\\d{2}:?\\d{2})?\\z"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch() || match.hasCaptured(7) != withMilliseconds || match.hasCaptured(8) != withZone)
+    if (!match.hasMatch())
+        return std::nullopt;
+    if (withMilliseconds) {
+        if (!match.hasCaptured(7))
+            return std::nullopt;
+        withZone = match.hasCaptured(8);
+    }
+    else if (match.hasCaptured(7) || match.hasCaptured(8) != withZone)
         return std::nullopt;
 
     ServerDate result;
     result.date = QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    result.time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(),
-                        withMilliseconds ? match.captured(7).toInt() : 0);
+    // The first three fraction digits are the milliseconds (".5" is 500).
+    const int milliseconds = match.hasCaptured(7) ? (match.captured(7) + QStringLiteral("00")).left(3).toInt() : 0;
+    result.time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), milliseconds);
     if (!result.date.isValid() || !result.time.isValid())
         return std::nullopt;
     if (withZone) {

@@ -14,7 +14,8 @@ namespace VLUtils {
 // 19 characters "yyyy-MM-dd'T'HH:mm:ss" or 25 "yyyy-MM-dd'T'HH:mm:ssZ" (zone "+08:00"): the
 // date alone, "2018-05-04". Any other length, or absent, gives "".
 QString changeNSStringFromYearToSecondWithStr(const std::optional<QString> &text);
-// "yyyy-MM-dd'T'HH:mm:ss.SSSZ": date, four blanks, time: "2018-05-04    13:07:09".
+// "yyyy-MM-dd'T'HH:mm:ss.SSSZ" with one to seven fraction digits, the zone optional (a text
+// without one shows its own digits): date, four blanks, time: "2018-05-04    13:07:09".
 QString changeNSStringFromYearToMillisecondWithStr(const std::optional<QString> &text);
 
 // The common conversion: read the text with one of the three server formats above (any other

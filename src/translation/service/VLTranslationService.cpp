@@ -326,10 +326,12 @@ void VLTranslationService::checkAndAsk(const RunPtr &run)
         VLAlert question;
         question.setMessageText(localizedStringForKey(QStringLiteral("Whetherbilingual")));
         question.setMessageKey(QStringLiteral("Whetherbilingual"));
+        // Both buttons are answers that act, so Escape and a window close are refused; a
+        // question that went away unanswered ends the run.
         question.addButtonWithTitle(localizedStringForKey(QStringLiteral("EmailYes")));
         question.addButtonWithTitle(localizedStringForKey(QStringLiteral("EmailNo")));
         const qint64 answer = question.runModal();
-        if (!isLive(run))
+        if (!isLive(run) || (answer != VLModalResponse::FirstButton && answer != VLModalResponse::SecondButton))
             return endRun(run, false);
         run->noCompare = answer == VLModalResponse::SecondButton;
     }

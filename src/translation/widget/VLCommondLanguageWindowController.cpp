@@ -205,7 +205,7 @@ void VLCommondLanguageWindowController::confirmButtonAction()
         VLAlert alert;
         alert.setMessageText(localizedStringForKey(QStringLiteral("fillUp")));
         alert.setMessageKey(QStringLiteral("fillUp"));
-        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("AlertSureButton")));
+        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("AlertSureButton")), VLAlert::ButtonRole::Dismiss);
         alert.runModal();
         if (!self)
             return;

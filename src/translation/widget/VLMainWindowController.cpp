@@ -460,7 +460,12 @@ void VLMainWindowController::openBeforeTranslateFinder()
     request.canChooseFiles = true;
     request.canChooseDirectories = false;
     request.allowsMultipleSelection = false;
-    const QStringList chosen = VLFilePanels::current()->runOpenPanel(request);
+    // Modeless: the widget takes drops and menus while the panel is up.
+    VLFilePanels::current()->beginOpenPanel(request, this, [this](const QStringList &chosen) { openChosenFile(chosen); });
+}
+
+void VLMainWindowController::openChosenFile(const QStringList &chosen)
+{
     if (chosen.isEmpty())
         return;
     const QString canonical = QFileInfo(chosen.constFirst()).canonicalFilePath();

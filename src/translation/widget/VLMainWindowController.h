@@ -90,7 +90,8 @@ public:
     void showDesktopView();
     void hideDesktopView();
 
-    // The open panel of the menu item "OpenWaittingFile".
+    // The open panel of the menu item "OpenWaittingFile"; it does not block the widget, and
+    // the chosen file is handed over when the user confirms.
     void openBeforeTranslateFinder();
     // The result button's action.
     void onOpenTranslatedFileButtonAction();
@@ -211,6 +212,7 @@ protected:
     void windowDidLoad() override;
 
 private:
+    void openChosenFile(const QStringList &chosen);
     void buildRightButtonMenu();
     void updateMenuAvailability();
     void showFromTray();

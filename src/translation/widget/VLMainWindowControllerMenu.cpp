@@ -377,7 +377,7 @@ void VLMainWindowController::onEmailSettingMenuItemAction()
     VLAlert alert;
     alert.setMessageKey(QStringLiteral("SetupEmailPromptMessage"));
     alert.setMessageText(localizedStringForKey(QStringLiteral("SetupEmailPromptMessage")));
-    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Cancel")));
+    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Cancel")), VLAlert::ButtonRole::Dismiss);
     alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")));
     if (alert.runModal() == VLModalResponse::SecondButton)
         VLWebSiteService::sharedService()->openWebSiteForAccountInfor();
