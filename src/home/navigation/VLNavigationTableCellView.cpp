@@ -1,0 +1,50 @@
+#include "VLNavigationTableCellView.h"
+
+#include "ui_VLNavigationTableCellView.h"
+
+#include <QLabel>
+
+VLNavigationTableCellView::VLNavigationTableCellView(QWidget *parent)
+    : NSTrackingTableCellView(parent), m_ui(std::make_unique<Ui::VLNavigationTableCellView>())
+{
+    m_ui->setupUi(this);
+    m_ui->textField->setTextFormat(Qt::PlainText);
+}
+
+VLNavigationTableCellView::~VLNavigationTableCellView() = default;
+
+VLNavigationTableCellView *VLNavigationTableCellView::creatNavigationCellView(QWidget *parent)
+{
+    auto *cell = new VLNavigationTableCellView(parent);
+    cell->setIsTracking(true);
+    return cell;
+}
+
+QLabel *VLNavigationTableCellView::textField() const
+{
+    return m_ui->textField;
+}
+
+void VLNavigationTableCellView::setTextColor(const QColor &color)
+{
+    QPalette palette = m_ui->textField->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_ui->textField->setPalette(palette);
+}
+
+QColor VLNavigationTableCellView::textColor() const
+{
+    return m_ui->textField->palette().color(QPalette::WindowText);
+}
+
+void VLNavigationTableCellView::mouseEntered(QEvent *)
+{
+    if (m_delegate)
+        m_delegate->onSendTrackingCellViewInTableWith(this, 0);
+}
+
+void VLNavigationTableCellView::mouseExited(QEvent *)
+{
+    if (m_delegate)
+        m_delegate->onSendTrackingCellViewInTableWith(this, 1);
+}

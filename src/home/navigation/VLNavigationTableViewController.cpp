@@ -1,0 +1,163 @@
+#include "VLNavigationTableViewController.h"
+
+#include "ui_VLNavigationTableViewController.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+namespace {
+
+QColor hoverTextColor()
+{
+    return QColor::fromRgbF(0.408f, 0.714f, 0.925f, 1.0f);
+}
+
+QColor restingTextColor()
+{
+    return QColor::fromRgbF(0.718f, 0.718f, 0.718f, 1.0f);
+}
+
+} // namespace
+
+VLNavigationTableViewController::VLNavigationTableViewController(QObject *parent) : VLBasicViewController(parent) {}
+
+VLNavigationTableViewController::~VLNavigationTableViewController() = default;
+
+void VLNavigationTableViewController::viewDidLoad()
+{
+    m_ui = std::make_unique<Ui::VLNavigationTableViewController>();
+    m_ui->setupUi(view());
+    m_tableView = m_ui->tableView;
+    m_tableView->setColumnCount(1);
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_tableView->setFocusPolicy(Qt::NoFocus);
+    // The press is seen before the table changes its selection.
+    m_tableView->viewport()->installEventFilter(this);
+    reloadData();
+}
+
+QList<VLNavigationTableViewItem> VLNavigationTableViewController::itemList()
+{
+    return m_delelgate ? m_delelgate->navigationTableViewControllerItemList(this) : QList<VLNavigationTableViewItem>();
+}
+
+qint64 VLNavigationTableViewController::numberOfRowsInTableView()
+{
+    return itemList().size();
+}
+
+void VLNavigationTableViewController::reloadData()
+{
+    if (!m_tableView)
+        return;
+    m_tableView->clearContents();
+    const int rows = int(numberOfRowsInTableView());
+    m_tableView->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        m_tableView->setRowHeight(row, tableViewHeightOfRow(row));
+        m_tableView->setCellWidget(row, 0, tableViewViewForRow(row));
+    }
+}
+
+VLNavigationTableCellView *VLNavigationTableViewController::tableViewViewForRow(int row)
+{
+    VLNavigationTableCellView *cell = VLNavigationTableCellView::creatNavigationCellView();
+    if (m_isTracking) {
+        cell->setIsTracking(true);
+        cell->setDelegate(this);
+    }
+    cell->setObjectValue(QString::number(row));
+    cell->textField()->setText(itemList().value(row).title());
+    // Presses go on to the table, which selects the row.
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return cell;
+}
+
+VLNavigationTableCellView *VLNavigationTableViewController::cellAtRow(int row) const
+{
+    return m_tableView ? qobject_cast<VLNavigationTableCellView *>(m_tableView->cellWidget(row, 0)) : nullptr;
+}
+
+bool VLNavigationTableViewController::isRowSelected(int row) const
+{
+    return m_tableView && m_tableView->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void VLNavigationTableViewController::setRowSelected(int row, bool selected)
+{
+    if (!m_tableView || row < 0 || row >= m_tableView->rowCount())
+        return;
+    const QModelIndex index = m_tableView->model()->index(row, 0);
+    m_tableView->selectionModel()->select(
+        index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+}
+
+void VLNavigationTableViewController::selectItem(const VLNavigationTableViewItem &item)
+{
+    const QList<VLNavigationTableViewItem> items = itemList();
+    for (qsizetype row = 0; row < items.size(); ++row) {
+        if (items.at(row).isEqual(item)) {
+            view();
+            if (m_tableView)
+                m_tableView->selectRow(int(row));
+            return;
+        }
+    }
+}
+
+bool VLNavigationTableViewController::tableViewShouldSelectRow(int row)
+{
+    const QList<VLNavigationTableViewItem> items = itemList();
+    if (row < 0 || row >= items.size())
+        return false;
+    // The table selects the row after this, once the owner has acted on the click.
+    if (m_delelgate)
+        m_delelgate->navigationTableViewControllerDidSelectItem(this, items.at(row));
+    return true;
+}
+
+bool VLNavigationTableViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_tableView && watched == m_tableView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton) {
+            const int row = m_tableView->rowAt(press->position().toPoint().y());
+            if (row >= 0) {
+                QPointer<QTableWidget> table = m_tableView;
+                const bool allowed = tableViewShouldSelectRow(row);
+                // The delegate may have taken the list away.
+                return !allowed || !table;
+            }
+        }
+    }
+    return VLBasicViewController::eventFilter(watched, event);
+}
+
+int VLNavigationTableViewController::rowOfCell(const VLNavigationTableCellView *cell) const
+{
+    if (!m_tableView)
+        return -1;
+    for (int row = 0; row < m_tableView->rowCount(); ++row) {
+        if (m_tableView->cellWidget(row, 0) == cell)
+            return row;
+    }
+    return -1;
+}
+
+void VLNavigationTableViewController::onSendTrackingCellViewInTableWith(VLNavigationTableCellView *cell, quint64 statue)
+{
+    const int row = rowOfCell(cell);
+    if (row < 0)
+        return;
+    if (statue == 0) {
+        setRowSelected(row, true);
+        cell->setTextColor(hoverTextColor());
+    } else {
+        setRowSelected(row, false);
+        cell->setTextColor(restingTextColor());
+    }
+}
