@@ -269,7 +269,8 @@ void tst_widget_menu::emailSettingWithoutAddressAsksFirst()
     QCOMPARE(host.alerts().size(), 1);
     QCOMPARE(host.lastAlert().request.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Confirm")}));
     QCOMPARE(host.lastAlert().request.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));
-    QCOMPARE(host.lastAlert().request.messageText, widget.localizedStringForKey(QStringLiteral("SetupEmailPromptMessage")));
+    QCOMPARE(host.lastAlert().request.messageText,
+             QStringLiteral("Your account has no e-mail address yet. Add one in your account information first."));
     if (page.isEmpty()) {
         QVERIFY(desktop.urls.isEmpty());
     } else {

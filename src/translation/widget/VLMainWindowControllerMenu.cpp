@@ -8,6 +8,7 @@
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
+#include "app/ui/VLEmailSettingPrompt.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "app/util/VLLogging.h"
@@ -369,18 +370,7 @@ void VLMainWindowController::onOpinionFeedbackMenuItemAction()
 
 void VLMainWindowController::onEmailSettingMenuItemAction()
 {
-    const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
-    if (user && !user->Email.value_or(QString()).isEmpty()) {
-        VLWebSiteService::sharedService()->openWebSiteForEmailSetting();
-        return;
-    }
-    VLAlert alert;
-    alert.setMessageKey(QStringLiteral("SetupEmailPromptMessage"));
-    alert.setMessageText(localizedStringForKey(QStringLiteral("SetupEmailPromptMessage")));
-    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Cancel")), VLAlert::ButtonRole::Dismiss);
-    alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")));
-    if (alert.runModal() == VLModalResponse::SecondButton)
-        VLWebSiteService::sharedService()->openWebSiteForAccountInfor();
+    VLEmailSettingPrompt::openEmailSetting();
 }
 
 void VLMainWindowController::openTranslatedFinder()
