@@ -4,6 +4,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
+#include "home/shell/VLHomeWindowController.h"
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ int main(int argc, char *argv[])
 
     // A successful sign-in hands over to the desktop widget.
     VLMainWindowController::registerDesktopWidget();
+    // The widget's "My files" and "Personal memories" open the home window.
+    VLHomeWindowController::registerHomeWindow();
 
     VLMainDataModel::shareModel()->load();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A signed-in user for the widget's tests: twelve common languages, Chinese to English, the
+// A signed-in user for the tests of the widget and the home window: twelve common languages, Chinese to English, the
 // help already seen, the English interface, and the simulator answering the widget's own
 // requests (it asks for the words left when it loads). Header-only.
 

@@ -1,0 +1,70 @@
+#include "VLFunctionMenuViewController.h"
+
+#include "app/services/KREventService.h"
+#include "ui_VLFunctionMenuViewController.h"
+
+#include <QVBoxLayout>
+
+VLFunctionMenuViewController::VLFunctionMenuViewController(QObject *parent) : VLBasicViewController(parent)
+{
+    for (qint32 operation = VLNavigationOperationEmailSetting; operation <= VLNavigationOperationLogOut; ++operation)
+        m_operationItemList.append(VLNavigationTableViewItem(operation));
+}
+
+VLFunctionMenuViewController::~VLFunctionMenuViewController()
+{
+    if (m_registeredView)
+        KRViewEvents::removeEventReceiver(m_registeredView, this);
+}
+
+void VLFunctionMenuViewController::viewDidLoad()
+{
+    m_ui = std::make_unique<Ui::VLFunctionMenuViewController>();
+    QWidget *menu = view();
+    m_ui->setupUi(menu);
+    menu->setObjectName(QStringLiteral("functionMenu"));
+    menu->setAttribute(Qt::WA_StyledBackground);
+    menu->setStyleSheet(QStringLiteral("#functionMenu { background: transparent; }"
+                                       "#menuView { background-color: white; border: 1px solid rgb(220, 220, 220); }"));
+    m_navigationController = new VLNavigationTableViewController(this);
+    m_navigationController->setIsTracking(true);
+    m_navigationController->setDelelgate(this);
+    m_ui->menuView->layout()->addWidget(m_navigationController->view());
+    KRViewEvents::addEventReceiver(menu, this);
+    m_registeredView = menu;
+}
+
+QWidget *VLFunctionMenuViewController::menuView() const
+{
+    return m_ui ? m_ui->menuView : nullptr;
+}
+
+QList<VLNavigationTableViewItem> VLFunctionMenuViewController::navigationTableViewControllerItemList(VLNavigationTableViewController *)
+{
+    return m_operationItemList;
+}
+
+void VLFunctionMenuViewController::closeMenu()
+{
+    if (QWidget *menu = isViewLoaded() ? view() : nullptr) {
+        menu->hide();
+        menu->setParent(nullptr);
+    }
+}
+
+void VLFunctionMenuViewController::navigationTableViewControllerDidSelectItem(VLNavigationTableViewController *,
+                                                                              const VLNavigationTableViewItem &item)
+{
+    closeMenu();
+    // The list is still handling the press that chose the entry.
+    if (m_navigationController)
+        m_navigationController->deleteLater();
+    m_navigationController = nullptr;
+    if (m_delegate)
+        m_delegate->functionMenuViewControllerShowUpSettingViewWithSelectedItem(this, item);
+}
+
+void VLFunctionMenuViewController::mouseLeftButtonDownOutsideView(QWidget *)
+{
+    closeMenu();
+}

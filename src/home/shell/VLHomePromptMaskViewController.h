@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/ui/VLBasicViewController.h"
+
+#include <QIcon>
+#include <QList>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class VLHomePromptMaskViewController;
+}
+
+// The first-use guide over the home window: a dark veil with the guide drawn in an image, a
+// do-not-show-again mark and a confirm button. Shown at most once per run, and only while the
+// user has not asked never to see it again.
+class VLHomePromptMaskViewController : public VLBasicViewController
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLHomePromptMaskViewController)
+public:
+    explicit VLHomePromptMaskViewController(QObject *parent = nullptr);
+    ~VLHomePromptMaskViewController() override;
+
+    // The first call of the run makes the one mask and shows it over the view; later calls do
+    // nothing, also when the setting kept the first from showing.
+    static void showPromptInView(QWidget *view);
+    // The mask of the run; null before the first showPromptInView.
+    static VLHomePromptMaskViewController *sharedMask();
+    // Tests only: the next showPromptInView is the run's first again.
+    static void resetForTesting();
+
+    void showInView(QWidget *view);
+    bool isShown() const { return isShowUpInCurrentView(); }
+
+    bool selected() const { return m_selected; }
+    void updateDisplay();
+    void onNeedNotPromptAgainButtonAction();
+    void onHadReadButtonAction();
+
+    QLabel *imageView() const;
+    QPushButton *confirmButton() const;
+    QPushButton *needNotPromptAgainButton() const;
+    int needNotPromptAgainButtonLeft() const { return m_needNotPromptAgainButtonLeft; }
+    // The index of maskImageList on show.
+    int displayedImageIndex() const { return m_selected ? 1 : 0; }
+    QStringList maskImageNames() const { return m_maskImageNames; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void placeControls();
+
+    std::unique_ptr<Ui::VLHomePromptMaskViewController> m_ui;
+    bool m_selected = false;
+    QStringList m_maskImageNames;
+    QList<QIcon> m_maskImageList;
+    int m_needNotPromptAgainButtonLeft = 0;
+};

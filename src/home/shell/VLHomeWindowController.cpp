@@ -1,0 +1,297 @@
+#include "VLHomeWindowController.h"
+
+#include "VLHomePlaceholderPage.h"
+#include "api/managers/VLUserHTTPManager.h"
+#include "app/services/VLWebSiteService.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/state/VLMessageCenter.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLEmailSettingPrompt.h"
+#include "ui_VLHomeWindowController.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Uncovers the view the overlay was shown over, and nothing else.
+void dismissOverlayOver(QWidget *view)
+{
+    ProgressOverlay *overlay = ProgressOverlay::sharedOverlay();
+    if (view && overlay && overlay->coveredView() == view)
+        ProgressOverlay::dismiss();
+}
+
+} // namespace
+
+VLHomeWindowController::VLHomeWindowController(QObject *parent) : VLBasicWindowController(parent) {}
+
+VLHomeWindowController::~VLHomeWindowController()
+{
+    if (m_mainWindow)
+        m_mainWindow->removeEventFilter(this);
+}
+
+void VLHomeWindowController::registerHomeWindow()
+{
+    VLHomeWindowHost::registerFactory([] { return std::make_unique<VLHomeWindowController>(); });
+}
+
+QWidget *VLHomeWindowController::createWindow()
+{
+    m_mainWindow = new QMainWindow;
+    return m_mainWindow;
+}
+
+void VLHomeWindowController::windowDidLoad()
+{
+    m_ui = std::make_unique<Ui::VLHomeWindowController>();
+    m_ui->setupUi(m_mainWindow);
+    m_mainWindow->setWindowTitle(localizedStringForKey(QStringLiteral("HomeWindowTitle")));
+    m_mainWindow->installEventFilter(this);
+
+    m_titlebarAccessoryViewController = new VLHomeTitlebarAccessoryViewController(this);
+    QWidget *band = m_titlebarAccessoryViewController->view();
+    band->setMinimumHeight(band->height());
+    m_titlebarAccessoryViewController->setDelegate(this);
+    // The band sits under the system title bar, above the pages.
+    m_mainWindow->setMenuWidget(band);
+}
+
+QWidget *VLHomeWindowController::contentView() const
+{
+    return m_ui ? m_ui->contentView : nullptr;
+}
+
+int VLHomeWindowController::functionMenuWidth() const
+{
+    return mainDataModel()->systemLanguage() == 2 ? 150 : 100;
+}
+
+bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainWindow && event->type() == QEvent::Close)
+        windowWillClose();
+    return VLBasicWindowController::eventFilter(watched, event);
+}
+
+void VLHomeWindowController::windowWillClose()
+{
+    VLMessageCenter::sharedCenter()->showMainWindow();
+}
+
+void VLHomeWindowController::closeHomeWindow()
+{
+    close();
+}
+
+void VLHomeWindowController::showWindow(QObject *, qint32 pageType)
+{
+    VLBasicWindowController::showWindow();
+    switch (pageType) {
+    case PersonalMemory:
+        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(m_titlebarAccessoryViewController->personalMemoryStoreButton());
+        showPersonalMemoryPage();
+        break;
+    case MyFile:
+        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(m_titlebarAccessoryViewController->myFileButton());
+        showMyFilePage();
+        break;
+    case SettingEmail:
+    case SettingAccountInformation:
+    case SettingChangePassword:
+    case SettingFeedback: {
+        static constexpr qint32 operations[] = {VLNavigationOperationEmailSetting, VLNavigationOperationAccountInformation,
+                                                VLNavigationOperationChangePassword, VLNavigationOperationFeedback};
+        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(nullptr);
+        showSettingViewWithOperation(operations[pageType - SettingEmail]);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VLHomeWindowController::endEditing()
+{
+    // The editor gives up its text as a focus loss would, and so saves it.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && m_mainWindow && m_mainWindow->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+template <class Page>
+void VLHomeWindowController::dropPage(QPointer<Page> &page)
+{
+    if (!page)
+        return;
+    endEditing();
+    if (page->isViewLoaded()) {
+        page->view()->hide();
+        page->view()->setParent(nullptr);
+    }
+    page->deleteLater();
+    page = nullptr;
+}
+
+template <class Page>
+Page *VLHomeWindowController::keepPage(QPointer<Page> &slot, std::unique_ptr<Page> page)
+{
+    if (slot && slot != page.get())
+        dropPage(slot);
+    page->setParent(this);
+    slot = page.release();
+    return slot;
+}
+
+VLHomePageViewController *VLHomeWindowController::displayingViewController() const
+{
+    for (VLHomePageViewController *page : {static_cast<VLHomePageViewController *>(m_personalMemoryViewController.data()),
+                                           static_cast<VLHomePageViewController *>(m_myFileViewController.data()),
+                                           static_cast<VLHomePageViewController *>(m_moreViewController.data()),
+                                           static_cast<VLHomePageViewController *>(m_settingViewController.data())}) {
+        if (page && page->isShowUpInCurrentView())
+            return page;
+    }
+    return nullptr;
+}
+
+void VLHomeWindowController::showViewInViewController(VLHomePageViewController *page)
+{
+    if (!page || !contentView())
+        return;
+    endEditing();
+    // A task-editing or sentence-pair page laid over a page goes first.
+    if (m_moreViewController)
+        m_moreViewController->clearSubViewControllers();
+    if (m_personalMemoryViewController)
+        m_personalMemoryViewController->clearSubViewControllers();
+    VLHomePageViewController *shown = displayingViewController();
+    if (page == shown)
+        return;
+    if (page == m_settingViewController && m_titlebarAccessoryViewController)
+        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(nullptr);
+    if (shown && shown->isViewLoaded()) {
+        shown->view()->hide();
+        shown->view()->setParent(nullptr);
+    }
+    QWidget *view = page->view();
+    contentView()->layout()->addWidget(view);
+    view->show();
+    // The user menu and the guide stay above the page.
+    if (m_functionViewController && m_functionViewController->isOpen())
+        m_functionViewController->view()->raise();
+}
+
+void VLHomeWindowController::showMyFilePage()
+{
+    std::unique_ptr<VLMyFilePage> page = vlCreateHomePage<VLMyFilePage>("MyFile");
+    page->setDelegate(this);
+    showViewInViewController(keepPage(m_myFileViewController, std::move(page)));
+}
+
+void VLHomeWindowController::showPersonalMemoryPage()
+{
+    showViewInViewController(keepPage(m_personalMemoryViewController, vlCreateHomePage<VLPersonalMemoryPage>("PersonalMemory")));
+}
+
+void VLHomeWindowController::showSettingViewWithOperation(qint32 operation)
+{
+    VLSettingPage *page = keepPage(m_settingViewController, vlCreateHomePage<VLSettingPage>("Setting"));
+    showViewInViewController(page);
+    page->updateSelfViewWithItem(VLNavigationTableViewItem(operation));
+}
+
+void VLHomeWindowController::myFileViewControllerDidSelectMoreFile(VLHomePageViewController *)
+{
+    showViewInViewController(keepPage(m_moreViewController, vlCreateHomePage<VLMoreFilePage>("MoreFile")));
+}
+
+void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapMyFileButton(VLHomeTitlebarAccessoryViewController *)
+{
+    showMyFilePage();
+}
+
+void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(VLHomeTitlebarAccessoryViewController *)
+{
+    showPersonalMemoryPage();
+}
+
+void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettingButton(VLHomeTitlebarAccessoryViewController *)
+{
+    if (!contentView())
+        return;
+    if (m_functionViewController)
+        m_functionViewController->deleteLater();
+    m_functionViewController = new VLFunctionMenuViewController(this);
+    m_functionViewController->setDelegate(this);
+    QWidget *menu = m_functionViewController->view();
+    menu->setParent(contentView());
+    menu->setGeometry(50, 5, functionMenuWidth(), 312);
+    menu->show();
+    menu->raise();
+}
+
+void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(VLFunctionMenuViewController *,
+                                                                                         const VLNavigationTableViewItem &item)
+{
+    VLWebSiteService *site = VLWebSiteService::sharedService();
+    switch (item.operation()) {
+    case VLNavigationOperationEmailSetting:
+        VLEmailSettingPrompt::openEmailSetting();
+        break;
+    case VLNavigationOperationBuyOrder:
+        site->openWebSiteForBuyOrder();
+        break;
+    case VLNavigationOperationMyOrders:
+        site->openWebSiteForOrderList();
+        break;
+    case VLNavigationOperationAccountInformation:
+        site->openWebSiteForAccountInfor();
+        break;
+    case VLNavigationOperationChangePassword:
+        site->openWebSiteForModifyPassword();
+        break;
+    case VLNavigationOperationFeedback:
+        site->openWebSiteForOpinionFeedback();
+        break;
+    case VLNavigationOperationLogOut:
+        logOut();
+        break;
+    default:
+        break;
+    }
+}
+
+void VLHomeWindowController::logOut()
+{
+    QPointer<QWidget> covered = contentView();
+    if (!covered)
+        return;
+    ProgressOverlay::showWaitingHUDFromView(covered, QStringLiteral("Exiting"));
+    KRRequestContext context;
+    // A reply that became a passport-expired or maintenance event, or a request ended by a
+    // logout elsewhere, runs no completion: the overlay still goes.
+    context.settle = [covered](KRSettle settle) {
+        if (settle != KRSettle::Completed)
+            dismissOverlayOver(covered);
+    };
+    VLUserHTTPManager().logOutWithRequest(
+        VLUserLogOutHTTPRequest(),
+        [covered](const VLUserLogOutHTTPResponse &reply, const KRError &) {
+            dismissOverlayOver(covered);
+            if (!reply.isSuccess()) {
+                if (reply.errorText().isEmpty())
+                    VLAlert::showAlertWithHttpResponse(reply);
+                else
+                    VLAlert::showAlertWithTips(reply.errorText());
+                return;
+            }
+            VLMessageCenter::sharedCenter()->logoutWithCurrentUser();
+        },
+        std::move(context));
+}
