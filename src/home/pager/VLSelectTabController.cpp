@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,10 @@ QPushButton *VLSelectTabController::makeButton(qint64 tag, const QString &title,
     button->setFixedHeight(controlHeight);
     keepPlaceWhenHidden(button);
     connect(button, &QPushButton::clicked, this, [this, button] { buttonAction(button); });
+    // 65 points, or wider where a language's word needs it.
+    QFont font = button->font();
+    font.setPointSize(titleFontSize);
+    button->setMinimumWidth(qMax(controlWidth, QFontMetrics(font).horizontalAdvance(title) + 12));
     return button;
 }
 
@@ -128,7 +133,6 @@ void VLSelectTabController::viewDidLoad()
     auto *sizePrompt = makeLabel(localizedStringForKey(QStringLiteral("ShowEachPage-1")));
 
     QPushButton *gotoButton = makeButton(VLSelectTabPaging::GotoTag, localizedStringForKey(QStringLiteral("AlertSureButton")), false);
-    gotoButton->setFixedWidth(controlWidth);
     m_pageLabel = new QLineEdit(QStringLiteral("1"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageLabel->setValidator(new VLOnlyIntegerValueFormatter(m_pageLabel));
@@ -138,22 +142,20 @@ void VLSelectTabController::viewDidLoad()
                                      .arg(pages)
                                      .arg(localizedStringForKey(QStringLiteral("TotalPage-2"))));
     QPushButton *nextButton = makeButton(VLSelectTabPaging::NextTag, localizedStringForKey(QStringLiteral("NextPage")), false);
-    nextButton->setFixedWidth(controlWidth);
 
     // One width for every numbered button, wide enough for any page after a slide.
     int numberWidth = 0;
     for (qint64 tag : m_paging.tags()) {
         QPushButton *button = makeButton(tag, QString::number(tag), true);
         if (numberWidth == 0) {
-            button->setText(QStringLiteral("1000"));
-            numberWidth = button->sizeHint().width();
-            button->setText(QString::number(tag));
+            QFont font = button->font();
+            font.setPointSize(titleFontSize);
+            numberWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("1000")) + 20;
         }
         button->setFixedWidth(numberWidth);
         m_pageButtons.append(button);
     }
     QPushButton *previousButton = makeButton(VLSelectTabPaging::PreviousTag, localizedStringForKey(QStringLiteral("PreviousPage")), false);
-    previousButton->setFixedWidth(controlWidth);
     m_controlArr = {gotoButton, nextButton, previousButton};
 
     // Laid out from the left; the stretch pushes the bar to the right edge.

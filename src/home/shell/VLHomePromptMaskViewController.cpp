@@ -6,7 +6,6 @@
 #include "app/util/VLImageUtils.h"
 #include "ui_VLHomePromptMaskViewController.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -41,8 +40,8 @@ void VLHomePromptMaskViewController::showPromptInView(QWidget *view)
     RunState &state = runState();
     if (std::exchange(state.used, true))
         return;
-    // Kept for the rest of the run.
-    state.mask = new VLHomePromptMaskViewController(QCoreApplication::instance());
+    // It goes with the view it covers, never after the application's windows.
+    state.mask = new VLHomePromptMaskViewController(view);
     state.mask->showInView(view);
 }
 

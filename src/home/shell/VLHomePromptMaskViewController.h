@@ -26,9 +26,10 @@ public:
     ~VLHomePromptMaskViewController() override;
 
     // The first call of the run makes the one mask and shows it over the view; later calls do
-    // nothing, also when the setting kept the first from showing.
+    // nothing, also when the setting kept the first from showing. The mask lives as long as
+    // that view.
     static void showPromptInView(QWidget *view);
-    // The mask of the run; null before the first showPromptInView.
+    // The mask of the run; null before the first showPromptInView and once its view is gone.
     static VLHomePromptMaskViewController *sharedMask();
     // Tests only: the next showPromptInView is the run's first again.
     static void resetForTesting();

@@ -78,6 +78,7 @@ void VLHomeTitlebarAccessoryViewController::viewDidLoad()
         QFont font = text->font();
         font.setPointSize(14);
         text->setFont(font);
+        button->setMinimumWidth(qMax(110, text->sizeHint().width() + 16));
     }
     for (QWidget *mark : {m_ui->selectorImageViewLeft, m_ui->selectorImageViewRight}) {
         QSizePolicy policy = mark->sizePolicy();
