@@ -415,7 +415,7 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(field->text(), QString());
 
-        ProgressOverlay::dismiss();
+        ProgressOverlay::dismissFromView(&view);
         QVERIFY(!overlay->isCovering());
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::keyClicks(field, QStringLiteral("abc"));
@@ -423,26 +423,49 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("abc"));
     }
 
-    void overlayMovesToANewViewAndNeverOutlivesIt()
+    void eachViewHasItsOwnOverlay()
     {
         auto *first = new QWidget;
         first->resize(200, 100);
         first->show();
         QWidget second;
+        auto *secondButton = new QPushButton(QStringLiteral("Go"), &second);
         second.resize(150, 90);
         second.show();
-        ProgressOverlay::showWaitingHUDFromView(first, QStringLiteral("HUD_waiting"));
-        ProgressOverlay *moved = ProgressOverlay::showWaitingHUDFromView(&second, QStringLiteral("UnknownKey"));
-        QCOMPARE(moved->coveredView(), &second);
-        QCOMPARE(moved->statusText(), QStringLiteral("UnknownKey"));
-        QCOMPARE(moved->geometry(), second.rect());
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QSignalSpy clicks(secondButton, &QPushButton::clicked);
 
+        ProgressOverlay *firstOverlay = ProgressOverlay::showWaitingHUDFromView(first, QStringLiteral("HUD_waiting"));
+        ProgressOverlay *secondOverlay = ProgressOverlay::showWaitingHUDFromView(&second, QStringLiteral("UnknownKey"));
+        QVERIFY(firstOverlay != secondOverlay);
+        QCOMPARE(firstOverlay->coveredView(), first);
+        QCOMPARE(secondOverlay->coveredView(), &second);
+        QCOMPARE(firstOverlay->statusText(), global("HUD_waiting"));
+        QCOMPARE(secondOverlay->statusText(), QStringLiteral("UnknownKey"));
+        QCOMPARE(secondOverlay->geometry(), second.rect());
+        QCOMPARE(ProgressOverlay::showWaitingHUDFromView(first), firstOverlay); // shown again: the same one
+
+        // Released one at a time: the other view stays covered and keeps refusing input.
+        ProgressOverlay::dismissFromView(first);
+        QVERIFY(!firstOverlay->isCovering());
+        QVERIFY(secondOverlay->isCovering());
+        QTest::mouseClick(secondButton, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 0);
+        ProgressOverlay::dismissFromView(first); // already uncovered
+        QVERIFY(secondOverlay->isCovering());
+        ProgressOverlay::dismissFromView(&second);
+        QVERIFY(!secondOverlay->isCovering());
+        QTest::mouseClick(secondButton, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+
+        // A view takes its overlay with it; dismiss() without a view uncovers whatever is left.
         ProgressOverlay::showWaitingHUDFromView(first);
         delete first;
-        QCOMPARE(ProgressOverlay::sharedOverlay(), nullptr);
-        ProgressOverlay::dismiss(); // nothing left to dismiss
-        QVERIFY(ProgressOverlay::showWaitingHUDFromView(&second)->isCovering());
+        ProgressOverlay::dismissFromView(nullptr);
+        ProgressOverlay::showWaitingHUDFromView(&second);
         ProgressOverlay::dismiss();
+        QVERIFY(!secondOverlay->isCovering());
+        QCOMPARE(ProgressOverlay::showWaitingHUDFromView(nullptr), nullptr);
     }
 
     void buttonLooks()

@@ -101,9 +101,10 @@ class TestStartup : public QObject
         login->setRememberPwdChecked(remember);
         login->loginAction();
         QVERIFY(login->isLoginRunning());
-        QVERIFY(ProgressOverlay::sharedOverlay() && ProgressOverlay::sharedOverlay()->isCovering());
+        QPointer<ProgressOverlay> overlay = ProgressOverlay::overlayForView(login->window());
+        QVERIFY(overlay && overlay->isCovering());
         QTRY_VERIFY(!login || !login->isLoginRunning());
-        QVERIFY(!ProgressOverlay::sharedOverlay() || !ProgressOverlay::sharedOverlay()->isCovering());
+        QVERIFY(!overlay || !overlay->isCovering());
     }
 
     void registerWidget()

@@ -12,10 +12,11 @@
 
 namespace {
 
-QPointer<ProgressOverlay> &sharedInstance()
+// Every overlay made, for dismiss(); a deleted view takes its overlay with it.
+QList<QPointer<ProgressOverlay>> &allOverlays()
 {
-    static QPointer<ProgressOverlay> instance;
-    return instance;
+    static QList<QPointer<ProgressOverlay>> overlays;
+    return overlays;
 }
 
 constexpr int spokeCount = 12;
@@ -57,46 +58,54 @@ ProgressOverlay::ProgressOverlay(QWidget *view) : QWidget(view)
     hide();
 }
 
+ProgressOverlay *ProgressOverlay::overlayForView(const QWidget *view)
+{
+    return view ? view->findChild<ProgressOverlay *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+ProgressOverlay *ProgressOverlay::overlayMadeForView(QWidget *view)
+{
+    if (ProgressOverlay *overlay = overlayForView(view))
+        return overlay;
+    QList<QPointer<ProgressOverlay>> &overlays = allOverlays();
+    overlays.removeAll(QPointer<ProgressOverlay>());
+    auto *overlay = new ProgressOverlay(view);
+    overlays.append(overlay);
+    return overlay;
+}
+
 ProgressOverlay *ProgressOverlay::showWaitingHUDFromView(QWidget *view, const QString &localizedKey)
 {
     if (!view)
-        return sharedInstance().data();
-    QPointer<ProgressOverlay> &instance = sharedInstance();
-    if (!instance)
-        instance = new ProgressOverlay(view);
-    instance->cover(view, instance->localizedStringForKey(localizedKey));
-    return instance.data();
+        return nullptr;
+    ProgressOverlay *overlay = overlayMadeForView(view);
+    overlay->cover(overlay->localizedStringForKey(localizedKey));
+    return overlay;
 }
 
 ProgressOverlay *ProgressOverlay::showWaitingHUDFromView(QWidget *view)
 {
-    if (!view)
-        return sharedInstance().data();
-    QPointer<ProgressOverlay> &instance = sharedInstance();
-    if (!instance)
-        instance = new ProgressOverlay(view);
-    instance->cover(view, instance->localizedStringForKey(QStringLiteral("HUD_waiting")));
-    return instance.data();
+    return showWaitingHUDFromView(view, QStringLiteral("HUD_waiting"));
+}
+
+void ProgressOverlay::dismissFromView(QWidget *view)
+{
+    if (ProgressOverlay *overlay = overlayForView(view))
+        overlay->uncover();
 }
 
 void ProgressOverlay::dismiss()
 {
-    if (ProgressOverlay *overlay = sharedInstance().data())
-        overlay->uncover();
-}
-
-ProgressOverlay *ProgressOverlay::sharedOverlay()
-{
-    return sharedInstance().data();
-}
-
-void ProgressOverlay::cover(QWidget *view, const QString &text)
-{
-    if (parentWidget() != view) {
-        if (parentWidget())
-            parentWidget()->removeEventFilter(this);
-        setParent(view);
+    const QList<QPointer<ProgressOverlay>> overlays = allOverlays();
+    for (const QPointer<ProgressOverlay> &overlay : overlays) {
+        if (overlay)
+            overlay->uncover();
     }
+}
+
+void ProgressOverlay::cover(const QString &text)
+{
+    QWidget *view = parentWidget();
     view->installEventFilter(this);
     m_statusText = text;
     setGeometry(view->rect());

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 // The waiting overlay: a spinner and a status text over a view, which takes no input while it
-// is covered. There is one shared overlay; showing it again moves it to the new view with the
-// new text. It is a child of the view it covers, so it never outlives it.
+// is covered. Each view has its own overlay, so one window's run ending never uncovers another
+// window whose run goes on. It is a child of the view it covers, so it never outlives it.
 class ProgressOverlay final : public QWidget, public VLLocalizable
 {
     Q_OBJECT
@@ -18,10 +18,12 @@ public:
     static ProgressOverlay *showWaitingHUDFromView(QWidget *view, const QString &localizedKey);
     // The same with "HUD_waiting".
     static ProgressOverlay *showWaitingHUDFromView(QWidget *view);
-    // Hides the shared overlay, whoever showed it.
+    // Uncovers that view alone; other views stay covered.
+    static void dismissFromView(QWidget *view);
+    // Uncovers every view. Only for the start-up chain, which runs before any window shows one.
     static void dismiss();
-    // The shared overlay; null when none exists (never shown, or its view is gone).
-    static ProgressOverlay *sharedOverlay();
+    // The view's own overlay; null when it never had one.
+    static ProgressOverlay *overlayForView(const QWidget *view);
 
     QString statusText() const { return m_statusText; }
     QWidget *coveredView() const { return parentWidget(); }
@@ -35,7 +37,8 @@ protected:
 
 private:
     explicit ProgressOverlay(QWidget *view);
-    void cover(QWidget *view, const QString &text);
+    static ProgressOverlay *overlayMadeForView(QWidget *view);
+    void cover(const QString &text);
     void uncover();
     bool blocks(QObject *target) const;
 

@@ -49,9 +49,7 @@ VLLoginWindowController::~VLLoginWindowController()
 {
     if (QWidget *shown = isWindowLoaded() ? window() : nullptr) {
         shown->removeEventFilter(this);
-        if (ProgressOverlay *overlay = ProgressOverlay::sharedOverlay(); overlay && overlay->coveredView() &&
-                                                                          overlay->coveredView()->window() == shown)
-            ProgressOverlay::dismiss();
+        ProgressOverlay::dismissFromView(shown);
     }
 }
 
@@ -218,7 +216,8 @@ void VLLoginWindowController::loginAction()
 void VLLoginWindowController::giveWindowBack()
 {
     m_loginRunning = false;
-    ProgressOverlay::dismiss();
+    if (isWindowLoaded())
+        ProgressOverlay::dismissFromView(window());
 }
 
 void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
