@@ -70,8 +70,8 @@ void chooseLogOut(VLHomeWindowController *home)
 
 bool overlayCovers(QWidget *view)
 {
-    ProgressOverlay *overlay = ProgressOverlay::sharedOverlay();
-    return overlay && view && overlay->coveredView() == view && overlay->isCovering();
+    ProgressOverlay *overlay = view ? ProgressOverlay::overlayForView(view) : nullptr;
+    return overlay && overlay->isCovering();
 }
 
 int logOutRequests(VLSimFixture &sim)

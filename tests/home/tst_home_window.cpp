@@ -11,7 +11,7 @@
 #include "app/services/KREventService.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/state/VLMessageCenter.h"
+#include "api/http/VLMessageCenter.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLEmailSettingPrompt.h"
@@ -21,9 +21,8 @@ namespace {
 // Uncovers the view the overlay was shown over, and nothing else.
 void dismissOverlayOver(QWidget *view)
 {
-    ProgressOverlay *overlay = ProgressOverlay::sharedOverlay();
-    if (view && overlay && overlay->coveredView() == view)
-        ProgressOverlay::dismiss();
+    if (view)
+        ProgressOverlay::dismissFromView(view);
 }
 
 } // namespace
