@@ -50,6 +50,7 @@ int runSettingsChild(int argc, char **argv)
 QProcessEnvironment freshHome(const QString &home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELORA_TEST_GIVEN_HOME"), QStringLiteral("1"));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));

@@ -1,7 +1,9 @@
 // Linked into every test program (see velora_add_test): before main() runs, the program gets
 // a fresh temporary HOME and XDG folders, removed again when it ends. So a test run from a
 // debugger or an IDE never reads or writes the developer's own settings, keyring items or
-// Documents folder, whatever environment it was started from.
+// Documents folder, whatever environment it was started from. A test that starts itself as a
+// child in a home folder it made sets VELORA_TEST_GIVEN_HOME=1 for the child, which then keeps
+// that folder.
 
 #include "VLFreshHome.h"
 
@@ -20,8 +22,12 @@ struct FreshHome
     QByteArray original = qgetenv("HOME");
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/velora-test-home.XXXXXX")};
 
+    const bool given = qgetenv("VELORA_TEST_GIVEN_HOME") == "1";
+
     FreshHome()
     {
+        if (given)
+            return;
         if (!folder.isValid()) {
             std::fputs("velora tests: no temporary home folder could be made\n", stderr);
             std::abort();
@@ -57,7 +63,8 @@ FreshHome &freshHome()
 
 QString vlFreshHomePath()
 {
-    return freshHome().folder.path();
+    FreshHome &home = freshHome();
+    return home.given ? QFile::decodeName(home.original) : home.folder.path();
 }
 
 QByteArray vlHomeBeforeTests()
