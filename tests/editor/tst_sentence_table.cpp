@@ -8,14 +8,18 @@
 #include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
+#include "api/managers/VLProjectHTTPManager.h"
+#include "translation/service/VLTranslationService.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "handlers/VLSimMemoryHandlers.h"
 #include "handlers/VLSimReferenceHandlers.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -29,6 +33,20 @@ QString sourceOf(int i)
 {
     return QStringLiteral("Sentence number %1 of the test document.").arg(i);
 }
+
+class RunDelegate final : public QObject, public VLTranslationServiceDelegate
+{
+public:
+    int ends = 0;
+    bool succeeded = false;
+    void translationServiceDidFailWithError(VLTranslationService *, const KRError &) override { ++ends; }
+    void translationServiceDidChangeProgress(VLTranslationService *, qint64) override {}
+    void translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *, const QStringList &) override
+    {
+        ++ends;
+        succeeded = true;
+    }
+};
 
 } // namespace
 
@@ -516,6 +534,8 @@ private Q_SLOTS:
         QCOMPARE(stored(4).Tgt, QStringLiteral("target 4"));
     }
 
+    void endToEnd();
+
     void matchFetchEndedByPassportExpiry()
     {
         seed({});
@@ -529,6 +549,110 @@ private Q_SLOTS:
         QCOMPARE(table()->translateRowCount(), 0);
     }
 };
+
+// A text document translated by the service; its first page edited in the table.
+void TestSentenceTable::endToEnd()
+{
+    const std::shared_ptr<VLUserSetting> setting = VLMainDataModel::shareModel()->userSetting();
+    VLLanguage en;
+    en.No = 2;
+    en.Code = QStringLiteral("en");
+    VLLanguage zh;
+    zh.No = 1;
+    zh.Code = QStringLiteral("zh-cn");
+    zh.CultureCode = QStringLiteral("zh-CN");
+    setting->setSourceLanguage(en);
+    setting->setDestinationLanguage(zh);
+    setting->setCompareSetting(0);
+    setting->setIsShowEmailAlert(false);
+    const QString account = sim().options().demoAccount;
+    // A pair of another memory that matches the third sentence.
+    VLSimCorpus pair;
+    pair.Id = QStringLiteral("pair-1");
+    pair.MemoryId = QStringLiteral("elsewhere");
+    pair.Account = account;
+    pair.languages = {QStringLiteral("en"), QStringLiteral("zh-cn")};
+    pair.SrcText = QStringLiteral("The third sentence names a memory match.");
+    pair.TgtText = QStringLiteral("matched target");
+    sim().store().memories.corpora.push_back(pair);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("story.txt"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("The first sentence is short.\nThe second sentence gets a comment.\n"
+              "The third sentence names a memory match!\nA fourth one stays.\n");
+    out.close();
+    RunDelegate run;
+    VLTranslationService *service = VLTranslationService::defaultService();
+    service->setDelegate(&run);
+    service->setType(0);
+    service->translateWithFileUrlList({path});
+    QVERIFY(vlWaitUntil([&] { return run.ends > 0; }, 30000));
+    QVERIFY(run.succeeded);
+    const QString projectId = service->projectId();
+    VLProjectFindProjectTaskFHTTPRequest tasks;
+    tasks.PId = projectId;
+    QString taskId;
+    bool answered = false;
+    VLProjectHTTPManager().findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply,
+                                                                  const KRError &) {
+        answered = true;
+        if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
+            taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
+    });
+    QVERIFY(vlWaitUntil([&] { return answered; }));
+    QVERIFY(!taskId.isEmpty());
+    sim().clearJournal();
+
+    m_host = std::make_unique<VLSentenceTestHost>(projectId, taskId);
+    m_host->show();
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    m_host->loadPage(1);
+    QVERIFY(vlWaitUntil([&] { return m_host->loaded == 1; }));
+    QCOMPARE(table()->sentencePage()->size(), 4);
+
+    type(0, QStringLiteral("first, edited"));
+    type(1, QStringLiteral("second, edited"));
+    press(1, 2);
+    auto *input = qobject_cast<VLFirstCommentRowView *>(table()->rowViewAtRow(2));
+    QVERIFY(input);
+    input->contentTextView()->setFocus(Qt::MouseFocusReason);
+    input->contentTextView()->setPlainText(QStringLiteral("check this"));
+    input->submitButton()->click();
+    QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("EditFileFragmentSecComs")) == 1; }));
+    QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("TransUpdate")) == 2 && m_host->loaded >= 2; }));
+    settle();
+    click(2);
+    press(2, 1);
+    QVERIFY(vlWaitUntil([&] { return table()->translateRowCount() >= 1; }));
+    auto *match = qobject_cast<VLTranslateRowView *>(table()->rowViewAtRow(3));
+    QVERIFY(match);
+    QCOMPARE(match->tgtTextField()->text(), QStringLiteral("matched target"));
+    match->responseButton()->click();
+    leave();
+    QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("TransUpdate")) == 3; }));
+    settle();
+    m_host.reset();
+
+    const QList<VLSimSentence> &saved = sim().store().memories.taskSentences[taskId].sentences;
+    QCOMPARE(saved.at(0).Tgt, QStringLiteral("first, edited"));
+    QCOMPARE(saved.at(1).Tgt, QStringLiteral("second, edited"));
+    QCOMPARE(saved.at(2).Tgt, QStringLiteral("matched target"));
+    QCOMPARE(saved.at(1).comments.size(), 1);
+    QCOMPARE(saved.at(1).comments.at(0).Content, QStringLiteral("check this"));
+    QCOMPARE(sim().count(memoryController, QStringLiteral("GetMemoryByMeName")), 1);
+    const VLSimMemory &memory = vlSimDefaultMemory(sim().store(), account);
+    QStringList pairs;
+    for (const VLSimCorpus &corpus : sim().store().memories.corpora) {
+        if (corpus.MemoryId == memory.Id)
+            pairs.append(corpus.TgtText);
+    }
+    QVERIFY(pairs.contains(QStringLiteral("first, edited")));
+    QVERIFY(pairs.contains(QStringLiteral("second, edited")));
+    QVERIFY(pairs.contains(QStringLiteral("matched target")));
+}
 
 QTEST_MAIN(TestSentenceTable)
 #include "tst_sentence_table.moc"
