@@ -70,7 +70,7 @@ public:
         auto *area = new QWidget(this);
         layout->addWidget(area);
         auto *inner = new QVBoxLayout(area);
-        table = new VLTaskDetailTableViewController(this);
+        table = new VLTaskDetailTableViewController();
         table->setDelegate(this);
         table->setFontSize(14);
         table->setColumns(4);
@@ -80,6 +80,7 @@ public:
                              QStringLiteral("Score"), QStringLiteral("Format")});
         inner->addWidget(table->view());
     }
+    ~Host() override { delete table; }
     void onReloadTableView(VLTaskDetailTableViewController *) override {}
     VLTaskDetailTableViewController *table = nullptr;
 };

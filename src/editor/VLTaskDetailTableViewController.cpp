@@ -171,7 +171,7 @@ VLTaskDetailTableViewController::~VLTaskDetailTableViewController()
         if (cell)
             cell->setDelegate(nullptr);
     }
-    if (VLOnlyPopulateTableView *table = tableView()) {
+    if (VLOnlyPopulateTableView *table = m_table.data()) {
         const int rows = m_model ? m_model->rowCount(QModelIndex()) : 0;
         for (int row = 0; row < rows; ++row) {
             if (QWidget *view = rowViewAtRow(row)) {
@@ -230,6 +230,7 @@ void VLTaskDetailTableViewController::viewDidLoad()
 {
     VLBasicTableController::viewDidLoad();
     VLOnlyPopulateTableView *table = tableView();
+    m_table = table;
     QStringList titles;
     for (int i = 0; identifierOfColumn(i) != QString(); ++i)
         titles.append(titleName().value(i));
@@ -507,8 +508,8 @@ void VLTaskDetailTableViewController::endEditing()
         VLTextView *text = cell->labelTextView();
         const bool focused = text->hasFocus();
         text->endEdit();
-        if (focused && tableView())
-            tableView()->setFocus(Qt::OtherFocusReason);
+        if (focused && m_table)
+            m_table->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -815,6 +816,10 @@ void VLTaskDetailTableViewController::matchesButton(VLSentenceEditCellView *cell
     cell->labelTextView()->setFocus(Qt::OtherFocusReason);
     if (m_isBusy)
         return;
+    // The comment rows go at once rather than when the matches come: the rows on screen
+    // always match the state.
+    if (m_rows.lastCommentRowCount() > 0)
+        onDelectCommentRowMethodWithRow(m_rows.editingRow);
     m_rows.isEditing = false;
     m_rows.isTranslating = !m_rows.isTranslating;
     m_isBusy = m_rows.isTranslating;

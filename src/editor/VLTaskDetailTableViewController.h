@@ -158,6 +158,8 @@ private:
 
     VLSentenceRowModel m_rows;
     VLSentenceTableModel *m_model = nullptr;
+    // The table view, which may go before this controller when a host deletes its views first.
+    QPointer<VLOnlyPopulateTableView> m_table;
     VLTaskDetailTableViewControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
