@@ -6,6 +6,7 @@
 #include "editor/VLSentencePageLoader.h"
 #include "editor/VLTaskDetailTableViewController.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -38,8 +39,9 @@ public:
     void loadPage(int pageIndex)
     {
         query.pageIndex = pageIndex;
-        VLSentencePageLoader::load(query, [this](const VLSentencePageLoader::Result &result) {
-            if (result.outcome != VLSentencePageLoader::Outcome::Loaded || !table)
+        QPointer<VLSentenceTestHost> self(this);
+        VLSentencePageLoader::load(query, [this, self](const VLSentencePageLoader::Result &result) {
+            if (!self || result.outcome != VLSentencePageLoader::Outcome::Loaded || !table)
                 return;
             table->endEditing();
             page = result.page;

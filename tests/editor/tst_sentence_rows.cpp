@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using Kind = VLSentenceRowModel::Kind;
 using Row = VLSentenceRowModel::Row;
 Q_DECLARE_METATYPE(Row)
@@ -79,21 +81,21 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("comments");
         QTest::addColumn<int>("rowCount");
         QTest::addColumn<QList<Row>>("rows");
-        QTest::newRow("nothing open: N") << "" << 0 << QList<int>{} << 10
+        QTest::newRow("nothing open: N") << u""_s << 0 << QList<int>{} << 10
                                          << QList<Row>{S(0), S(1), S(2), S(3), S(4), S(5), S(6), S(7), S(8), S(9)};
         QTest::newRow("three matches under 2")
-            << "matches3" << 2 << QList<int>{} << 13
+            << u"matches3"_s << 2 << QList<int>{} << 13
             << QList<Row>{S(0), S(1), S(2), M(0), M(1), M(2), S(3), S(4), S(5), S(6), S(7), S(8), S(9)};
         QTest::newRow("two comments under 4: N + k")
-            << "comments" << 4 << QList<int>{0, 0, 0, 0, 2} << 12
+            << u"comments"_s << 4 << QList<int>{0, 0, 0, 0, 2} << 12
             << QList<Row>{S(0), S(1), S(2), S(3), S(4), C(0), C(1), S(5), S(6), S(7), S(8), S(9)};
         QTest::newRow("input row before two comments under 4: N + k + 1")
-            << "adding" << 4 << QList<int>{0, 0, 0, 0, 2} << 13
+            << u"adding"_s << 4 << QList<int>{0, 0, 0, 0, 2} << 13
             << QList<Row>{S(0), S(1), S(2), S(3), S(4), Input, C(0), C(1), S(5), S(6), S(7), S(8), S(9)};
         QTest::newRow("no comments: the input row alone, N + 1")
-            << "comments" << 9 << QList<int>{} << 11
+            << u"comments"_s << 9 << QList<int>{} << 11
             << QList<Row>{S(0), S(1), S(2), S(3), S(4), S(5), S(6), S(7), S(8), S(9), Input};
-        QTest::newRow("empty match area") << "matches0" << 1 << QList<int>{} << 10
+        QTest::newRow("empty match area") << u"matches0"_s << 1 << QList<int>{} << 10
                                           << QList<Row>{S(0), S(1), S(2), S(3), S(4), S(5), S(6), S(7), S(8), S(9)};
     }
     void rowsAndMapping()
@@ -137,12 +139,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<double>("height");
         // The stub measure gives the point size times 10 plus the width / 100.
-        QTest::newRow("sentence, nothing open: fontSize") << "" << 0 << 18 * 10 + 3.0 + 90;
-        QTest::newRow("sentence while comments open: 12 points") << "comments" << 0 << 12 * 10 + 3.0 + 90;
-        QTest::newRow("sentence while matches open: 12 points") << "matches2" << 6 << 12 * 10 + 3.0 + 90;
-        QTest::newRow("comment row") << "comments" << 5 << 12 * 10 + 5.4 + 40;
-        QTest::newRow("input row") << "adding" << 4 << 40.0;
-        QTest::newRow("match row") << "matches2" << 5 - 1 << 12 * 10 + 4.4 + 80;
+        QTest::newRow("sentence, nothing open: fontSize") << u""_s << 0 << 18 * 10 + 3.0 + 90;
+        QTest::newRow("sentence while comments open: 12 points") << u"comments"_s << 0 << 12 * 10 + 3.0 + 90;
+        QTest::newRow("sentence while matches open: 12 points") << u"matches2"_s << 6 << 12 * 10 + 3.0 + 90;
+        QTest::newRow("comment row") << u"comments"_s << 5 << 12 * 10 + 5.4 + 40;
+        QTest::newRow("input row") << u"adding"_s << 4 << 40.0;
+        QTest::newRow("match row") << u"matches2"_s << 5 - 1 << 12 * 10 + 4.4 + 80;
     }
     void heights()
     {
@@ -188,13 +190,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("rows");
         const QString good = QStringLiteral(R"([{"Id":"f1","Fragment":{"Src":"a","Tgt":"b","Score":85}}])");
-        QTest::newRow("a page") << 0 << "0" << good << int(VLSentencePageLoader::Outcome::Loaded) << 1;
-        QTest::newRow("no ErrorCode") << 0 << "" << good << int(VLSentencePageLoader::Outcome::Loaded) << 1;
-        QTest::newRow("ErrorCode 1 changes nothing") << 0 << "1" << good << int(VLSentencePageLoader::Outcome::Unchanged) << 0;
-        QTest::newRow("a service code") << 1005 << "0" << good << int(VLSentencePageLoader::Outcome::Failed) << 0;
-        QTest::newRow("Data not JSON") << 0 << "0" << "[{" << int(VLSentencePageLoader::Outcome::Loaded) << 0;
-        QTest::newRow("Data an object") << 0 << "0" << R"({"Id":"f1"})" << int(VLSentencePageLoader::Outcome::Loaded) << 0;
-        QTest::newRow("Data with a non-object") << 0 << "0" << R"([{"Id":"f1","Fragment":{}}, 3])"
+        QTest::newRow("a page") << 0 << u"0"_s << good << int(VLSentencePageLoader::Outcome::Loaded) << 1;
+        QTest::newRow("no ErrorCode") << 0 << u""_s << good << int(VLSentencePageLoader::Outcome::Loaded) << 1;
+        QTest::newRow("ErrorCode 1 changes nothing") << 0 << u"1"_s << good << int(VLSentencePageLoader::Outcome::Unchanged) << 0;
+        QTest::newRow("a service code") << 1005 << u"0"_s << good << int(VLSentencePageLoader::Outcome::Failed) << 0;
+        QTest::newRow("Data not JSON") << 0 << u"0"_s << u"[{"_s << int(VLSentencePageLoader::Outcome::Loaded) << 0;
+        QTest::newRow("Data an object") << 0 << u"0"_s << uR"({"Id":"f1"})"_s << int(VLSentencePageLoader::Outcome::Loaded) << 0;
+        QTest::newRow("Data with a non-object") << 0 << u"0"_s << uR"([{"Id":"f1","Fragment":{}}, 3])"_s
                                                 << int(VLSentencePageLoader::Outcome::Loaded) << 0;
     }
     void readReply()
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(items);
         const VLSentencePageRef page = VLSentencePageLoader::pageFromItems(*items, 5);
         QCOMPARE(page->size(), 5);
-        QCOMPARE(page->sentenceIdArray, (QStringList{"f1", "7", "", "f4", "f5"}));
+        QCOMPARE(page->sentenceIdArray, (QStringList{u"f1"_s, u"7"_s, u""_s, u"f4"_s, u"f5"_s}));
         QCOMPARE(page->taskTableSource.at(0).Src, QString());
         QCOMPARE(page->taskTableSource.at(0).Score, QStringLiteral("85"));
         QCOMPARE(page->taskTableSource.at(1).Tgt, QStringLiteral("t"));

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 #include <cmath>
 
 namespace {
@@ -221,18 +223,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("lookups");
         QTest::addColumn<int>("updates");
         QTest::addColumn<QString>("alert");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("unchanged sends nothing") << QStringList{"target 1"} << "" << true << 0 << 0 << "" << "target 1";
-        QTest::newRow("a change: lookup, then the save") << QStringList{"new"} << "" << true << 1 << 1 << "" << "new";
+        QTest::addColumn<QString>("storedText");
+        QTest::newRow("unchanged sends nothing") << QStringList{u"target 1"_s} << u""_s << true << 0 << 0 << u""_s << u"target 1"_s;
+        QTest::newRow("a change: lookup, then the save") << QStringList{u"new"_s} << u""_s << true << 1 << 1 << u""_s << u"new"_s;
         QTest::newRow("the lookup only the first time")
-            << QStringList{"new", "newer"} << "" << true << 1 << 2 << "" << "newer";
-        QTest::newRow("emptied: ChangeFail, nothing sent") << QStringList{""} << "" << true << 0 << 0 << "ChangeFail"
-                                                           << "target 1";
-        QTest::newRow("unknown language numbers: no codes") << QStringList{"new"} << "" << false << 1 << 1 << "" << "new";
-        QTest::newRow("Result fail: ChangeFail") << QStringList{"new"} << "fail" << true << 1 << 1 << "ChangeFail"
-                                                 << "target 1";
-        QTest::newRow("a service code: its alert") << QStringList{"new"} << "code" << true << 1 << 1 << "4005"
-                                                   << "target 1";
+            << QStringList{u"new"_s, u"newer"_s} << u""_s << true << 1 << 2 << u""_s << u"newer"_s;
+        QTest::newRow("emptied: ChangeFail, nothing sent") << QStringList{u""_s} << u""_s << true << 0 << 0 << u"ChangeFail"_s
+                                                           << u"target 1"_s;
+        QTest::newRow("unknown language numbers: no codes") << QStringList{u"new"_s} << u""_s << false << 1 << 1 << u""_s << u"new"_s;
+        QTest::newRow("Result fail: ChangeFail") << QStringList{u"new"_s} << u"fail"_s << true << 1 << 1 << u"ChangeFail"_s
+                                                 << u"target 1"_s;
+        QTest::newRow("a service code: its alert") << QStringList{u"new"_s} << u"code"_s << true << 1 << 1 << u"4005"_s
+                                                   << u"target 1"_s;
     }
     void savePath()
     {
@@ -242,7 +244,7 @@ private Q_SLOTS:
         QFETCH(int, lookups);
         QFETCH(int, updates);
         QFETCH(QString, alert);
-        QFETCH(QString, stored);
+        QFETCH(QString, storedText);
         seed({});
         if (!languages)
             VLMainDataModel::shareModel()->updateLanguageList({});
@@ -260,7 +262,7 @@ private Q_SLOTS:
         Q_UNUSED(loadsBefore);
         QCOMPARE(sim().count(memoryController, QStringLiteral("GetMemoryByMeName")), lookups);
         QCOMPARE(sim().count(fragment, QStringLiteral("TransUpdate")), updates);
-        QCOMPARE(stored(1).Tgt, stored);
+        QCOMPARE(stored(1).Tgt, storedText);
         if (alert.isEmpty())
             QVERIFY(m_modal->alerts().isEmpty());
         else if (alert == QLatin1String("4005"))
@@ -286,7 +288,7 @@ private Q_SLOTS:
         // The host's rows see the saved text at once; a failed save keeps it in the cell.
         if (!texts.constLast().isEmpty())
             QCOMPARE(table()->sentencePage()->taskTableSource.at(1).Tgt,
-                     reply.isEmpty() ? stored : texts.constLast());
+                     reply.isEmpty() ? storedText : texts.constLast());
     }
 
     void commentButtons()
