@@ -297,6 +297,21 @@ int main(int argc, char *argv[])
     const double rowsToPainted = msSince(clock);
     QCoreApplication::processEvents();
 
+    // Three saved targets put pairs into the default memory: the lines are alike, so sentence 3
+    // then has matches.
+    for (int s = 0; s < 3; ++s) {
+        VLTextView *edited = table->cellForSentence(s, true)->labelTextView();
+        edited->setFocus(Qt::MouseFocusReason);
+        edited->setPlainText(QStringLiteral("saved target %1").arg(s));
+        view->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    {
+        QElapsedTimer pause;
+        pause.start();
+        waitFor([&] { return pause.elapsed() > 1000; }, 2000);
+    }
+
     // Step 3: a comment area opened under sentence 3 (the input row), painted.
     VLSentenceEditCellView *cell = table->cellForSentence(3, true);
     cell->labelTextView()->setFocus(Qt::MouseFocusReason);
@@ -323,23 +338,40 @@ int main(int argc, char *argv[])
     table->tableView()->setFocus();
     QCoreApplication::processEvents();
 
-    // Step 5: scrolling from top to bottom, a wheel step (120 px) at a time.
+    // Step 5: scrolling from top to bottom, a wheel step (120 px) at a time: each step is the
+    // scroll and the event processing it causes (the repaint of what came into view).
     QScrollBar *bar = view->verticalScrollBar();
     bar->setValue(0);
     QCoreApplication::processEvents();
     double longestScrollStep = 0;
+    double totalScroll = 0;
+    double longestFullRepaint = 0;
+    int slowSteps = 0;
     int scrollSteps = 0;
     watch.start();
     while (bar->value() < bar->maximum()) {
         clock.start();
         bar->setValue(bar->value() + 120);
-        view->viewport()->repaint();
-        longestScrollStep = std::max(longestScrollStep, msSince(clock));
-        ++scrollSteps;
         QCoreApplication::processEvents();
+        const double step = msSince(clock);
+        if (step > 16)
+            ++slowSteps;
+        longestScrollStep = std::max(longestScrollStep, step);
+        totalScroll += step;
+        ++scrollSteps;
+        // The whole view repainted, as after an expose, for comparison.
+        clock.start();
+        view->viewport()->repaint();
+        longestFullRepaint = std::max(longestFullRepaint, msSince(clock));
     }
     const qint64 scrollBlock = watch.stop();
 
+    // What one target cell costs to make and drop (scrolling makes them as rows come into view).
+    QElapsedTimer made;
+    made.start();
+    for (int i = 0; i < 50; ++i)
+        delete VLSentenceEditCellView::creatSentenceEditCellView(view->viewport());
+    const double cellCost = msSince(made) / 50;
     benchmark::RegisterBenchmark("BM_ReadPageReply/500", BM_ReadPageReply)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TypeKeyInTarget", BM_TypeKeyInTarget)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
@@ -367,8 +399,11 @@ int main(int argc, char *argv[])
     std::printf("rows to painted table     %.1f ms (goal <= 50 ms)\n", rowsToPainted);
     std::printf("open comment area         %.1f ms (goal <= 50 ms)\n", openComments);
     std::printf("open match area           %lld ms longest block (goal <= 50 ms)\n", openMatchesBlock);
-    std::printf("scroll top to bottom      %.1f ms longest step of %d, %lld ms longest block (goal <= 16 ms)\n",
-                longestScrollStep, scrollSteps, scrollBlock);
+    std::printf("scroll top to bottom      %.1f ms longest step of %d (%.2f ms mean), %lld ms longest block (goal <= 16 ms)\n",
+                longestScrollStep, scrollSteps, totalScroll / std::max(1, scrollSteps), scrollBlock);
+    std::printf("  steps over 16 ms: %d; a full repaint of the view while scrolling: %.1f ms at most\n", slowSteps,
+                longestFullRepaint);
+    std::printf("  one target cell made and dropped: %.2f ms\n", cellCost);
     std::printf("typing into a target      %.3f ms per key, %.3f ms worst (goal <= 2 ms)\n", typingTotal / keys,
                 typingWorst);
     gHost = nullptr;

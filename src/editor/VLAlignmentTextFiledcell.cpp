@@ -67,9 +67,25 @@ void VLAlignmentTextFiledcell::paint(QPainter *painter, const QStyleOptionViewIt
         font = fontValue.value<QFont>();
     const Qt::Alignment alignment =
         Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
-    const QRectF rect = titleRectForBounds(QRectF(option.rect), text, font);
-    const QStringList lines = visibleLines(text, font, rect.width(), rect.height() + 0.5);
     const QFontMetricsF metrics(font);
+    const QString key = QString::number(option.rect.width()) + QLatin1Char('x') + QString::number(option.rect.height())
+                        + QLatin1Char('/') + font.key() + QLatin1Char('/') + text;
+    auto found = m_lines.constFind(key);
+    if (found == m_lines.constEnd()) {
+        const QRectF inner = QRectF(option.rect).adjusted(padding, padding, -padding, -padding);
+        if (m_lines.size() > 4000)
+            m_lines.clear();
+        found = m_lines.insert(key, visibleLines(text, font, inner.width(), inner.height()));
+    }
+    const QStringList &lines = *found;
+    // Centred vertically when the lines need less than the cell's height.
+    const QRectF inner = QRectF(option.rect).adjusted(padding, padding, -padding, -padding);
+    const double needed = double(lines.size()) * metrics.lineSpacing();
+    QRectF rect = inner;
+    if (needed < inner.height()) {
+        rect.setTop(option.rect.y() + (option.rect.height() - needed) * 0.5);
+        rect.setHeight(needed);
+    }
     painter->save();
     painter->setFont(font);
     const bool highlighted = option.state & QStyle::State_Selected;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Paints a plain text cell: the text wrapped anywhere, centred vertically when it is shorter
@@ -20,4 +21,8 @@ public:
     // The lines drawn for the text in a box: wrapped anywhere; the last one elided when the
     // text does not fit.
     static QStringList visibleLines(const QString &text, const QFont &font, double width, double height);
+
+private:
+    // The lines of the cells last painted: scrolling repaints the same cells again and again.
+    mutable QHash<QString, QStringList> m_lines;
 };

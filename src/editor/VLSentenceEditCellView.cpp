@@ -2,7 +2,6 @@
 
 #include "ui_VLSentenceEditCellView.h"
 
-#include "app/ui/VLButtonStyle.h"
 
 #include <QPushButton>
 
@@ -22,13 +21,23 @@ VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     m_ui->secondButton->setText(localizedStringForKey(QStringLiteral("Remarkreminder")));
     m_ui->thirdButton->setText(localizedStringForKey(QStringLiteral("CopyOriginal")));
     for (QAbstractButton *button : std::as_const(m_buttonArray)) {
-        VLButtonStyle::setTitleColor(button, blue());
+        setBlueTitle(button);
         connect(button, &QAbstractButton::clicked, this, [this, button] { buttonAction(button); });
     }
     m_ui->labelTextView->setVlDelegate(this);
     setFocusPolicy(Qt::NoFocus);
     setButtonsVisible(false);
     setNoEdittingContraint();
+}
+
+void VLSentenceEditCellView::setBlueTitle(QAbstractButton *button)
+{
+    // The palette, not a style sheet: a long page makes many cells, and a style sheet per
+    // button makes each cost a full style polish.
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, blue());
+    palette.setColor(QPalette::WindowText, blue());
+    button->setPalette(palette);
 }
 
 VLSentenceEditCellView::~VLSentenceEditCellView()

@@ -64,6 +64,8 @@ public:
     void clearSentenceCellView();
     void setChoseStatusCellView();
     void buttonAction(QObject *sender);
+    // The buttons' title colour, RGB (0, 0.616, 0.925).
+    static void setBlueTitle(QAbstractButton *button);
 
     void onBecomeFirstResponderCallWith(VLTextView *textView) override;
     void onResignFirstResponderCallWith(VLTextView *textView) override;

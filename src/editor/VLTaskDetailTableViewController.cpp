@@ -9,7 +9,6 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
-#include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "app/util/VLStringUtils.h"
@@ -26,11 +25,6 @@
 #include <limits>
 
 namespace {
-
-QColor blue()
-{
-    return QColor::fromRgbF(0, 0.616f, 0.925f, 1);
-}
 
 // A text of this class's table or the global one; usable once the table is gone.
 QString tableText(const QString &key)
@@ -390,7 +384,7 @@ VLSentenceEditCellView *VLTaskDetailTableViewController::makeCell(int row, int s
         // The editing look without the focus: no edit starts from it.
         cell->setChoseStatusCellView();
         cell->secondButton()->setText(localizedStringForKey(QStringLiteral("Remarkreminder")));
-        VLButtonStyle::setTitleColor(cell->secondButton(), blue());
+        VLSentenceEditCellView::setBlueTitle(cell->secondButton());
     }
     placeView(row, column, cell);
     m_cells.insert(sentence, cell);
@@ -588,7 +582,7 @@ void VLTaskDetailTableViewController::titleCommentButton(VLSentenceEditCellView 
 {
     const QString title = localizedStringForKey(QStringLiteral("Remarkreminder"));
     cell->secondButton()->setText(count > 0 ? QStringLiteral("%1（%2）").arg(title).arg(count) : title);
-    VLButtonStyle::setTitleColor(cell->secondButton(), blue());
+    VLSentenceEditCellView::setBlueTitle(cell->secondButton());
 }
 
 // ---- editing and saving
