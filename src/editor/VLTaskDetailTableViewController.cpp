@@ -855,23 +855,25 @@ void VLTaskDetailTableViewController::getTransLateMemoryListWith(std::function<v
 {
     QPointer<VLTaskDetailTableViewController> table(this);
     const quint64 generation = m_generation;
-    ProgressOverlay::showWaitingHUDFromView(hostArea());
+    QPointer<QWidget> area(hostArea());
+    ProgressOverlay::showWaitingHUDFromView(area);
     VLFileFragmentSearchHTTPRequest request;
     request.fileFragmentId = sentencePage()->sentenceIdArray.value(m_rows.editingRow);
     request.langNo = m_srcLanguageNo;
     request.tgtLangNo = m_tgtLanguageNo;
     KRRequestContext context;
-    context.settle = [table](KRSettle how) {
+    context.settle = [table, area](KRSettle how) {
         if (how == KRSettle::Completed)
             return;
-        ProgressOverlay::dismiss();
+        ProgressOverlay::dismissFromView(area);
         if (table)
             table->m_isBusy = false;
     };
     VLFileFragmentHTTPManager().searchWithRequest(
         request,
-        [table, generation, done = std::move(done)](const VLFileFragmentSearchHTTPResponse &reply, const KRError &) {
-            ProgressOverlay::dismiss();
+        [table, area, generation, done = std::move(done)](const VLFileFragmentSearchHTTPResponse &reply,
+                                                          const KRError &) {
+            ProgressOverlay::dismissFromView(area);
             if (!table)
                 return;
             table->m_isBusy = false;
@@ -916,7 +918,8 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
                                                   const std::optional<QString> &segId, bool create)
 {
     QPointer<VLTaskDetailTableViewController> table(this);
-    ProgressOverlay::showWaitingHUDFromView(hostArea());
+    QPointer<QWidget> area(hostArea());
+    ProgressOverlay::showWaitingHUDFromView(area);
     VLFileFragmentEditFileFragmentSecComsHTTPRequest request;
     request.Id = id;
     request.note = note;
@@ -925,14 +928,14 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
     request.account = user ? user->Account.value_or(QString()) : QString();
     request.isCreate = create;
     KRRequestContext context;
-    context.settle = [](KRSettle how) {
+    context.settle = [area](KRSettle how) {
         if (how != KRSettle::Completed)
-            ProgressOverlay::dismiss();
+            ProgressOverlay::dismissFromView(area);
     };
     VLFileFragmentHTTPManager().editFileFragmentSecComsWithRequest(
         request,
-        [table](const VLFileFragmentEditFileFragmentSecComsHTTPResponse &reply, const KRError &) {
-            ProgressOverlay::dismiss();
+        [table, area](const VLFileFragmentEditFileFragmentSecComsHTTPResponse &reply, const KRError &) {
+            ProgressOverlay::dismissFromView(area);
             if (!table || !reply.isSuccess())
                 return;
             table->m_rows.isEditing = false;

@@ -340,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(!created.contains(QLatin1String("segId")));
         QCOMPARE(created.value(QLatin1String("Id")).toString(), QStringLiteral("f5"));
         QCOMPARE(stored(5).comments.size(), 1);
-        QVERIFY(!ProgressOverlay::sharedOverlay() || !ProgressOverlay::sharedOverlay()->isCovering());
+        QVERIFY(!ProgressOverlay::overlayForView(m_host.get()) || !ProgressOverlay::overlayForView(m_host.get())->isCovering());
     }
 
     void matchButtons()
@@ -546,7 +546,7 @@ private Q_SLOTS:
         press(2, 1);
         QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("Search")) == 1; }));
         QVERIFY(vlWaitUntil([&] { return !table()->isBusy(); }));
-        QVERIFY(!ProgressOverlay::sharedOverlay() || !ProgressOverlay::sharedOverlay()->isCovering());
+        QVERIFY(!ProgressOverlay::overlayForView(m_host.get()) || !ProgressOverlay::overlayForView(m_host.get())->isCovering());
         QCOMPARE(table()->translateRowCount(), 0);
     }
 };
