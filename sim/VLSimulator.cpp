@@ -280,6 +280,34 @@ void VLSimulator::setDelay(const QString &controller, const QString &action, int
         m_delays.erase({controller, action});
 }
 
+void VLSimulator::hold(const QString &controller, const QString &action)
+{
+    m_held.try_emplace({controller, action});
+}
+
+void VLSimulator::release(const QString &controller, const QString &action, int count)
+{
+    const auto it = m_held.find({controller, action});
+    if (it == m_held.end())
+        return;
+    QList<std::function<void()>> sends;
+    if (count < 0) {
+        sends = std::move(it->second);
+        m_held.erase(it);
+    } else {
+        sends = it->second.mid(0, count);
+        it->second.remove(0, std::min<qsizetype>(count, it->second.size()));
+    }
+    for (const std::function<void()> &send : std::as_const(sends))
+        send();
+}
+
+int VLSimulator::heldCount(const QString &controller, const QString &action) const
+{
+    const auto it = m_held.find({controller, action});
+    return it == m_held.end() ? 0 : int(it->second.size());
+}
+
 void VLSimulator::injectFault(const QString &controller, const QString &action, VLSimFault fault, int times)
 {
     if (fault == VLSimFault::MissingRequiredKey)
@@ -361,6 +389,11 @@ void VLSimulator::handle(VLSimServer &server, quint64 exchange, const QHttpServe
             target->reply(exchange, outcome.reply);
         }
     };
+    const auto held = m_held.find({request.controller, request.action});
+    if (held != m_held.end()) {
+        held->second.append(send);
+        return;
+    }
     const auto delay = m_delays.find({request.controller, request.action});
     if (delay != m_delays.end())
         QTimer::singleShot(delay->second, this, send);

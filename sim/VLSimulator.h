@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -63,6 +64,15 @@ public:
     // Answers of the action go out `ms` later, without blocking; 0 removes the delay.
     void setDelay(const QString &controller, const QString &action, int ms);
 
+    // Holds the answers of the action back, in arrival order, until release(): the request is
+    // journaled and handled when it arrives, only its answer waits. Races are then tested by
+    // the order of releases, not by timing.
+    void hold(const QString &controller, const QString &action);
+    // Ends the hold and sends what it kept, oldest first. `count` >= 0 sends only that many and
+    // keeps holding the rest.
+    void release(const QString &controller, const QString &action, int count = -1);
+    int heldCount(const QString &controller, const QString &action) const;
+
     // The next `times` requests of the action that pass the checks get the fault;
     // times -1: until clearFaults. MissingRequiredKey needs injectMissingKey.
     void injectFault(const QString &controller, const QString &action, VLSimFault fault, int times = 1);
@@ -113,4 +123,6 @@ private:
     std::map<ActionKey, QList<Script>> m_scripts;
     std::map<ActionKey, QList<Fault>> m_faults;
     std::map<ActionKey, int> m_delays;
+    // Held actions and the sends they keep back.
+    std::map<ActionKey, QList<std::function<void()>>> m_held;
 };

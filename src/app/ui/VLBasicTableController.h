@@ -43,8 +43,9 @@ public:
     QString identifierOfColumn(int column) const;
     int columnOfIdentifier(const QString &identifier) const;
 
-    // Asks the subclass for every row again and puts its cell views in place.
-    void reloadData();
+    // Asks the subclass for every row again and puts its cell views in place. A subclass that
+    // sets a model of its own on tableView() replaces this with its own reload.
+    virtual void reloadData();
 
     // "98" gives "98%", "98.6" gives "98.6%"; a text whose leading integer is 0 or less, or
     // that has none, gives "<75%".

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "VLTextView.h"
+
+#include "app/l10n/VLLocalizable.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+class VLFirstCommentRowView;
+
+namespace Ui {
+class VLFirstCommentRowView;
+}
+
+class VLFirstCommentRowViewDelegate
+{
+public:
+    virtual ~VLFirstCommentRowViewDelegate() = default;
+    virtual void submitButtonDidClickWith(VLFirstCommentRowView *rowView) = 0;
+    virtual void onNotifyTextViewBecomeResponderWith(VLFirstCommentRowView *rowView) = 0;
+    // The comment input lost the focus (a reload held back for it may go out).
+    virtual void onNotifyTextViewResignResponderWith(VLFirstCommentRowView *) {}
+};
+
+// The input row of a comment area: the new comment's text and its submit button.
+class VLFirstCommentRowView : public QWidget, public VLTextViewDelegate, public VLLocalizable
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLFirstCommentRowView)
+public:
+    explicit VLFirstCommentRowView(QWidget *parent = nullptr);
+    ~VLFirstCommentRowView() override;
+    static VLFirstCommentRowView *creatFirstCommentRowView(QWidget *parent = nullptr);
+
+    VLTextView *contentTextView() const;
+    QPushButton *submitButton() const;
+    // Not owned.
+    VLFirstCommentRowViewDelegate *delegate() const { return m_delegate; }
+    void setDelegate(VLFirstCommentRowViewDelegate *delegate) { m_delegate = delegate; }
+
+    void submitButtonAction();
+    void onBecomeFirstResponderCallWith(VLTextView *textView) override;
+    void onResignFirstResponderCallWith(VLTextView *textView) override;
+
+private:
+    std::unique_ptr<Ui::VLFirstCommentRowView> m_ui;
+    VLFirstCommentRowViewDelegate *m_delegate = nullptr;
+};

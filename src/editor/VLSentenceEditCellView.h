@@ -1,0 +1,81 @@
+#pragma once
+
+#include "VLTextView.h"
+
+#include "app/l10n/VLLocalizable.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QAbstractButton;
+class QFrame;
+class QPushButton;
+class VLSentenceEditCellView;
+
+namespace Ui {
+class VLSentenceEditCellView;
+}
+
+class VLSentenceEditCellViewDelegate
+{
+public:
+    virtual ~VLSentenceEditCellViewDelegate() = default;
+    // index 1 memory matches, 2 comments, 3 copy source.
+    virtual void onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex) = 0;
+    virtual void onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) = 0;
+    virtual void onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) = 0;
+};
+
+// The target cell of a sentence row: its text and, while it is edited, three buttons under
+// it. Three looks: plain (buttons hidden, text centred, no border), focused (its text view
+// holds the focus: buttons, bezel, 30 points under the text) and chosen (the focused look
+// without the focus, kept while the user writes a comment or after a reload).
+class VLSentenceEditCellView : public QWidget, public VLTextViewDelegate, public VLLocalizable
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLSentenceEditCellView)
+public:
+    explicit VLSentenceEditCellView(QWidget *parent = nullptr);
+    ~VLSentenceEditCellView() override;
+
+    // A new cell from its form.
+    static VLSentenceEditCellView *creatSentenceEditCellView(QWidget *parent = nullptr);
+
+    int cellTag() const { return m_cellTag; }
+    void setCellTag(int tag) { m_cellTag = tag; }
+    VLTextView *labelTextView() const;
+    QFrame *scrollView() const;
+    QPushButton *firstButton() const;
+    QPushButton *secondButton() const;
+    QPushButton *thirdButton() const;
+    QList<QAbstractButton *> buttonArray() const { return m_buttonArray; }
+    // The space under the text area: 30 while editing, else 0.
+    int bottomConstraint() const { return m_bottomConstraint; }
+
+    // Not owned.
+    VLSentenceEditCellViewDelegate *delegate() const { return m_delegate; }
+    void setDelegate(VLSentenceEditCellViewDelegate *delegate) { m_delegate = delegate; }
+
+    void setEdittingContraint();
+    void setNoEdittingContraint();
+    void clearSentenceCellView();
+    void setChoseStatusCellView();
+    void buttonAction(QObject *sender);
+    // The buttons' title colour, RGB (0, 0.616, 0.925).
+    static void setBlueTitle(QAbstractButton *button);
+
+    void onBecomeFirstResponderCallWith(VLTextView *textView) override;
+    void onResignFirstResponderCallWith(VLTextView *textView) override;
+
+private:
+    void setButtonsVisible(bool visible);
+
+    std::unique_ptr<Ui::VLSentenceEditCellView> m_ui;
+    QList<QAbstractButton *> m_buttonArray;
+    VLSentenceEditCellViewDelegate *m_delegate = nullptr;
+    int m_cellTag = 0;
+    int m_bottomConstraint = 0;
+};

@@ -1,0 +1,987 @@
+#include "VLTaskDetailTableViewController.h"
+
+#include "VLAlignmentTextFiledcell.h"
+#include "VLSentencePageLoader.h"
+
+#include "api/http/KRChain.h"
+#include "api/managers/VLFileFragmentHTTPManager.h"
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLModalHost.h"
+#include "app/ui/VLOnlyPopulateTableView.h"
+#include "app/util/VLStringUtils.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+// A text of this class's table or the global one; usable once the table is gone.
+QString tableText(const QString &key)
+{
+    const QString own = VLLocalizationService::serviceForResourceName(
+                            VLLocalizable::resourceNameForClass(
+                                VLTaskDetailTableViewController::staticLocalizationClassName()))
+                            ->localizedStringForKey(key);
+    return own.isEmpty() ? VLLocalizable::globalLocalizationService()->localizedStringForKey(key) : own;
+}
+
+QFont systemFont(double pointSize)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointSize > 0 ? pointSize : 12);
+    return font;
+}
+
+} // namespace
+
+// The default memory of the signed-in user, looked up by the first save of a table and kept
+// for its life; shared with the saves in flight, which may outlive the table.
+struct VLTaskDetailTableViewController::MemoryState
+{
+    QString memoryId;
+    qint64 memoryDomain = 0;
+    bool lookupInFlight = false;
+    QList<std::function<void()>> waiting;
+};
+
+// Everything a save sends, taken when the edit ends.
+struct VLTaskDetailTableViewController::CapturedSave
+{
+    QString id;
+    QString srcText;
+    QString tgtText;
+    qint32 srcLangNo = 0;
+    qint32 tgtLangNo = 0;
+    std::optional<QString> srcLangCode;
+    std::optional<QString> tgtLangCode;
+    QString account;
+    QString companyKey;
+};
+
+// The rows as the table view sees them: the painted columns give their texts, the target
+// column and the inserted rows are index widgets.
+class VLSentenceTableModel final : public QAbstractTableModel
+{
+public:
+    explicit VLSentenceTableModel(VLTaskDetailTableViewController *table, QStringList titles)
+        : QAbstractTableModel(table), m_table(table), m_titles(std::move(titles))
+    {
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : m_table->m_rows.numberOfRows();
+    }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_titles.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        const VLSentenceRowModel::Row row = m_table->m_rows.mapRow(index.row());
+        if (row.kind != VLSentenceRowModel::Kind::Sentence)
+            return QVariant();
+        const int content = m_table->identifierOfColumn(index.column()).toInt() % std::max<qint64>(1, m_table->columns());
+        switch (role) {
+        case Qt::DisplayRole: {
+            const VLSentenceRecord *record = m_table->m_rows.sentence(row.index);
+            if (!record)
+                return QVariant();
+            if (content == 1)
+                return QString::number(row.index + 1);
+            if (content == 2)
+                return record->Src;
+            if (content == 0)
+                return VLBasicTableController::returnNewScoreString(record->Score);
+            return QVariant();
+        }
+        case Qt::TextAlignmentRole:
+            return int(content == 2 ? Qt::AlignLeft : Qt::AlignHCenter);
+        case Qt::FontRole:
+            return systemFont(m_table->fontSize());
+        default:
+            return QVariant();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_titles.size())
+            return m_titles.at(section);
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    void reset(const std::function<void()> &change = {})
+    {
+        beginResetModel();
+        if (change)
+            change();
+        endResetModel();
+    }
+    void insert(int first, int count)
+    {
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+        endInsertRows();
+    }
+    void remove(int first, int count, const std::function<void()> &change)
+    {
+        beginRemoveRows(QModelIndex(), first, first + count - 1);
+        if (change)
+            change();
+        endRemoveRows();
+    }
+
+private:
+    VLTaskDetailTableViewController *m_table;
+    QStringList m_titles;
+};
+
+VLTaskDetailTableViewController::VLTaskDetailTableViewController(QObject *parent)
+    : VLBasicTableController(parent), m_memory(std::make_shared<MemoryState>())
+{
+    m_rows.setPage(std::make_shared<VLSentencePage>());
+}
+
+VLTaskDetailTableViewController::~VLTaskDetailTableViewController()
+{
+    // A deleted editor gets no focus-out: its edit is ended and saved here.
+    endEditing();
+    for (const QPointer<VLSentenceEditCellView> &cell : std::as_const(m_cells)) {
+        if (cell)
+            cell->setDelegate(nullptr);
+    }
+    if (VLOnlyPopulateTableView *table = m_table.data()) {
+        const int rows = m_model ? m_model->rowCount(QModelIndex()) : 0;
+        for (int row = 0; row < rows; ++row) {
+            if (QWidget *view = rowViewAtRow(row)) {
+                if (auto *first = qobject_cast<VLFirstCommentRowView *>(view))
+                    first->setDelegate(nullptr);
+                else if (auto *comment = qobject_cast<VLCommentRowView *>(view))
+                    comment->setDelegate(nullptr);
+                else if (auto *match = qobject_cast<VLTranslateRowView *>(view))
+                    match->setDelegate(nullptr);
+            }
+        }
+        table->viewport()->removeEventFilter(this);
+        table->removeEventFilter(this);
+        table->setModel(nullptr);
+    }
+    delete m_model;
+}
+
+VLTaskDetailTableViewControllerDelegate *VLTaskDetailTableViewController::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void VLTaskDetailTableViewController::setDelegate(VLTaskDetailTableViewControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void VLTaskDetailTableViewController::setSentencePage(VLSentencePageRef page)
+{
+    ++m_generation;
+    m_rows.setPage(page ? std::move(page) : std::make_shared<VLSentencePage>());
+}
+
+QString VLTaskDetailTableViewController::memoryId() const
+{
+    return m_memory->memoryId;
+}
+
+qint64 VLTaskDetailTableViewController::memoryDomain() const
+{
+    return m_memory->memoryDomain;
+}
+
+void VLTaskDetailTableViewController::clearStatusMehtod()
+{
+    ++m_generation;
+    m_rows.clearStatus();
+}
+
+void VLTaskDetailTableViewController::viewDidLoad()
+{
+    VLBasicTableController::viewDidLoad();
+    VLOnlyPopulateTableView *table = tableView();
+    m_table = table;
+    QStringList titles;
+    for (int i = 0; identifierOfColumn(i) != QString(); ++i)
+        titles.append(titleName().value(i));
+    m_model = new VLSentenceTableModel(this, titles);
+    table->setModel(m_model);
+    table->setItemDelegate(new VLAlignmentTextFiledcell(table));
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::ClickFocus);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setMinimumSectionSize(1);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ensureVisibleCells(); });
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { scheduleHeights(); });
+    // Selecting a row closes any open area.
+    connect(table, &QAbstractItemView::pressed, this, [this] {
+        VLModalHost::runLater(this, [this] {
+            m_rows.isEditing = false;
+            m_rows.isAddingComment = false;
+            m_rows.isTranslating = false;
+            m_rows.translateRowCount = 0;
+            reloadData();
+        });
+    });
+    table->viewport()->installEventFilter(this);
+    table->installEventFilter(this);
+    reloadData();
+}
+
+void VLTaskDetailTableViewController::viewDidAppear()
+{
+    clearStatusMehtod();
+}
+
+bool VLTaskDetailTableViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    VLOnlyPopulateTableView *table = tableView();
+    if (table && watched == table->viewport() && event->type() == QEvent::Resize) {
+        const bool handled = VLBasicTableController::eventFilter(watched, event);
+        scheduleHeights();
+        return handled;
+    }
+    if (table && watched == table && event->type() == QEvent::FontChange)
+        scheduleHeights();
+    return VLBasicTableController::eventFilter(watched, event);
+}
+
+int VLTaskDetailTableViewController::targetColumn() const
+{
+    return columnOfIdentifier(QStringLiteral("3"));
+}
+
+QModelIndex VLTaskDetailTableViewController::modelIndex(int row, int column) const
+{
+    return m_model ? m_model->index(row, column) : QModelIndex();
+}
+
+double VLTaskDetailTableViewController::textHeight(const QString &text, double width, double pointSize)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(systemFont(pointSize));
+    return metrics
+        .boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), int(Qt::TextWrapAnywhere), text)
+        .height();
+}
+
+VLSentenceRowModel::Geometry VLTaskDetailTableViewController::geometry() const
+{
+    VLSentenceRowModel::Geometry g;
+    VLOnlyPopulateTableView *table = tableView();
+    g.tableWidth = table ? table->viewport()->width() : 0;
+    const int source = columnOfIdentifier(QStringLiteral("2"));
+    const int target = targetColumn();
+    g.sourceWidth = table && source >= 0 ? table->columnWidth(source) : 0;
+    g.targetWidth = table && target >= 0 ? table->columnWidth(target) : 0;
+    g.fontSize = fontSize();
+    // Heights are asked for row by row: the measures of one layout are kept until the next.
+    g.measure = [this](const QString &text, double width, double pointSize) {
+        const QString key = QString::number(width) + QLatin1Char('/') + QString::number(pointSize) + QLatin1Char('/') + text;
+        const auto found = m_heightCache.constFind(key);
+        if (found != m_heightCache.constEnd())
+            return *found;
+        const double h = textHeight(text, width, pointSize);
+        if (m_heightCache.size() > 20000)
+            m_heightCache.clear();
+        m_heightCache.insert(key, h);
+        return h;
+    };
+    return g;
+}
+
+double VLTaskDetailTableViewController::heightOfRowAt(int row) const
+{
+    return m_rows.heightOfRow(row, geometry());
+}
+
+void VLTaskDetailTableViewController::scheduleHeights()
+{
+    if (m_heightsScheduled)
+        return;
+    m_heightsScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_heightsScheduled = false;
+        updateHeights();
+        ensureVisibleCells();
+    });
+}
+
+void VLTaskDetailTableViewController::updateHeights()
+{
+    VLOnlyPopulateTableView *table = tableView();
+    if (!table || !m_model)
+        return;
+    const VLSentenceRowModel::Geometry g = geometry();
+    const int rows = m_model->rowCount(QModelIndex());
+    QHeaderView *header = table->verticalHeader();
+    for (int row = 0; row < rows; ++row) {
+        const int height = int(std::ceil(m_rows.heightOfRow(row, g)));
+        if (header->sectionSize(row) != height)
+            header->resizeSection(row, height);
+    }
+}
+
+void VLTaskDetailTableViewController::placeView(int row, int column, QWidget *view)
+{
+    const QModelIndex index = modelIndex(row, column);
+    m_viewIndex.insert(view, QPersistentModelIndex(index));
+    connect(view, &QObject::destroyed, this, [this, view] { m_viewIndex.remove(view); });
+    tableView()->setIndexWidget(index, view);
+}
+
+int VLTaskDetailTableViewController::rowForView(const QWidget *view) const
+{
+    const auto found = m_viewIndex.constFind(view);
+    return found != m_viewIndex.constEnd() && found->isValid() ? found->row() : -1;
+}
+
+QWidget *VLTaskDetailTableViewController::rowViewAtRow(int row) const
+{
+    if (!tableView() || m_rows.mapRow(row).kind == VLSentenceRowModel::Kind::Sentence)
+        return nullptr;
+    return tableView()->indexWidget(modelIndex(row, 0));
+}
+
+VLSentenceEditCellView *VLTaskDetailTableViewController::makeCell(int row, int sentence)
+{
+    const VLSentenceRecord *record = m_rows.sentence(sentence);
+    const int column = targetColumn();
+    if (!record || column < 0 || !tableView())
+        return nullptr;
+    VLSentenceEditCellView *cell = VLSentenceEditCellView::creatSentenceEditCellView();
+    cell->setCellTag(sentence);
+    cell->setDelegate(this);
+    cell->labelTextView()->setFont(systemFont(fontSize()));
+    cell->labelTextView()->setText(record->Tgt);
+    if (sentence == m_rows.editingRow && (m_rows.isEditing || m_rows.isTranslating)) {
+        // The editing look without the focus: no edit starts from it.
+        cell->setChoseStatusCellView();
+        cell->secondButton()->setText(localizedStringForKey(QStringLiteral("Remarkreminder")));
+        VLSentenceEditCellView::setBlueTitle(cell->secondButton());
+    }
+    placeView(row, column, cell);
+    m_cells.insert(sentence, cell);
+    return cell;
+}
+
+VLSentenceEditCellView *VLTaskDetailTableViewController::cellForSentence(int sentence, bool makeIfNecessary)
+{
+    if (VLSentenceEditCellView *cell = m_cells.value(sentence))
+        return cell;
+    if (!makeIfNecessary || !m_model || !m_rows.sentence(sentence))
+        return nullptr;
+    return makeCell(m_rows.rowOfSentence(sentence), sentence);
+}
+
+void VLTaskDetailTableViewController::ensureVisibleCells()
+{
+    VLOnlyPopulateTableView *table = tableView();
+    if (!table || !m_model)
+        return;
+    const int rows = m_model->rowCount(QModelIndex());
+    if (rows == 0)
+        return;
+    int top = table->rowAt(0);
+    int bottom = table->rowAt(table->viewport()->height() - 1);
+    if (top < 0)
+        top = 0;
+    if (bottom < 0)
+        bottom = rows - 1;
+    const int first = std::max(0, top - 2);
+    const int last = std::min(rows - 1, bottom + 2);
+    for (int row = first; row <= last; ++row) {
+        const VLSentenceRowModel::Row mapped = m_rows.mapRow(row);
+        if (mapped.kind == VLSentenceRowModel::Kind::Sentence && !m_cells.value(mapped.index))
+            makeCell(row, mapped.index);
+    }
+    // Cells far out of view go, except the edited one.
+    const int column = targetColumn();
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        VLSentenceEditCellView *cell = it.value();
+        if (!cell) {
+            it = m_cells.erase(it);
+            continue;
+        }
+        const int row = rowForView(cell);
+        const bool edited = cell->labelTextView()->hasStartedEdit() || cell->labelTextView()->hasFocus()
+                            || (it.key() == m_rows.editingRow && (m_rows.isEditing || m_rows.isTranslating));
+        if (!edited && (row < first - 20 || row > last + 20)) {
+            cell->setDelegate(nullptr);
+            table->setIndexWidget(modelIndex(row, column), nullptr);
+            it = m_cells.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+void VLTaskDetailTableViewController::setUpInsertedRow(int row)
+{
+    const VLSentenceRowModel::Row mapped = m_rows.mapRow(row);
+    QWidget *view = nullptr;
+    switch (mapped.kind) {
+    case VLSentenceRowModel::Kind::Sentence:
+        return;
+    case VLSentenceRowModel::Kind::InputRow: {
+        auto *input = VLFirstCommentRowView::creatFirstCommentRowView();
+        input->setDelegate(this);
+        view = input;
+        break;
+    }
+    case VLSentenceRowModel::Kind::Comment: {
+        auto *comment = VLCommentRowView::creatCommentRowView();
+        comment->setDelegate(this);
+        const VLSentenceRecord *record = m_rows.sentence(m_rows.editingRow);
+        if (record && mapped.index >= 0 && mapped.index < record->SegComs.size())
+            comment->fill(record->SegComs.at(mapped.index).Content, record->SegComs.at(mapped.index).Date);
+        view = comment;
+        break;
+    }
+    case VLSentenceRowModel::Kind::Match: {
+        auto *match = VLTranslateRowView::creatTranslateRowView();
+        match->setDelegate(this);
+        if (mapped.index >= 0 && mapped.index < m_rows.translateDataArray.size())
+            match->fill(m_rows.translateDataArray.at(mapped.index));
+        view = match;
+        break;
+    }
+    }
+    if (m_model->columnCount(QModelIndex()) > 1)
+        tableView()->setSpan(row, 0, 1, m_model->columnCount(QModelIndex()));
+    placeView(row, 0, view);
+}
+
+void VLTaskDetailTableViewController::reloadData()
+{
+    if (!m_model)
+        return;
+    endEditing();
+    m_model->reset();
+    tableView()->clearSpans();
+    m_cells.clear();
+    m_keptEdittingText.reset();
+    const int rows = m_model->rowCount(QModelIndex());
+    for (int row = 0; row < rows; ++row)
+        setUpInsertedRow(row);
+    updateHeights();
+    ensureVisibleCells();
+}
+
+void VLTaskDetailTableViewController::endEditing()
+{
+    for (const QPointer<VLSentenceEditCellView> &cell : std::as_const(m_cells)) {
+        if (!cell || !cell->labelTextView()->hasStartedEdit())
+            continue;
+        VLTextView *text = cell->labelTextView();
+        const bool focused = text->hasFocus();
+        text->endEdit();
+        if (focused && m_table)
+            m_table->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void VLTaskDetailTableViewController::insertRows(int first, int count)
+{
+    if (!m_model || count <= 0)
+        return;
+    m_model->insert(first, count);
+    for (int row = first; row < first + count; ++row)
+        setUpInsertedRow(row);
+    updateHeights();
+    ensureVisibleCells();
+}
+
+void VLTaskDetailTableViewController::removeRows(int first, int count, const std::function<void()> &changeState)
+{
+    if (!m_model || count <= 0) {
+        changeState();
+        return;
+    }
+    m_model->remove(first, count, changeState);
+    updateHeights();
+    ensureVisibleCells();
+}
+
+void VLTaskDetailTableViewController::onAddCommentRowMethodWithRow(int sentence)
+{
+    if (m_rows.translateRowCount > 0)
+        onDelectTranslateRowMethodWithRow(sentence);
+    insertRows(sentence + 1, m_rows.commentRowCount());
+}
+
+void VLTaskDetailTableViewController::onDelectCommentRowMethodWithRow(int sentence)
+{
+    const int count = m_rows.lastCommentRowCount();
+    removeRows(sentence + 1, count, [this] {
+        m_rows.isAddingComment = false;
+        m_rows.isFirstComment = false;
+        m_rows.isEditing = false;
+        m_rows.setLastCommentRowCount(0);
+    });
+}
+
+void VLTaskDetailTableViewController::onAddTranslateRowMethodWithRow(int sentence)
+{
+    if (m_rows.lastCommentRowCount() > 0)
+        onDelectCommentRowMethodWithRow(sentence);
+    insertRows(sentence + 1, m_rows.translateRowCount);
+}
+
+void VLTaskDetailTableViewController::onDelectTranslateRowMethodWithRow(int sentence)
+{
+    const int count = m_rows.translateRowCount;
+    removeRows(sentence + 1, count, [this] {
+        m_rows.translateRowCount = 0;
+        m_rows.isTranslating = false;
+    });
+}
+
+QWidget *VLTaskDetailTableViewController::hostArea() const
+{
+    QWidget *area = const_cast<VLTaskDetailTableViewController *>(this)->view();
+    for (int up = 0; up < 2 && area && area->parentWidget(); ++up)
+        area = area->parentWidget();
+    return area;
+}
+
+void VLTaskDetailTableViewController::showAlertLater(const QString &key)
+{
+    // Never a modal inside a focus change or a click: it runs once control is back in the loop.
+    const QString text = tableText(key);
+    VLModalHost::runLater(qApp, [text, key] { VLAlert::showAlertWithTips(text, key); });
+}
+
+void VLTaskDetailTableViewController::titleCommentButton(VLSentenceEditCellView *cell, int count)
+{
+    const QString title = localizedStringForKey(QStringLiteral("Remarkreminder"));
+    cell->secondButton()->setText(count > 0 ? QStringLiteral("%1（%2）").arg(title).arg(count) : title);
+    VLSentenceEditCellView::setBlueTitle(cell->secondButton());
+}
+
+// ---- editing and saving
+
+void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView)
+{
+    const int e = m_rows.editingRow;
+    if (m_rows.translateRowCount > 0 || m_rows.lastCommentRowCount() > 0) {
+        if (cell->cellTag() != e) {
+            if (VLSentenceEditCellView *old = cellForSentence(e, true))
+                old->clearSentenceCellView();
+        }
+        if (m_rows.translateRowCount > 0)
+            onDelectTranslateRowMethodWithRow(e);
+        if (m_rows.lastCommentRowCount() > 0)
+            onDelectCommentRowMethodWithRow(e);
+    }
+    titleCommentButton(cell, m_rows.countOfCommentWithRow(cell->cellTag()));
+    if (m_keptEdittingText && m_keptEdittingText->first == cell->cellTag())
+        m_edittingText = m_keptEdittingText->second;
+    else
+        m_edittingText = textView->text();
+    m_keptEdittingText.reset();
+}
+
+void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView)
+{
+    const QString text = textView->text();
+    bool sent = false;
+    if (text != m_edittingText) {
+        if (text.isEmpty()) {
+            showAlertLater(QStringLiteral("ChangeFail"));
+        } else {
+            int row = rowForView(cell);
+            if (row < 0)
+                row = m_rows.rowOfSentence(cell->cellTag());
+            const int sentence = m_rows.sentenceIndexForSavedRow(row);
+            VLSentencePage *page = m_rows.page().get();
+            if (page && sentence >= 0 && sentence < page->size()) {
+                VLSentenceRecord &record = page->taskTableSource[sentence];
+                record.Tgt = text;
+                CapturedSave save;
+                save.id = page->sentenceIdArray.value(sentence);
+                save.srcText = record.Src;
+                save.tgtText = text;
+                save.srcLangNo = m_srcLanguageNo.toInt();
+                save.tgtLangNo = m_tgtLanguageNo.toInt();
+                VLMainDataModel *model = VLMainDataModel::shareModel();
+                for (const VLLanguage &language : model->languageList()) {
+                    if (language.No == save.srcLangNo)
+                        save.srcLangCode = language.Code;
+                    if (language.No == save.tgtLangNo)
+                        save.tgtLangCode = language.Code;
+                }
+                const std::optional<VLUserInfo> user = model->currentUser();
+                save.account = user ? user->Account.value_or(QString()) : QString();
+                save.companyKey = user ? user->Companykey.value_or(QString()) : QString();
+                startSave(save, std::exchange(m_reloadPending, false));
+                sent = true;
+            }
+        }
+    }
+    // The edit is over: a reload that waited for it goes out now when nothing was sent.
+    if (!sent && m_reloadPending && !userIsTyping()) {
+        m_reloadPending = false;
+        requestReload();
+    }
+}
+
+void VLTaskDetailTableViewController::startSave(const CapturedSave &save, bool reloadWhenAnswered)
+{
+    // No parent: the save outlives its table, and ends with the session (logout).
+    auto *chain = new KRChain(nullptr, KRSession::current());
+    QPointer<KRChain> guard(chain);
+    std::shared_ptr<MemoryState> memory = m_memory;
+    QPointer<VLTaskDetailTableViewController> table(this);
+
+    auto lookup = std::make_shared<std::function<void()>>();
+    *lookup = [guard, memory, save, lookupWeak = std::weak_ptr<std::function<void()>>(lookup)] {
+        if (!guard)
+            return;
+        if (!memory->memoryId.isEmpty())
+            return guard->next();
+        if (memory->lookupInFlight) {
+            // Another save asked already: its answer serves this one too.
+            memory->waiting.append([lookupWeak] {
+                if (auto again = lookupWeak.lock())
+                    (*again)();
+            });
+            return;
+        }
+        memory->lookupInFlight = true;
+        const auto resume = [memory] {
+            memory->lookupInFlight = false;
+            const QList<std::function<void()>> waiting = std::exchange(memory->waiting, {});
+            for (const std::function<void()> &work : waiting)
+                work();
+        };
+        VLMemoryGetMemoryByMeNameHTTPRequest request;
+        request.IsDefault = 1;
+        request.Account = save.account;
+        KRRequestContext context = guard->context();
+        context.settle = [settle = context.settle, resume](KRSettle how) {
+            if (how != KRSettle::Completed)
+                resume();
+            if (settle)
+                settle(how);
+        };
+        VLMemoryHTTPManager().getMemoryByMeNameWithRequest(
+            request,
+            [guard, memory, resume](const VLMemoryGetMemoryByMeNameHTTPResponse &reply, const KRError &) {
+                memory->memoryDomain = reply.Memory ? reply.Memory->Domain : 0;
+                memory->memoryId = reply.Memory ? reply.Memory->Id.value_or(QString()) : QString();
+                if (guard)
+                    guard->next();
+                resume();
+            },
+            context);
+    };
+    chain->then([lookup] { (*lookup)(); });
+    chain->then([guard, memory, save, table, reloadWhenAnswered] {
+        if (!guard)
+            return;
+        VLFileFragmentTransUpdateHTTPRequest request;
+        request.Id = save.id;
+        request.srcText = save.srcText;
+        request.tgtText = save.tgtText;
+        request.srcLangNo = save.srcLangNo;
+        request.tgtLangNo = save.tgtLangNo;
+        request.srcLangCode = save.srcLangCode;
+        request.tgtLangCode = save.tgtLangCode;
+        request.account = save.account;
+        request.memoryId = memory->memoryId;
+        request.domain = memory->memoryDomain;
+        request.companyKey = save.companyKey;
+        VLFileFragmentHTTPManager().transUpdateWituRequest(
+            request,
+            [guard, table, reloadWhenAnswered](const VLFileFragmentTransUpdateHTTPResponse &reply, const KRError &) {
+                if (!reply.isSuccess()) {
+                    VLAlert::showAlertWithHttpResponse(reply);
+                } else if (!reply.isSaved()) {
+                    // Code 0 without "success" is a refusal too: the user is told, the text stays.
+                    VLAlert::showAlertWithTips(tableText(QStringLiteral("ChangeFail")), QStringLiteral("ChangeFail"));
+                }
+                if (table)
+                    table->saveWasAnswered(reply.isSaved(), reloadWhenAnswered);
+                if (guard)
+                    guard->next();
+            },
+            guard->context());
+    });
+    // Keeps the lookup step alive for the chain's life.
+    connect(chain, &QObject::destroyed, chain, [lookup] {});
+    chain->start();
+}
+
+void VLTaskDetailTableViewController::saveWasAnswered(bool saved, bool reloadWhenAnswered)
+{
+    if (saved || reloadWhenAnswered)
+        requestReload();
+}
+
+bool VLTaskDetailTableViewController::userIsTyping() const
+{
+    for (const QPointer<VLSentenceEditCellView> &cell : m_cells) {
+        if (cell && cell->labelTextView()->hasStartedEdit())
+            return true;
+    }
+    if (m_rows.isEditing && (m_rows.isAddingComment || m_rows.isFirstComment)) {
+        if (auto *input = qobject_cast<VLFirstCommentRowView *>(rowViewAtRow(m_rows.editingRow + 1)))
+            return input->contentTextView()->hasStartedEdit();
+    }
+    return false;
+}
+
+void VLTaskDetailTableViewController::requestReload()
+{
+    if (userIsTyping()) {
+        m_reloadPending = true;
+        return;
+    }
+    m_reloadPending = false;
+    if (VLTaskDetailTableViewControllerDelegate *host = delegate())
+        host->onReloadTableView(this);
+}
+
+// ---- cell buttons
+
+void VLTaskDetailTableViewController::onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex)
+{
+    int row = rowForView(cell);
+    if (row < 0)
+        row = m_rows.rowOfSentence(cell->cellTag());
+    const bool anotherSentence = m_rows.editingRow != row;
+    m_rows.editingRow = m_rows.sentenceIndexForButtonRow(row);
+    switch (buttonIndex) {
+    case 1:
+        matchesButton(cell, anotherSentence);
+        break;
+    case 2:
+        commentsButton(anotherSentence);
+        break;
+    case 3:
+        if (const VLSentenceRecord *record = m_rows.sentence(m_rows.editingRow))
+            putTextInTarget(cell, record->Src);
+        break;
+    default:
+        break;
+    }
+}
+
+void VLTaskDetailTableViewController::putTextInTarget(VLSentenceEditCellView *cell, const QString &text)
+{
+    VLTextView *textView = cell->labelTextView();
+    const bool editing = textView->hasStartedEdit();
+    if (!editing)
+        m_keptEdittingText = std::make_pair(cell->cellTag(), textView->text());
+    textView->setText(text);
+    if (!editing)
+        textView->setFocus(Qt::OtherFocusReason);
+}
+
+void VLTaskDetailTableViewController::matchesButton(VLSentenceEditCellView *cell, bool anotherSentence)
+{
+    cell->labelTextView()->setFocus(Qt::OtherFocusReason);
+    if (m_isBusy)
+        return;
+    // The comment rows go at once rather than when the matches come: the rows on screen
+    // always match the state.
+    if (m_rows.lastCommentRowCount() > 0)
+        onDelectCommentRowMethodWithRow(m_rows.editingRow);
+    m_rows.isEditing = false;
+    m_rows.isTranslating = !m_rows.isTranslating;
+    m_isBusy = m_rows.isTranslating;
+    if (anotherSentence)
+        m_rows.isTranslating = true;
+    if (m_rows.isTranslating) {
+        QPointer<VLTaskDetailTableViewController> table(this);
+        getTransLateMemoryListWith([table](bool success) {
+            if (!table)
+                return;
+            if (success)
+                table->onAddTranslateRowMethodWithRow(table->m_rows.editingRow);
+            if (VLSentenceEditCellView *target = table->cellForSentence(table->m_rows.editingRow, true))
+                target->labelTextView()->setFocus(Qt::OtherFocusReason);
+        });
+    } else {
+        onDelectTranslateRowMethodWithRow(m_rows.editingRow);
+    }
+}
+
+void VLTaskDetailTableViewController::commentsButton(bool anotherSentence)
+{
+    if (m_isBusy)
+        return;
+    m_rows.isFirstComment = false;
+    m_rows.isEditing = !m_rows.isEditing;
+    if (anotherSentence)
+        m_rows.isEditing = true;
+    m_rows.isAddingComment = false;
+    if (m_rows.countOfCommentWithRow(m_rows.editingRow) == 0)
+        m_rows.isFirstComment = true;
+    if (m_rows.lastCommentRowCount() > 0)
+        onDelectCommentRowMethodWithRow(m_rows.editingRow);
+    else
+        onAddCommentRowMethodWithRow(m_rows.editingRow);
+}
+
+void VLTaskDetailTableViewController::getTransLateMemoryListWith(std::function<void(bool)> done)
+{
+    QPointer<VLTaskDetailTableViewController> table(this);
+    const quint64 generation = m_generation;
+    QPointer<QWidget> area(hostArea());
+    ProgressOverlay::showWaitingHUDFromView(area);
+    VLFileFragmentSearchHTTPRequest request;
+    request.fileFragmentId = sentencePage()->sentenceIdArray.value(m_rows.editingRow);
+    request.langNo = m_srcLanguageNo;
+    request.tgtLangNo = m_tgtLanguageNo;
+    KRRequestContext context;
+    context.settle = [table, area](KRSettle how) {
+        if (how == KRSettle::Completed)
+            return;
+        ProgressOverlay::dismissFromView(area);
+        if (table)
+            table->m_isBusy = false;
+    };
+    VLFileFragmentHTTPManager().searchWithRequest(
+        request,
+        [table, area, generation, done = std::move(done)](const VLFileFragmentSearchHTTPResponse &reply,
+                                                          const KRError &) {
+            ProgressOverlay::dismissFromView(area);
+            if (!table)
+                return;
+            table->m_isBusy = false;
+            // A page loaded meanwhile: these matches belong to a sentence that is gone.
+            if (!reply.isSuccess() || generation != table->m_generation) {
+                if (done)
+                    done(false);
+                return;
+            }
+            table->m_rows.translateDataArray = VLSentencePageLoader::matchesFromItems(reply.dataItems());
+            table->m_rows.translateRowCount = int(table->m_rows.translateDataArray.size());
+            if (done)
+                done(true);
+        },
+        context);
+}
+
+// ---- comment and match rows
+
+void VLTaskDetailTableViewController::onNotifyTextViewBecomeResponderWith(VLFirstCommentRowView *)
+{
+    if (VLSentenceEditCellView *cell = cellForSentence(m_rows.editingRow, true))
+        cell->setChoseStatusCellView();
+}
+
+void VLTaskDetailTableViewController::onNotifyTextViewResignResponderWith(VLFirstCommentRowView *)
+{
+    if (m_reloadPending && !userIsTyping())
+        requestReload();
+}
+
+void VLTaskDetailTableViewController::addCommentRowViewWith(VLCommentRowView *)
+{
+    if (m_rows.isAddingComment)
+        return;
+    m_rows.isAddingComment = true;
+    m_rows.commentRowCount();
+    insertRows(m_rows.editingRow + 1, 1);
+}
+
+void VLTaskDetailTableViewController::sendComment(const QString &id, const QString &note,
+                                                  const std::optional<QString> &segId, bool create)
+{
+    QPointer<VLTaskDetailTableViewController> table(this);
+    QPointer<QWidget> area(hostArea());
+    ProgressOverlay::showWaitingHUDFromView(area);
+    VLFileFragmentEditFileFragmentSecComsHTTPRequest request;
+    request.Id = id;
+    request.note = note;
+    request.segId = segId;
+    const std::optional<VLUserInfo> user = VLMainDataModel::shareModel()->currentUser();
+    request.account = user ? user->Account.value_or(QString()) : QString();
+    request.isCreate = create;
+    KRRequestContext context;
+    context.settle = [area](KRSettle how) {
+        if (how != KRSettle::Completed)
+            ProgressOverlay::dismissFromView(area);
+    };
+    VLFileFragmentHTTPManager().editFileFragmentSecComsWithRequest(
+        request,
+        [table, area](const VLFileFragmentEditFileFragmentSecComsHTTPResponse &reply, const KRError &) {
+            ProgressOverlay::dismissFromView(area);
+            if (!table || !reply.isSuccess())
+                return;
+            table->m_rows.isEditing = false;
+            if (VLTaskDetailTableViewControllerDelegate *host = table->delegate())
+                host->onReloadTableView(table);
+        },
+        context);
+}
+
+void VLTaskDetailTableViewController::submitButtonDidClickWith(VLFirstCommentRowView *rowView)
+{
+    const QString text = rowView->contentTextView()->text();
+    if (VLUtils::isBlank(text)) {
+        showAlertLater(QStringLiteral("cantEmpty"));
+        return;
+    }
+    sendComment(sentencePage()->sentenceIdArray.value(m_rows.editingRow), text, std::nullopt, true);
+}
+
+void VLTaskDetailTableViewController::delectCommentRowViewWith(VLCommentRowView *rowView)
+{
+    const int row = rowForView(rowView);
+    const int e = m_rows.editingRow;
+    const int index = m_rows.isAddingComment ? row - e - 2 : row - e - 1;
+    const VLSentenceRecord *record = m_rows.sentence(e);
+    if (row < 0 || !record || index < 0 || index >= record->SegComs.size())
+        return;
+    sendComment(sentencePage()->sentenceIdArray.value(e), rowView->contentTextView()->text(),
+                record->SegComs.at(index).SegId, false);
+}
+
+void VLTaskDetailTableViewController::onVLTranslateRowViewDelegateWith(VLTranslateRowView *rowView, const QString &text)
+{
+    const int row = rowForView(rowView);
+    const int e = m_rows.editingRow;
+    VLSentenceEditCellView *cell = cellForSentence(e, true);
+    const int index = row - e - 1;
+    const QString candidate = index >= 0 && index < m_rows.translateDataArray.size()
+                                  ? m_rows.translateDataArray.at(index).CandidateTgt
+                                  : text;
+    removeRows(e + 1, m_rows.translateRowCount, [this] {
+        m_rows.isEditing = false;
+        m_rows.isAddingComment = false;
+        m_rows.isTranslating = false;
+        m_rows.translateRowCount = 0;
+    });
+    if (cell)
+        putTextInTarget(cell, candidate);
+}

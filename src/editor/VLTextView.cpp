@@ -1,0 +1,134 @@
+#include "VLTextView.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QTextDocument>
+
+#include <limits>
+
+VLTextView::VLTextView(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setReadOnly(true);
+    setWordWrapMode(QTextOption::WrapAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_isEditing)
+            centreText();
+    });
+}
+
+QFrame *VLTextView::scrollView() const
+{
+    return qobject_cast<QFrame *>(parentWidget());
+}
+
+void VLTextView::setBezel(bool on)
+{
+    if (QFrame *frame = scrollView()) {
+        frame->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+        frame->setFrameShadow(on ? QFrame::Sunken : QFrame::Plain);
+    }
+}
+
+void VLTextView::setIsEditing(bool editing)
+{
+    if (m_isEditing == editing)
+        return;
+    m_isEditing = editing;
+    centreText();
+}
+
+void VLTextView::setText(const QString &text)
+{
+    if (toPlainText() != text)
+        setPlainText(text);
+}
+
+double VLTextView::calculateHeight() const
+{
+    const QString content = toPlainText();
+    if (content.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(font());
+    const double width = std::max(1.0, double(viewport()->width()) - 2 * document()->documentMargin());
+    return metrics
+               .boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()),
+                             int(Qt::TextWrapAnywhere), content)
+               .height()
+           + 2 * document()->documentMargin();
+}
+
+void VLTextView::centreText()
+{
+    int top = 0;
+    if (!m_isEditing) {
+        const double free = double(height()) - calculateHeight();
+        top = free > 0 ? int(free * 0.5) : 0;
+    }
+    setViewportMargins(0, top, 0, 0);
+}
+
+void VLTextView::beginEdit()
+{
+    m_editStarted = true;
+    setReadOnly(false);
+    setBezel(true);
+    setIsEditing(true);
+    if (m_vlDelegate)
+        m_vlDelegate->onBecomeFirstResponderCallWith(this);
+}
+
+void VLTextView::endEdit()
+{
+    if (!m_editStarted)
+        return;
+    m_editStarted = false;
+    setReadOnly(true);
+    setIsEditing(false);
+    setBezel(false);
+    if (m_vlDelegate)
+        m_vlDelegate->onResignFirstResponderCallWith(this);
+}
+
+void VLTextView::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    beginEdit();
+}
+
+void VLTextView::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    endEdit();
+}
+
+void VLTextView::mousePressEvent(QMouseEvent *event)
+{
+    // Focus that came back with its window started nothing: a click into it starts the edit.
+    if (hasFocus() && !m_editStarted)
+        beginEdit();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void VLTextView::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (!m_isEditing)
+        centreText();
+}
+
+bool VLTextView::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::FontChange && !m_isEditing)
+        centreText();
+    return handled;
+}

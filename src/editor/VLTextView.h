@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QFrame;
+class VLTextView;
+
+class VLTextViewDelegate
+{
+public:
+    virtual ~VLTextViewDelegate() = default;
+    virtual void onBecomeFirstResponderCallWith(VLTextView *textView) = 0;
+    virtual void onResignFirstResponderCallWith(VLTextView *textView) = 0;
+};
+
+// A plain-text editor that is editable only while it holds the focus, and shows its text
+// centred vertically while it does not. An edit starts when it takes the focus and ends when
+// it loses it; a window being deactivated or a pop-up opening neither starts nor ends one.
+class VLTextView : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit VLTextView(QWidget *parent = nullptr);
+
+    // Not owned; must outlive the text view or be reset first.
+    VLTextViewDelegate *vlDelegate() const { return m_vlDelegate; }
+    void setVlDelegate(VLTextViewDelegate *delegate) { m_vlDelegate = delegate; }
+
+    bool isEditing() const { return m_isEditing; }
+    void setIsEditing(bool editing);
+    // The frame around the text view, whose bezel marks an edit; null outside a frame.
+    QFrame *scrollView() const;
+    void setBezel(bool on);
+
+    QString text() const { return toPlainText(); }
+    // Replaces the text without moving the focus or starting an edit.
+    void setText(const QString &text);
+    // The height of its text wrapped anywhere at its width; 0 without text.
+    double calculateHeight() const;
+
+    // An edit started by taking the focus is running.
+    bool hasStartedEdit() const { return m_editStarted; }
+    // Ends a running edit exactly as losing the focus would; the focus stays where it is.
+    void endEdit();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void beginEdit();
+    void centreText();
+
+    VLTextViewDelegate *m_vlDelegate = nullptr;
+    bool m_isEditing = false;
+    bool m_editStarted = false;
+};
