@@ -1,6 +1,7 @@
 #include "VLSimProjectHandlers.h"
 
 #include "VLSimCodes.h"
+#include "VLSimFields.h"
 #include "VLSimReply.h"
 #include "VLSimRequest.h"
 #include "VLSimStore.h"
@@ -56,122 +57,6 @@ VLSimReply missing(const QString &key)
 {
     return VLSimReply::fail(VLSimCode::MissingField, u"The field %1 is required."_s.arg(key));
 }
-
-// Reads the fields of a request (or of an object inside it) as the service does: a required
-// field must be there, any field that is there must have its type. The first fault wins.
-class Fields
-{
-public:
-    explicit Fields(const VLSimRequest &request) : m_object(request.params), m_get(request.isGet()) {}
-    explicit Fields(QJsonObject object) : m_object(std::move(object)) {}
-
-    bool ok() const { return !m_error; }
-    VLSimReply error() const { return *m_error; }
-
-    QString text(const QString &key, bool required = true)
-    {
-        const QJsonValue v = value(key, required);
-        if (v.isUndefined())
-            return {};
-        if (!v.isString()) {
-            typeFault(key);
-            return {};
-        }
-        return v.toString();
-    }
-    qint64 integer(const QString &key, bool required = false)
-    {
-        const QJsonValue v = value(key, required);
-        if (v.isUndefined())
-            return 0;
-        bool ok = false;
-        qint64 n = 0;
-        if (m_get && v.isString()) {
-            n = v.toString().toLongLong(&ok);
-        } else if (v.isDouble()) {
-            n = v.toInteger(0);
-            ok = n == v.toInteger(1);
-        }
-        if (!ok)
-            typeFault(key);
-        return n;
-    }
-    double number(const QString &key, bool required = false)
-    {
-        const QJsonValue v = value(key, required);
-        if (v.isUndefined())
-            return 0;
-        bool ok = v.isDouble();
-        const double d = ok ? v.toDouble() : (m_get && v.isString() ? v.toString().toDouble(&ok) : 0);
-        if (!ok)
-            typeFault(key);
-        return d;
-    }
-    QJsonObject object(const QString &key, bool required = true)
-    {
-        const QJsonValue v = value(key, required);
-        if (!v.isUndefined() && !v.isObject())
-            typeFault(key);
-        return v.toObject();
-    }
-    QJsonArray array(const QString &key, bool required = true)
-    {
-        const QJsonValue v = value(key, required);
-        if (!v.isUndefined() && !v.isArray())
-            typeFault(key);
-        return v.toArray();
-    }
-    QStringList texts(const QString &key, bool required = true)
-    {
-        QStringList list;
-        for (const QJsonValue &element : array(key, required)) {
-            if (!element.isString()) {
-                typeFault(key);
-                return {};
-            }
-            list.append(element.toString());
-        }
-        return list;
-    }
-    QList<qint32> integers(const QString &key, bool required = true)
-    {
-        QList<qint32> list;
-        for (const QJsonValue &element : array(key, required)) {
-            const qint64 n = element.toInteger(-1);
-            if (!element.isDouble() || n != element.toInteger(0) || n < std::numeric_limits<qint32>::min()
-                || n > std::numeric_limits<qint32>::max()) {
-                typeFault(key);
-                return {};
-            }
-            list.append(qint32(n));
-        }
-        return list;
-    }
-    // Fails the read with the given reply unless one failed already.
-    void fail(VLSimReply reply)
-    {
-        if (!m_error)
-            m_error = std::move(reply);
-    }
-
-private:
-    // Undefined when absent or null; a fault when that field was required.
-    QJsonValue value(const QString &key, bool required)
-    {
-        const QJsonValue v = m_object.value(key);
-        if (v.isUndefined() || v.isNull()) {
-            if (required)
-                fail(missing(key));
-            return QJsonValue(QJsonValue::Undefined);
-        }
-        return v;
-    }
-    void typeFault(const QString &key) { fail(wrongType(key)); }
-
-    QJsonObject m_object;
-    bool m_get = false;
-    std::optional<VLSimReply> m_error;
-};
 
 // Strict base64 as the service reads documents: the standard alphabet, padded, nothing else
 // (no line breaks, no blanks).
@@ -558,11 +443,11 @@ VLSimFile &addFile(VLSimStore &store, const VLSimRequest &request, const QString
 
 VLSimReply uploadFile(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString data = in.text(u"Data"_s);
-    const QString name = in.text(u"FileName"_s);
+    VLSimFields in(request);
+    const QString data = in.text(u"Data"_s).value_or(QString());
+    const QString name = in.text(u"FileName"_s).value_or(QString());
     if (in.ok() && name.isEmpty())
-        in.fail(missing(u"FileName"_s));
+        in.missing(u"FileName"_s);
     if (!in.ok())
         return in.error();
     auto content = strictBase64(data);
@@ -573,11 +458,11 @@ VLSimReply uploadFile(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply uploadFileByMd5(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString data = in.text(u"Data"_s);
-    Fields info(in.object(u"FileInfo"_s));
-    const QString name = info.text(u"Name"_s);
-    const QString md5 = info.text(u"MD5"_s, false);
+    VLSimFields in(request);
+    const QString data = in.text(u"Data"_s).value_or(QString());
+    VLSimFields info(in.object(u"FileInfo"_s).value_or(QJsonObject()));
+    const QString name = info.text(u"Name"_s).value_or(QString());
+    const QString md5 = info.text(u"MD5"_s, VLSimFields::Optional).value_or(QString());
     if (!in.ok())
         return in.error();
     if (!info.ok())
@@ -594,8 +479,8 @@ VLSimReply uploadFileByMd5(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply deleteFile(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     if (!ownFile(store, request, id))
@@ -607,8 +492,8 @@ VLSimReply deleteFile(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply downloadFile(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     return ownFile(store, request, id) ? VLSimReply::ok() : notFound(u"file"_s);
@@ -616,8 +501,8 @@ VLSimReply downloadFile(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply downloadFileInfo(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimFile *file = ownFile(store, request, id);
@@ -642,11 +527,11 @@ VLSimUpload *ownUpload(VLSimStore &store, const VLSimRequest &request, const QSt
 
 VLSimReply uploaderStart(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString md5 = in.text(u"MD5"_s);
-    const qint64 length = in.integer(u"Length"_s);
+    VLSimFields in(request);
+    const QString md5 = in.text(u"MD5"_s).value_or(QString());
+    const qint64 length = in.integer(u"Length"_s, VLSimFields::Optional, VLSimFields::Int64).value_or(0);
     if (in.ok() && length < 0)
-        in.fail(wrongType(u"Length"_s));
+        in.wrongType(u"Length"_s);
     if (!in.ok())
         return in.error();
     VLSimUpload upload;
@@ -660,9 +545,9 @@ VLSimReply uploaderStart(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply uploading(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
-    const QString part = in.text(u"Part"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
+    const QString part = in.text(u"Part"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     VLSimUpload *upload = ownUpload(store, request, id);
@@ -679,9 +564,9 @@ VLSimReply uploading(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply uploaderCompleted(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"UploaderId"_s);
-    const QString name = in.text(u"Name"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"UploaderId"_s).value_or(QString());
+    const QString name = in.text(u"Name"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     VLSimUpload *upload = ownUpload(store, request, id);
@@ -700,8 +585,8 @@ VLSimReply uploaderCompleted(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply getUploaderById(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimUpload *upload = ownUpload(store, request, id);
@@ -712,34 +597,34 @@ VLSimReply getUploaderById(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply addProject(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    Fields project(in.object(u"Project"_s));
-    const QStringList fileIds = in.texts(u"FileList"_s);
-    const qint32 srcLanguage = qint32(in.integer(u"SrcLanguage"_s));
-    const QList<qint32> tgtLanguage = in.integers(u"TgtLanguage"_s, false);
-    const QStringList memoryIds = in.texts(u"MemoryId"_s, false);
-    const QStringList mails = in.texts(u"Mails"_s, false);
-    in.array(u"GlossaryId"_s, false);
-    in.integer(u"MinMatchRate"_s);
-    in.integer(u"RestoreMode"_s);
+    VLSimFields in(request);
+    VLSimFields project(in.object(u"Project"_s).value_or(QJsonObject()));
+    const QStringList fileIds = in.texts(u"FileList"_s).value_or(QStringList());
+    const qint32 srcLanguage = qint32(in.integer(u"SrcLanguage"_s, VLSimFields::Optional).value_or(0));
+    const QList<qint32> tgtLanguage = in.integers(u"TgtLanguage"_s, VLSimFields::Optional).value_or(QList<qint32>());
+    const QStringList memoryIds = in.texts(u"MemoryId"_s, VLSimFields::Optional).value_or(QStringList());
+    const QStringList mails = in.texts(u"Mails"_s, VLSimFields::Optional).value_or(QStringList());
+    in.array(u"GlossaryId"_s, VLSimFields::Optional);
+    in.integer(u"MinMatchRate"_s, VLSimFields::Optional);
+    in.integer(u"RestoreMode"_s, VLSimFields::Optional);
     if (in.ok() && fileIds.isEmpty())
-        in.fail(missing(u"FileList"_s));
+        in.missing(u"FileList"_s);
     if (!in.ok())
         return in.error();
 
     VLSimProject created;
-    created.PName = project.text(u"PName"_s);
-    created.ProjectNum = project.text(u"ProjectNum"_s, false);
-    created.CompanyKey = project.text(u"CompanyKey"_s, false);
-    created.CreateIP = project.text(u"CreateIP"_s, false);
-    created.ProjectType = qint32(project.integer(u"ProjectType"_s));
-    created.Domain = project.integer(u"Domain"_s);
-    created.MinMatchRate = qint32(project.integer(u"MinMatchRate"_s));
-    created.RestoreMode = qint32(project.integer(u"RestoreMode"_s));
-    project.text(u"Account"_s, false);
+    created.PName = project.text(u"PName"_s).value_or(QString());
+    created.ProjectNum = project.text(u"ProjectNum"_s, VLSimFields::Optional).value_or(QString());
+    created.CompanyKey = project.text(u"CompanyKey"_s, VLSimFields::Optional).value_or(QString());
+    created.CreateIP = project.text(u"CreateIP"_s, VLSimFields::Optional).value_or(QString());
+    created.ProjectType = qint32(project.integer(u"ProjectType"_s, VLSimFields::Optional).value_or(0));
+    created.Domain = project.integer(u"Domain"_s, VLSimFields::Optional, VLSimFields::Int64).value_or(0);
+    created.MinMatchRate = qint32(project.integer(u"MinMatchRate"_s, VLSimFields::Optional).value_or(0));
+    created.RestoreMode = qint32(project.integer(u"RestoreMode"_s, VLSimFields::Optional).value_or(0));
+    project.text(u"Account"_s, VLSimFields::Optional);
     if (!project.ok())
         return project.error();
-    const QJsonValue isPublic = in.object(u"Project"_s).value(u"IsPublic"_s);
+    const QJsonValue isPublic = in.object(u"Project"_s).value_or(QJsonObject()).value(u"IsPublic"_s);
     if (!isPublic.isUndefined() && !isPublic.isNull() && !isPublic.isBool())
         return wrongType(u"IsPublic"_s);
     created.IsPublic = isPublic.toBool();
@@ -783,9 +668,9 @@ VLSimReply addProject(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply findProjectTaskF(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"PId"_s);
-    in.text(u"CompanyKey"_s, false);
+    VLSimFields in(request);
+    const QString id = in.text(u"PId"_s).value_or(QString());
+    in.text(u"CompanyKey"_s, VLSimFields::Optional);
     if (!in.ok())
         return in.error();
     const VLSimProject *project = ownProject(store, request, id);
@@ -796,8 +681,8 @@ VLSimReply findProjectTaskF(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply readerZipByProjectId(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimProject *project = ownProject(store, request, id);
@@ -826,8 +711,8 @@ VLSimReply readerZipByProjectId(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply getRestoreFileByTaskId(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimTask *task = ownTask(store, request, id);
@@ -841,9 +726,9 @@ VLSimReply getRestoreFileByTaskId(const VLSimRequest &request, VLSimStore &store
 
 VLSimReply restoreByTaskIdAndMode(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
-    const qint32 mode = qint32(in.integer(u"Mode"_s));
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
+    const qint32 mode = qint32(in.integer(u"Mode"_s, VLSimFields::Optional).value_or(0));
     if (!in.ok())
         return in.error();
     VLSimTask *task = ownTask(store, request, id);
@@ -908,30 +793,30 @@ QList<const VLSimProject *> matchingProjects(VLSimStore &store, const VLSimReque
 
 VLSimReply searchProjectByParas(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
+    VLSimFields in(request);
     ProjectFilter filter;
-    filter.text = in.text(u"Seartxt"_s, false).trimmed();
-    in.text(u"CompanyKey"_s, false);
-    in.text(u"Account"_s, false);
-    filter.projectType = qint32(in.integer(u"ProjectType"_s));
-    const QString start = in.text(u"StartCreateDate"_s, false);
-    const QString end = in.text(u"EndCreateDate"_s, false);
-    const QString domain = in.text(u"Domain"_s, false);
-    filter.srcLangNo = qint32(in.integer(u"SrcLangNo"_s));
-    filter.tgtLangNo = qint32(in.integer(u"TgtLangNo"_s));
-    in.array(u"TaskId"_s, false);
-    qint64 page = in.integer(u"Page"_s);
-    qint64 pageSize = in.integer(u"PageSize"_s);
-    filter.status = qint32(in.integer(u"Status"_s));
+    filter.text = in.text(u"Seartxt"_s, VLSimFields::Optional).value_or(QString()).trimmed();
+    in.text(u"CompanyKey"_s, VLSimFields::Optional);
+    in.text(u"Account"_s, VLSimFields::Optional);
+    filter.projectType = qint32(in.integer(u"ProjectType"_s, VLSimFields::Optional).value_or(0));
+    const QString start = in.text(u"StartCreateDate"_s, VLSimFields::Optional).value_or(QString());
+    const QString end = in.text(u"EndCreateDate"_s, VLSimFields::Optional).value_or(QString());
+    const QString domain = in.text(u"Domain"_s, VLSimFields::Optional).value_or(QString());
+    filter.srcLangNo = qint32(in.integer(u"SrcLangNo"_s, VLSimFields::Optional).value_or(0));
+    filter.tgtLangNo = qint32(in.integer(u"TgtLangNo"_s, VLSimFields::Optional).value_or(0));
+    in.array(u"TaskId"_s, VLSimFields::Optional);
+    qint64 page = in.integer(u"Page"_s, VLSimFields::Optional, VLSimFields::Int64).value_or(0);
+    qint64 pageSize = in.integer(u"PageSize"_s, VLSimFields::Optional, VLSimFields::Int64).value_or(0);
+    filter.status = qint32(in.integer(u"Status"_s, VLSimFields::Optional).value_or(0));
     if (!start.isEmpty() && !(filter.from = searchDate(start)))
-        in.fail(wrongType(u"StartCreateDate"_s));
+        in.wrongType(u"StartCreateDate"_s);
     if (!end.isEmpty() && !(filter.until = searchDate(end)))
-        in.fail(wrongType(u"EndCreateDate"_s));
+        in.wrongType(u"EndCreateDate"_s);
     if (!domain.isEmpty()) {
         bool ok = false;
         filter.domain = domain.toLongLong(&ok);
         if (!ok)
-            in.fail(wrongType(u"Domain"_s));
+            in.wrongType(u"Domain"_s);
     }
     if (!in.ok())
         return in.error();
@@ -951,20 +836,20 @@ VLSimReply searchProjectByParas(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply findCountByQuery(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
+    VLSimFields in(request);
     ProjectFilter filter;
-    filter.text = in.text(u"Seartxt"_s, false).trimmed();
-    in.text(u"CompanyKey"_s, false);
-    in.text(u"Account"_s, false);
-    in.text(u"ProjectType"_s, false);
-    in.integer(u"StartCreateDate"_s);
-    in.integer(u"EndCreateDate"_s);
-    filter.srcLangNo = qint32(in.integer(u"SrcLangNo"_s));
-    in.number(u"TgtLangNo"_s);
-    in.array(u"TaskId"_s, false);
-    in.integer(u"Page"_s);
-    in.integer(u"PageSize"_s);
-    filter.status = qint32(in.integer(u"Status"_s));
+    filter.text = in.text(u"Seartxt"_s, VLSimFields::Optional).value_or(QString()).trimmed();
+    in.text(u"CompanyKey"_s, VLSimFields::Optional);
+    in.text(u"Account"_s, VLSimFields::Optional);
+    in.text(u"ProjectType"_s, VLSimFields::Optional);
+    in.integer(u"StartCreateDate"_s, VLSimFields::Optional, VLSimFields::Int64);
+    in.integer(u"EndCreateDate"_s, VLSimFields::Optional, VLSimFields::Int64);
+    filter.srcLangNo = qint32(in.integer(u"SrcLangNo"_s, VLSimFields::Optional).value_or(0));
+    in.number(u"TgtLangNo"_s, VLSimFields::Optional);
+    in.array(u"TaskId"_s, VLSimFields::Optional);
+    in.integer(u"Page"_s, VLSimFields::Optional, VLSimFields::Int64);
+    in.integer(u"PageSize"_s, VLSimFields::Optional, VLSimFields::Int64);
+    filter.status = qint32(in.integer(u"Status"_s, VLSimFields::Optional).value_or(0));
     if (!in.ok())
         return in.error();
     return VLSimReply::ok({{u"Result"_s, QString::number(matchingProjects(store, request, filter).size())}});
@@ -1010,9 +895,9 @@ VLSimReply removeOwnProjects(const VLSimRequest &request, VLSimStore &store, con
 
 VLSimReply removeProjectByParas(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"PId"_s);
-    in.text(u"CompanyKey"_s, false);
+    VLSimFields in(request);
+    const QString id = in.text(u"PId"_s).value_or(QString());
+    in.text(u"CompanyKey"_s, VLSimFields::Optional);
     if (!in.ok())
         return in.error();
     return removeOwnProjects(request, store, {id});
@@ -1020,8 +905,8 @@ VLSimReply removeProjectByParas(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply removeProjectInfoByPId(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     return removeOwnProjects(request, store, {id});
@@ -1029,8 +914,8 @@ VLSimReply removeProjectInfoByPId(const VLSimRequest &request, VLSimStore &store
 
 VLSimReply removeProjectList(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QStringList ids = in.texts(u"Ids"_s);
+    VLSimFields in(request);
+    const QStringList ids = in.texts(u"Ids"_s).value_or(QStringList());
     if (!in.ok())
         return in.error();
     return removeOwnProjects(request, store, ids);
@@ -1048,8 +933,8 @@ VLSimReply getTaskCount(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply getFlowParameterByFlowName(const VLSimRequest &request, VLSimStore &)
 {
-    Fields in(request);
-    const QString name = in.text(u"FlowName"_s);
+    VLSimFields in(request);
+    const QString name = in.text(u"FlowName"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const QList<ParameterDefinition> *definitions = parameterDefinitions(name);
@@ -1069,12 +954,12 @@ VLSimReply getFlowParameterByFlowName(const VLSimRequest &request, VLSimStore &)
 
 VLSimReply createFlowComprehensive(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString name = in.text(u"FlowName"_s);
-    const QString businessId = in.text(u"BusinessId"_s);
-    const QStringList tasks = in.texts(u"Tasks"_s);
-    Fields parameters(in.object(u"Parameters"_s));
-    const QJsonArray list = parameters.array(u"ParameterList"_s);
+    VLSimFields in(request);
+    const QString name = in.text(u"FlowName"_s).value_or(QString());
+    const QString businessId = in.text(u"BusinessId"_s).value_or(QString());
+    const QStringList tasks = in.texts(u"Tasks"_s).value_or(QStringList());
+    VLSimFields parameters(in.object(u"Parameters"_s).value_or(QJsonObject()));
+    const QJsonArray list = parameters.array(u"ParameterList"_s).value_or(QJsonArray());
     if (!in.ok())
         return in.error();
     if (!parameters.ok())
@@ -1083,9 +968,9 @@ VLSimReply createFlowComprehensive(const VLSimRequest &request, VLSimStore &stor
     for (const QJsonValue &element : list) {
         if (!element.isObject())
             return wrongType(u"ParameterList"_s);
-        Fields parameter(element.toObject());
-        const QString key = parameter.text(u"Key"_s);
-        const QString value = parameter.text(u"Value"_s);
+        VLSimFields parameter(element.toObject());
+        const QString key = parameter.text(u"Key"_s).value_or(QString());
+        const QString value = parameter.text(u"Value"_s).value_or(QString());
         parameter.text(u"Default"_s);
         parameter.text(u"Description"_s);
         parameter.text(u"Must"_s);
@@ -1133,8 +1018,8 @@ VLSimReply createFlowComprehensive(const VLSimRequest &request, VLSimStore &stor
 
 VLSimReply getFlowResults(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimFlow *flow = ownFlow(store, request, id);
@@ -1147,8 +1032,8 @@ VLSimReply getFlowResults(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply readProgressByFlowId(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     VLSimFlow *flow = ownFlow(store, request, id);
@@ -1160,8 +1045,8 @@ VLSimReply readProgressByFlowId(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply readProgressByBusinessId(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     VLSimFlow *latest = nullptr;
@@ -1189,8 +1074,8 @@ QJsonObject rateJson(const VLSimFlow &flow, bool withParts)
 
 VLSimReply readProgress(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimFlow *flow = ownFlow(store, request, id);
@@ -1201,9 +1086,9 @@ VLSimReply readProgress(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply getTaskRateById(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString taskId = in.text(u"TaskId"_s);
-    const QString id = in.text(u"Id"_s);
+    VLSimFields in(request);
+    const QString taskId = in.text(u"TaskId"_s).value_or(QString());
+    const QString id = in.text(u"Id"_s).value_or(QString());
     if (!in.ok())
         return in.error();
     const VLSimFlow *flow = ownFlow(store, request, id);
@@ -1217,11 +1102,11 @@ VLSimReply getTaskRateById(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply runImportMemory(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields in(request);
-    const QString memoryId = in.text(u"MemoryId"_s);
-    const QString fileId = in.text(u"FileId"_s);
-    const qint64 src = in.integer(u"SrcLangNo"_s, true);
-    const qint64 tgt = in.integer(u"TgtLangNo"_s, true);
+    VLSimFields in(request);
+    const QString memoryId = in.text(u"MemoryId"_s).value_or(QString());
+    const QString fileId = in.text(u"FileId"_s).value_or(QString());
+    const qint64 src = in.integer(u"SrcLangNo"_s, VLSimFields::Required, VLSimFields::Int64).value_or(0);
+    const qint64 tgt = in.integer(u"TgtLangNo"_s, VLSimFields::Required, VLSimFields::Int64).value_or(0);
     if (!in.ok())
         return in.error();
     const VLSimMemory *memory = store.memories.findMemory(memoryId);
