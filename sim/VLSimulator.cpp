@@ -1,6 +1,7 @@
 #include "VLSimulator.h"
 
 #include "VLSimCodes.h"
+#include "VLSimFields.h"
 #include "VLSimRequest.h"
 #include "VLSimRoutes.h"
 #include "VLSimServer.h"
@@ -358,7 +359,8 @@ void VLSimulator::handle(VLSimServer &server, quint64 exchange, const QHttpServe
         bodyIsObject = document.isObject();
         request.params = document.object();
     }
-    request.passport = request.text(QStringLiteral("Passport")).value_or(QString());
+    VLSimFields identity(request);
+    request.passport = identity.text(QStringLiteral("Passport"), VLSimFields::Optional).value_or(QString());
     request.account = m_store.accountForPassport(request.passport);
 
     VLSimJournalEntry entry;
@@ -422,8 +424,9 @@ VLSimulator::Outcome VLSimulator::answer(VLSimRequest &request, bool bodyIsObjec
                     VLSimReply::fail(VLSimCode::MalformedBody, QStringLiteral("The request body is not a JSON object."))};
         }
     }
-    if (request.text(QStringLiteral("AppId")) != QLatin1String(VLSimIdentity::AppId)
-        || request.text(QStringLiteral("ClientId")) != QLatin1String(VLSimIdentity::ClientId)) {
+    VLSimFields identity(request);
+    if (identity.text(QStringLiteral("AppId"), VLSimFields::Optional) != QLatin1String(VLSimIdentity::AppId)
+        || identity.text(QStringLiteral("ClientId"), VLSimFields::Optional) != QLatin1String(VLSimIdentity::ClientId)) {
         return {Outcome::Reply,
                 VLSimReply::fail(VLSimCode::BadClientIdentifiers, QStringLiteral("Unknown AppId or ClientId."))};
     }

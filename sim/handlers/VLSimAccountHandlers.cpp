@@ -1,6 +1,7 @@
 #include "VLSimAccountHandlers.h"
 
 #include "VLSimCodes.h"
+#include "VLSimFields.h"
 #include "VLSimReply.h"
 #include "VLSimRequest.h"
 #include "VLSimStore.h"
@@ -19,16 +20,12 @@ QString newPassport()
 
 VLSimReply login(const VLSimRequest &request, VLSimStore &store)
 {
-    const std::optional<QString> name = request.text(QStringLiteral("LoginName"));
-    if (!name)
-        return request.badField(QStringLiteral("LoginName"));
-    const std::optional<QString> password = request.text(QStringLiteral("EncryptPwd"));
-    if (!password)
-        return request.badField(QStringLiteral("EncryptPwd"));
-    const QString ipKey = QStringLiteral("Ip");
-    const std::optional<QString> ip = request.text(ipKey);
-    if (request.has(ipKey) && !ip)
-        return request.badField(ipKey);
+    VLSimFields in(request);
+    const std::optional<QString> name = in.text(QStringLiteral("LoginName"));
+    const std::optional<QString> password = in.text(QStringLiteral("EncryptPwd"));
+    const std::optional<QString> ip = in.text(QStringLiteral("Ip"), VLSimFields::Optional);
+    if (!in.ok())
+        return in.error();
 
     VLSimAccount *account = store.findAccount(*name);
     if (!account || account->Password != *password)
@@ -47,26 +44,6 @@ VLSimReply logOut(const VLSimRequest &request, VLSimStore &)
     return VLSimReply::ok({{QStringLiteral("Result"), userInfoJson(*request.account)}});
 }
 
-
-// A required text field; the failure to answer when it is missing or no text.
-std::optional<VLSimReply> readText(const VLSimRequest &request, const QString &key, QString &out)
-{
-    const std::optional<QString> value = request.text(key);
-    if (!value)
-        return request.badField(key);
-    out = *value;
-    return std::nullopt;
-}
-
-// An optional text field: absent is fine, anything but text is not.
-std::optional<VLSimReply> badOptionalText(const VLSimRequest &request, std::initializer_list<QString> keys)
-{
-    for (const QString &key : keys) {
-        if (request.has(key) && !request.text(key))
-            return request.badField(key);
-    }
-    return std::nullopt;
-}
 
 // The service acts on the passport's account only; naming another one is refused.
 VLSimReply notOwnAccount()
@@ -108,19 +85,20 @@ VLSimReply resultCodeReply(int resultCode, const QString &errorText, QJsonObject
 
 VLSimReply loginEncrypt(const VLSimRequest &request, VLSimStore &store)
 {
-    QString name, password;
-    if (auto bad = readText(request, QStringLiteral("LoginName"), name))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("EncryptPwd"), password))
-        return *bad;
-    if (auto bad = badOptionalText(request, {QStringLiteral("Ip"), QStringLiteral("appId"), QStringLiteral("clientId")}))
-        return *bad;
+    VLSimFields in(request);
+    const QString name = in.text(QStringLiteral("LoginName")).value_or(QString());
+    const QString password = in.text(QStringLiteral("EncryptPwd")).value_or(QString());
+    const QString ip = in.text(QStringLiteral("Ip"), VLSimFields::Optional).value_or(QString());
+    in.text(QStringLiteral("appId"), VLSimFields::Optional);
+    in.text(QStringLiteral("clientId"), VLSimFields::Optional);
+    if (!in.ok())
+        return in.error();
     VLSimAccount *account = store.findAccount(name);
     if (!account || account->Password != password)
         return VLSimReply::fail(VLSimCode::LoginFailed, QStringLiteral("The account name or the password is wrong."));
     account->Passport = newPassport();
     account->LastLoginTime = QDateTime::currentDateTime();
-    account->LastLoginIP = request.text(QStringLiteral("Ip")).value_or(QString());
+    account->LastLoginIP = ip;
     return resultCodeReply(0, QString(),
                            {{QStringLiteral("loginuser"), userInfoJson(*account)},
                             {QStringLiteral("CompanyKey"), account->Companykey},
@@ -130,13 +108,14 @@ VLSimReply loginEncrypt(const VLSimRequest &request, VLSimStore &store)
 // Registers a new account; with signIn it is signed in at once and the reply carries it.
 VLSimReply registerAccount(const VLSimRequest &request, VLSimStore &store, bool signIn)
 {
-    QString name, password;
-    if (auto bad = readText(request, QStringLiteral("Account"), name))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("EncryptPwd"), password))
-        return *bad;
-    if (auto bad = badOptionalText(request, {QStringLiteral("Email"), QStringLiteral("Phone"), QStringLiteral("Ip")}))
-        return *bad;
+    VLSimFields in(request);
+    const QString name = in.text(QStringLiteral("Account")).value_or(QString());
+    const QString password = in.text(QStringLiteral("EncryptPwd")).value_or(QString());
+    const QString email = in.text(QStringLiteral("Email"), VLSimFields::Optional).value_or(QString());
+    const QString phone = in.text(QStringLiteral("Phone"), VLSimFields::Optional).value_or(QString());
+    const QString ip = in.text(QStringLiteral("Ip"), VLSimFields::Optional).value_or(QString());
+    if (!in.ok())
+        return in.error();
     const QString refused = name.trimmed().isEmpty() || password.isEmpty()
                                 ? QStringLiteral("The account name and the password must not be empty.")
                             : store.findAccount(name) ? QStringLiteral("The account name is taken.")
@@ -148,8 +127,8 @@ VLSimReply registerAccount(const VLSimRequest &request, VLSimStore &store, bool 
     fresh.Account = name;
     fresh.NickName = name;
     fresh.Password = password;
-    fresh.Email = request.text(QStringLiteral("Email")).value_or(QString());
-    fresh.Mobile = request.text(QStringLiteral("Phone")).value_or(QString());
+    fresh.Email = email;
+    fresh.Mobile = phone;
     fresh.CreateTime = QDateTime::currentDateTime();
     VLSimAccount &account = store.addAccount(fresh);
     account.Companykey = QStringLiteral("company-") + account.Id;
@@ -158,7 +137,7 @@ VLSimReply registerAccount(const VLSimRequest &request, VLSimStore &store, bool 
     if (signIn) {
         account.Passport = newPassport();
         account.LastLoginTime = QDateTime::currentDateTime();
-        account.LastLoginIP = request.text(QStringLiteral("Ip")).value_or(QString());
+        account.LastLoginIP = ip;
         fields.insert(QStringLiteral("loginuser"), userInfoJson(account));
     }
     return resultCodeReply(0, QString(), fields);
@@ -180,13 +159,12 @@ VLSimReply changePassport(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply updatePasswordOnLogin(const VLSimRequest &request, VLSimStore &)
 {
-    QString account, oldPassword, newPassword;
-    if (auto bad = readText(request, QStringLiteral("Account"), account))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("OldPassword"), oldPassword))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("NewPassword"), newPassword))
-        return *bad;
+    VLSimFields in(request);
+    const QString account = in.text(QStringLiteral("Account")).value_or(QString());
+    const QString oldPassword = in.text(QStringLiteral("OldPassword")).value_or(QString());
+    const QString newPassword = in.text(QStringLiteral("NewPassword")).value_or(QString());
+    if (!in.ok())
+        return in.error();
     if (account != request.account->Account)
         return notOwnAccount();
     if (oldPassword != request.account->Password)
@@ -199,23 +177,23 @@ VLSimReply updatePasswordOnLogin(const VLSimRequest &request, VLSimStore &)
 
 VLSimReply updatePassword(const VLSimRequest &request, VLSimStore &)
 {
-    QString newPassword, verId, verCode;
-    if (auto bad = badOptionalText(request, {QStringLiteral("Mobile"), QStringLiteral("Email")}))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("NewPassword"), newPassword))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("VerId"), verId))
-        return *bad;
-    if (auto bad = readText(request, QStringLiteral("VerCode"), verCode))
-        return *bad;
+    VLSimFields in(request);
+    in.text(QStringLiteral("Mobile"), VLSimFields::Optional);
+    in.text(QStringLiteral("Email"), VLSimFields::Optional);
+    in.text(QStringLiteral("NewPassword"));
+    in.text(QStringLiteral("VerId"));
+    in.text(QStringLiteral("VerCode"));
+    if (!in.ok())
+        return in.error();
     return VLSimReply::fail(VLSimCode::WrongVerificationCode, QStringLiteral("The verification code is wrong."));
 }
 
 VLSimReply getAccount(const VLSimRequest &request, VLSimStore &)
 {
-    QString name;
-    if (auto bad = readText(request, QStringLiteral("LoginName"), name))
-        return *bad;
+    VLSimFields in(request);
+    const QString name = in.text(QStringLiteral("LoginName")).value_or(QString());
+    if (!in.ok())
+        return in.error();
     if (name != request.account->Account)
         return notOwnAccount();
     return VLSimReply::ok({{QStringLiteral("Account"), sysAccountJson(*request.account)}});
@@ -223,20 +201,21 @@ VLSimReply getAccount(const VLSimRequest &request, VLSimStore &)
 
 VLSimReply updateAccountInfo(const VLSimRequest &request, VLSimStore &)
 {
-    QString name;
-    if (auto bad = readText(request, QStringLiteral("LoginName"), name))
-        return *bad;
-    if (auto bad = badOptionalText(request, {QStringLiteral("RealName"), QStringLiteral("Birthday")}))
-        return *bad;
-    const std::optional<qint64> sex = request.integer(QStringLiteral("Sex"));
-    if (!sex || *sex < 0 || *sex > 1)
-        return request.badField(QStringLiteral("Sex"));
+    VLSimFields in(request);
+    const QString name = in.text(QStringLiteral("LoginName")).value_or(QString());
+    const std::optional<QString> realName = in.text(QStringLiteral("RealName"), VLSimFields::Optional);
+    const std::optional<QString> birthday = in.text(QStringLiteral("Birthday"), VLSimFields::Optional);
+    const std::optional<qint64> sex = in.integer(QStringLiteral("Sex"));
+    if (sex && (*sex < 0 || *sex > 1))
+        in.wrongType(QStringLiteral("Sex"));
+    if (!in.ok())
+        return in.error();
     if (name != request.account->Account)
         return notOwnAccount();
     VLSimAccount &account = *request.account;
-    if (const auto realName = request.text(QStringLiteral("RealName")))
+    if (realName)
         account.RealName = *realName;
-    if (const auto birthday = request.text(QStringLiteral("Birthday")))
+    if (birthday)
         account.Birthday = *birthday;
     account.Sex = static_cast<int>(*sex);
     return VLSimReply::ok();
@@ -246,9 +225,10 @@ VLSimReply updateAccountInfo(const VLSimRequest &request, VLSimStore &)
 VLSimHandler checkInUse(QString VLSimAccount::*field)
 {
     return [field](const VLSimRequest &request, VLSimStore &store) {
-        QString name;
-        if (auto bad = readText(request, QStringLiteral("LoginName"), name))
-            return *bad;
+        VLSimFields in(request);
+        const QString name = in.text(QStringLiteral("LoginName")).value_or(QString());
+        if (!in.ok())
+            return in.error();
         bool inUse = false;
         for (const VLSimAccount &account : store.accounts())
             inUse = inUse || (!name.isEmpty() && account.*field == name);
@@ -263,9 +243,10 @@ VLSimReply getAccountCount(const VLSimRequest &, VLSimStore &store)
 
 VLSimReply getTransWordsById(const VLSimRequest &request, VLSimStore &)
 {
-    QString userId;
-    if (auto bad = readText(request, QStringLiteral("userId"), userId))
-        return *bad;
+    VLSimFields in(request);
+    const QString userId = in.text(QStringLiteral("userId")).value_or(QString());
+    if (!in.ok())
+        return in.error();
     if (userId != request.account->Id)
         return notOwnAccount();
     return VLSimReply::ok({{QStringLiteral("Result"), QString::number(request.account->WordsLeft)}});

@@ -2,6 +2,7 @@
 #include "VLSimReferenceHandlers.h"
 
 #include "VLSimCodes.h"
+#include "VLSimFields.h"
 #include "VLSimReply.h"
 #include "VLSimRequest.h"
 #include "VLSimStore.h"
@@ -25,175 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Reads the fields of a body (or of an object nested in it) the way the service checks
-// them: a required field must be there and not null, and every field that is there must
-// have its type. The first failure is kept and answered.
-class Fields
-{
-public:
-    enum Need { Optional, Required, NonEmpty };
-
-    Fields(const QJsonObject &object, bool fromQuery, QString prefix = {})
-        : m_object(object), m_fromQuery(fromQuery), m_prefix(std::move(prefix))
-    {
-    }
-    explicit Fields(const VLSimRequest &request) : Fields(request.params, request.isGet()) {}
-
-    bool ok() const { return !m_error.has_value(); }
-    const VLSimReply &error() const { return *m_error; }
-    void missing(const QString &key)
-    {
-        fail(VLSimCode::MissingField, u"The field %1 is required."_s.arg(m_prefix + key));
-    }
-    void wrongType(const QString &key)
-    {
-        fail(VLSimCode::WrongFieldType, u"The field %1 has the wrong type."_s.arg(m_prefix + key));
-    }
-
-    std::optional<QString> text(const QString &key, Need need = Optional)
-    {
-        const QJsonValue value = present(key, need);
-        if (value.isUndefined())
-            return std::nullopt;
-        if (!value.isString()) {
-            wrongType(key);
-            return std::nullopt;
-        }
-        if (need == NonEmpty && value.toString().trimmed().isEmpty()) {
-            missing(key);
-            return std::nullopt;
-        }
-        return value.toString();
-    }
-
-    std::optional<qint64> integer(const QString &key, Need need = Optional, bool wide = false)
-    {
-        const QJsonValue value = present(key, need);
-        if (value.isUndefined())
-            return std::nullopt;
-        std::optional<qint64> result;
-        if (m_fromQuery && value.isString()) {
-            bool ok = false;
-            const qint64 parsed = value.toString().toLongLong(&ok);
-            if (ok)
-                result = parsed;
-        } else if (value.isDouble()) {
-            const double d = value.toDouble();
-            if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15)
-                result = value.toInteger();
-        }
-        const qint64 low = wide ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint32>::min();
-        const qint64 high = wide ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint32>::max();
-        if (!result || *result < low || *result > high) {
-            wrongType(key);
-            return std::nullopt;
-        }
-        return result;
-    }
-
-    std::optional<double> real(const QString &key, Need need = Optional)
-    {
-        const QJsonValue value = present(key, need);
-        if (value.isUndefined())
-            return std::nullopt;
-        if (!value.isDouble()) {
-            wrongType(key);
-            return std::nullopt;
-        }
-        return value.toDouble();
-    }
-
-    std::optional<bool> boolean(const QString &key, Need need = Optional)
-    {
-        const QJsonValue value = present(key, need);
-        if (value.isUndefined())
-            return std::nullopt;
-        if (value.isBool())
-            return value.toBool();
-        if (value.isDouble() && (value.toDouble() == 0 || value.toDouble() == 1))
-            return value.toDouble() == 1;
-        if (m_fromQuery && value.isString()) {
-            const QString s = value.toString();
-            if (s == "1"_L1 || s.compare("true"_L1, Qt::CaseInsensitive) == 0)
-                return true;
-            if (s == "0"_L1 || s.compare("false"_L1, Qt::CaseInsensitive) == 0)
-                return false;
-        }
-        wrongType(key);
-        return std::nullopt;
-    }
-
-    std::optional<QJsonObject> object(const QString &key, Need need = Optional)
-    {
-        const QJsonValue value = present(key, need);
-        if (value.isUndefined())
-            return std::nullopt;
-        if (!value.isObject()) {
-            wrongType(key);
-            return std::nullopt;
-        }
-        return value.toObject();
-    }
-
-    std::optional<QJsonArray> array(const QString &key, Need need = Optional)
-    {
-        const QJsonValue value = present(key, need);
-        if (value.isUndefined())
-            return std::nullopt;
-        if (!value.isArray()) {
-            wrongType(key);
-            return std::nullopt;
-        }
-        if (need == NonEmpty && value.toArray().isEmpty()) {
-            missing(key);
-            return std::nullopt;
-        }
-        return value.toArray();
-    }
-
-    std::optional<QStringList> textList(const QString &key, Need need = Optional)
-    {
-        const std::optional<QJsonArray> list = array(key, need);
-        if (!list)
-            return std::nullopt;
-        QStringList result;
-        for (const QJsonValue &element : *list) {
-            if (!element.isString()) {
-                wrongType(key);
-                return std::nullopt;
-            }
-            result.append(element.toString());
-        }
-        return result;
-    }
-
-private:
-    // Undefined when the field is absent or null (then a required one fails) or when an
-    // earlier field failed already.
-    QJsonValue present(const QString &key, Need need)
-    {
-        if (m_error)
-            return QJsonValue(QJsonValue::Undefined);
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull()) {
-            if (need != Optional)
-                missing(key);
-            return QJsonValue(QJsonValue::Undefined);
-        }
-        return value;
-    }
-    void fail(int code, const QString &text)
-    {
-        if (!m_error)
-            m_error = VLSimReply::fail(code, text);
-    }
-
-    QJsonObject m_object;
-    bool m_fromQuery = false;
-    QString m_prefix;
-    std::optional<VLSimReply> m_error;
-};
 
 // Another account's memories, pairs and sentences are not there for this passport.
 std::optional<VLSimReply> otherAccount(const VLSimRequest &request, const std::optional<QString> &named)
@@ -405,9 +237,9 @@ struct ListFilter
     int order = 0; // CreateDate: -1 newest first, 1 oldest first, 0 as created
 };
 
-std::optional<QDate> readDate(Fields &fields, const QString &key)
+std::optional<QDate> readDate(VLSimFields &fields, const QString &key)
 {
-    const std::optional<QString> text = fields.text(key);
+    const std::optional<QString> text = fields.text(key, VLSimFields::Optional);
     if (!text || text->isEmpty())
         return QDate();
     for (const QString &format : {u"yyyy-MM-dd"_s, u"yyyy/MM/dd"_s, u"yyyy/M/d"_s, u"yyyy-M-d"_s}) {
@@ -419,9 +251,9 @@ std::optional<QDate> readDate(Fields &fields, const QString &key)
     return std::nullopt;
 }
 
-std::optional<qint64> readCodeText(Fields &fields, const QString &key)
+std::optional<qint64> readCodeText(VLSimFields &fields, const QString &key)
 {
-    const std::optional<QString> text = fields.text(key);
+    const std::optional<QString> text = fields.text(key, VLSimFields::Optional);
     if (!text || text->isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -433,18 +265,18 @@ std::optional<qint64> readCodeText(Fields &fields, const QString &key)
 
 std::optional<VLSimReply> readListFilter(const VLSimRequest &request, ListFilter &filter)
 {
-    Fields fields(request);
-    const std::optional<QString> account = fields.text(u"Account"_s);
-    filter.meName = fields.text(u"MeName"_s).value_or(QString());
-    const qint64 src = fields.integer(u"SrcLang"_s).value_or(0);
-    const qint64 tgt = fields.integer(u"TgtLang"_s).value_or(0);
+    VLSimFields fields(request);
+    const std::optional<QString> account = fields.text(u"Account"_s, VLSimFields::Optional);
+    filter.meName = fields.text(u"MeName"_s, VLSimFields::Optional).value_or(QString());
+    const qint64 src = fields.integer(u"SrcLang"_s, VLSimFields::Optional).value_or(0);
+    const qint64 tgt = fields.integer(u"TgtLang"_s, VLSimFields::Optional).value_or(0);
     filter.domainFirst = readCodeText(fields, u"DomainFirst"_s);
     filter.domainSecond = readCodeText(fields, u"DomainSecond"_s);
     const std::optional<QDate> start = readDate(fields, u"StartTime"_s);
     const std::optional<QDate> end = readDate(fields, u"EndTime"_s);
-    const std::optional<QJsonObject> orderBy = fields.object(u"Orderby"_s);
-    filter.from = fields.integer(u"From"_s).value_or(1);
-    filter.limit = fields.integer(u"Limit"_s).value_or(0);
+    const std::optional<QJsonObject> orderBy = fields.object(u"Orderby"_s, VLSimFields::Optional);
+    filter.from = fields.integer(u"From"_s, VLSimFields::Optional).value_or(1);
+    filter.limit = fields.integer(u"Limit"_s, VLSimFields::Optional).value_or(0);
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))
@@ -509,10 +341,10 @@ QList<const VLSimMemory *> listMemories(VLSimStore &store, const ListFilter &fil
 
 VLSimReply getMemoryByMeName(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> account = fields.text(u"Account"_s);
-    const qint64 isDefault = fields.integer(u"IsDefault"_s).value_or(0);
-    const std::optional<QString> name = fields.text(u"MeName"_s);
+    VLSimFields fields(request);
+    const std::optional<QString> account = fields.text(u"Account"_s, VLSimFields::Optional);
+    const qint64 isDefault = fields.integer(u"IsDefault"_s, VLSimFields::Optional).value_or(0);
+    const std::optional<QString> name = fields.text(u"MeName"_s, VLSimFields::Optional);
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))
@@ -570,24 +402,24 @@ VLSimReply getMemorysByPage(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply create(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QJsonObject> mMemory = fields.object(u"mMMemory"_s, Fields::Required);
+    VLSimFields fields(request);
+    const std::optional<QJsonObject> mMemory = fields.object(u"mMMemory"_s);
     if (!fields.ok())
         return fields.error();
-    Fields outer(*mMemory, false, u"mMMemory."_s);
-    const std::optional<QJsonObject> body = outer.object(u"Memory"_s, Fields::Required);
-    const std::optional<QJsonArray> groups = outer.array(u"MemoryGroupList"_s);
+    VLSimFields outer(*mMemory, false, u"mMMemory."_s);
+    const std::optional<QJsonObject> body = outer.object(u"Memory"_s);
+    const std::optional<QJsonArray> groups = outer.array(u"MemoryGroupList"_s, VLSimFields::Optional);
     if (!outer.ok())
         return outer.error();
-    Fields inner(*body, false, u"mMMemory.Memory."_s);
-    const std::optional<QString> id = inner.text(u"Id"_s);
-    const std::optional<QString> name = inner.text(u"MeName"_s, Fields::NonEmpty);
-    const std::optional<QString> account = inner.text(u"Account"_s);
-    const std::optional<QString> companyKey = inner.text(u"CompanyKey"_s);
-    const std::optional<QString> number = inner.text(u"MeNumber"_s);
-    const qint64 domain = inner.integer(u"Domain"_s, Fields::Optional, true).value_or(0);
-    inner.integer(u"IsDefault"_s);
-    inner.text(u"CreateDate"_s);
+    VLSimFields inner(*body, false, u"mMMemory.Memory."_s);
+    const std::optional<QString> id = inner.text(u"Id"_s, VLSimFields::Optional);
+    const std::optional<QString> name = inner.text(u"MeName"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> account = inner.text(u"Account"_s, VLSimFields::Optional);
+    const std::optional<QString> companyKey = inner.text(u"CompanyKey"_s, VLSimFields::Optional);
+    const std::optional<QString> number = inner.text(u"MeNumber"_s, VLSimFields::Optional);
+    const qint64 domain = inner.integer(u"Domain"_s, VLSimFields::Optional, VLSimFields::Int64).value_or(0);
+    inner.integer(u"IsDefault"_s, VLSimFields::Optional);
+    inner.text(u"CreateDate"_s, VLSimFields::Optional);
     if (!inner.ok())
         return inner.error();
     if (auto refused = otherAccount(request, account))
@@ -597,9 +429,9 @@ VLSimReply create(const VLSimRequest &request, VLSimStore &store)
     for (qsizetype i = 0; groups && i < groups->size(); ++i) {
         if (!groups->at(i).isObject())
             return VLSimReply::fail(VLSimCode::WrongFieldType, u"The field mMMemory.MemoryGroupList has the wrong type."_s);
-        Fields group(groups->at(i).toObject(), false, u"mMMemory.MemoryGroupList[%1]."_s.arg(i));
-        const qint64 src = group.integer(u"SrcLangNo"_s).value_or(0);
-        const qint64 tgt = group.integer(u"TgtLangNo"_s).value_or(0);
+        VLSimFields group(groups->at(i).toObject(), false, u"mMMemory.MemoryGroupList[%1]."_s.arg(i));
+        const qint64 src = group.integer(u"SrcLangNo"_s, VLSimFields::Optional).value_or(0);
+        const qint64 tgt = group.integer(u"TgtLangNo"_s, VLSimFields::Optional).value_or(0);
         if (!group.ok())
             return group.error();
         languages.append({vlSimLanguageCode(src), vlSimLanguageCode(tgt)});
@@ -626,10 +458,10 @@ VLSimReply create(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply update(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> id = fields.text(u"MemoryId"_s, Fields::NonEmpty);
-    const std::optional<QString> name = fields.text(u"MeName"_s, Fields::NonEmpty);
-    const std::optional<qint64> domain = fields.integer(u"Domain"_s, Fields::Optional, true);
+    VLSimFields fields(request);
+    const std::optional<QString> id = fields.text(u"MemoryId"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> name = fields.text(u"MeName"_s, VLSimFields::NonEmpty);
+    const std::optional<qint64> domain = fields.integer(u"Domain"_s, VLSimFields::Optional, VLSimFields::Int64);
     if (!fields.ok())
         return fields.error();
     VLSimMemory *memory = ownMemory(store, request, *id);
@@ -644,8 +476,8 @@ VLSimReply update(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply removeDocs(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> text = fields.text(u"MemoryIds"_s, Fields::NonEmpty);
+    VLSimFields fields(request);
+    const std::optional<QString> text = fields.text(u"MemoryIds"_s, VLSimFields::NonEmpty);
     if (!fields.ok())
         return fields.error();
     QStringList ids;
@@ -672,10 +504,10 @@ VLSimReply removeDocs(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply saveCorpora(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QJsonArray> pairs = fields.array(u"MemoryCopus"_s, Fields::NonEmpty);
-    const std::optional<QString> src = fields.text(u"SrcLangCode"_s, Fields::NonEmpty);
-    const std::optional<QString> tgt = fields.text(u"TgtLangCode"_s, Fields::NonEmpty);
+    VLSimFields fields(request);
+    const std::optional<QJsonArray> pairs = fields.array(u"MemoryCopus"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> src = fields.text(u"SrcLangCode"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> tgt = fields.text(u"TgtLangCode"_s, VLSimFields::NonEmpty);
     if (!fields.ok())
         return fields.error();
 
@@ -685,17 +517,17 @@ VLSimReply saveCorpora(const VLSimRequest &request, VLSimStore &store)
         const QString prefix = u"MemoryCopus[%1]."_s.arg(i);
         if (!pairs->at(i).isObject())
             return VLSimReply::fail(VLSimCode::WrongFieldType, u"The field MemoryCopus has the wrong type."_s);
-        Fields pair(pairs->at(i).toObject(), false, prefix);
+        VLSimFields pair(pairs->at(i).toObject(), false, prefix);
         VLSimCorpus corpus;
-        corpus.Id = pair.text(u"Id"_s).value_or(QString());
-        corpus.MemoryId = pair.text(u"MemoryId"_s, Fields::NonEmpty).value_or(QString());
-        corpus.SrcText = pair.text(u"SrcText"_s, Fields::NonEmpty).value_or(QString());
-        corpus.TgtText = pair.text(u"TgtText"_s, Fields::NonEmpty).value_or(QString());
-        const std::optional<QString> account = pair.text(u"Account"_s);
-        corpus.CompanyKey = pair.text(u"CompanyKey"_s).value_or(request.account->Companykey);
-        const std::optional<qint64> domain = pair.integer(u"Domain"_s, Fields::Optional, true);
-        corpus.IsActive = pair.boolean(u"IsActive"_s).value_or(true);
-        corpus.IsPrivate = pair.boolean(u"IsPrivate"_s).value_or(true);
+        corpus.Id = pair.text(u"Id"_s, VLSimFields::Optional).value_or(QString());
+        corpus.MemoryId = pair.text(u"MemoryId"_s, VLSimFields::NonEmpty).value_or(QString());
+        corpus.SrcText = pair.text(u"SrcText"_s, VLSimFields::NonEmpty).value_or(QString());
+        corpus.TgtText = pair.text(u"TgtText"_s, VLSimFields::NonEmpty).value_or(QString());
+        const std::optional<QString> account = pair.text(u"Account"_s, VLSimFields::Optional);
+        corpus.CompanyKey = pair.text(u"CompanyKey"_s, VLSimFields::Optional).value_or(request.account->Companykey);
+        const std::optional<qint64> domain = pair.integer(u"Domain"_s, VLSimFields::Optional, VLSimFields::Int64);
+        corpus.IsActive = pair.boolean(u"IsActive"_s, VLSimFields::Optional).value_or(true);
+        corpus.IsPrivate = pair.boolean(u"IsPrivate"_s, VLSimFields::Optional).value_or(true);
         if (!pair.ok())
             return pair.error();
         if (auto refused = otherAccount(request, account))
@@ -758,22 +590,22 @@ QJsonArray findPairs(VLSimStore &store, const VLSimRequest &request, const PairQ
 
 VLSimReply search(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> memoryId = fields.text(u"MemoryId"_s);
-    const std::optional<QStringList> memoryIds = fields.textList(u"MemoryIds"_s);
-    const std::optional<QString> account = fields.text(u"Account"_s);
-    fields.text(u"CompanyKey"_s);
-    fields.text(u"KeyLangCode"_s);
-    fields.object(u"Orderby"_s);
-    fields.integer(u"Minimum"_s);
+    VLSimFields fields(request);
+    const std::optional<QString> memoryId = fields.text(u"MemoryId"_s, VLSimFields::Optional);
+    const std::optional<QStringList> memoryIds = fields.texts(u"MemoryIds"_s, VLSimFields::Optional);
+    const std::optional<QString> account = fields.text(u"Account"_s, VLSimFields::Optional);
+    fields.text(u"CompanyKey"_s, VLSimFields::Optional);
+    fields.text(u"KeyLangCode"_s, VLSimFields::Optional);
+    fields.object(u"Orderby"_s, VLSimFields::Optional);
+    fields.integer(u"Minimum"_s, VLSimFields::Optional);
     PairQuery query;
-    query.keyword = fields.text(u"Keyword"_s).value_or(QString()).trimmed();
-    query.srcCode = fields.text(u"SrcLangCode"_s).value_or(QString());
-    query.tgtCode = fields.text(u"TgtLangCode"_s).value_or(QString());
-    const qint64 srcNo = fields.integer(u"SrcLangNo"_s).value_or(0);
-    const qint64 tgtNo = fields.integer(u"TgtLangNo"_s).value_or(0);
-    const qint64 pageNumber = fields.integer(u"PageCurrent"_s).value_or(1);
-    const qint64 pageSize = fields.integer(u"PageSize"_s).value_or(0);
+    query.keyword = fields.text(u"Keyword"_s, VLSimFields::Optional).value_or(QString()).trimmed();
+    query.srcCode = fields.text(u"SrcLangCode"_s, VLSimFields::Optional).value_or(QString());
+    query.tgtCode = fields.text(u"TgtLangCode"_s, VLSimFields::Optional).value_or(QString());
+    const qint64 srcNo = fields.integer(u"SrcLangNo"_s, VLSimFields::Optional).value_or(0);
+    const qint64 tgtNo = fields.integer(u"TgtLangNo"_s, VLSimFields::Optional).value_or(0);
+    const qint64 pageNumber = fields.integer(u"PageCurrent"_s, VLSimFields::Optional).value_or(1);
+    const qint64 pageSize = fields.integer(u"PageSize"_s, VLSimFields::Optional).value_or(0);
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))
@@ -785,8 +617,14 @@ VLSimReply search(const VLSimRequest &request, VLSimStore &store)
     query.memoryIds = memoryIds.value_or(QStringList());
     if (memoryId && !memoryId->isEmpty() && !query.memoryIds.contains(*memoryId))
         query.memoryIds.append(*memoryId);
-    if (query.memoryIds.isEmpty())
-        return request.badField(u"MemoryIds"_s);
+    if (query.memoryIds.isEmpty()) {
+        // An empty list is there but holds nothing to search.
+        if (memoryIds)
+            fields.wrongType(u"MemoryIds"_s);
+        else
+            fields.missing(u"MemoryIds"_s);
+        return fields.error();
+    }
     for (const QString &id : query.memoryIds) {
         if (!ownMemory(store, request, id))
             return unknownMemory();
@@ -797,16 +635,16 @@ VLSimReply search(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply relatedSearch(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> account = fields.text(u"Account"_s);
-    const std::optional<QString> keyword = fields.text(u"KeyWord"_s, Fields::Required);
-    fields.integer(u"MemoryId"_s);
-    fields.text(u"Minimum"_s);
-    const qint64 pageSize = fields.integer(u"PageSize"_s).value_or(0);
-    const qint64 pageIndex = fields.integer(u"PageIndex"_s).value_or(1);
+    VLSimFields fields(request);
+    const std::optional<QString> account = fields.text(u"Account"_s, VLSimFields::Optional);
+    const std::optional<QString> keyword = fields.text(u"KeyWord"_s);
+    fields.integer(u"MemoryId"_s, VLSimFields::Optional);
+    fields.text(u"Minimum"_s, VLSimFields::Optional);
+    const qint64 pageSize = fields.integer(u"PageSize"_s, VLSimFields::Optional).value_or(0);
+    const qint64 pageIndex = fields.integer(u"PageIndex"_s, VLSimFields::Optional).value_or(1);
     PairQuery query;
-    query.srcCode = fields.text(u"SrcLangCode"_s).value_or(QString());
-    query.tgtCode = fields.text(u"TgtLangCode"_s).value_or(QString());
+    query.srcCode = fields.text(u"SrcLangCode"_s, VLSimFields::Optional).value_or(QString());
+    query.tgtCode = fields.text(u"TgtLangCode"_s, VLSimFields::Optional).value_or(QString());
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))
@@ -820,11 +658,11 @@ VLSimReply relatedSearch(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply deleteCorporaByIds(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QStringList> ids = fields.textList(u"Ids"_s, Fields::NonEmpty);
-    const std::optional<QStringList> memoryIds = fields.textList(u"MemoryIds"_s, Fields::NonEmpty);
-    fields.text(u"SrcLangCode"_s);
-    fields.text(u"TgtLangCode"_s);
+    VLSimFields fields(request);
+    const std::optional<QStringList> ids = fields.texts(u"Ids"_s, VLSimFields::NonEmpty);
+    const std::optional<QStringList> memoryIds = fields.texts(u"MemoryIds"_s, VLSimFields::NonEmpty);
+    fields.text(u"SrcLangCode"_s, VLSimFields::Optional);
+    fields.text(u"TgtLangCode"_s, VLSimFields::Optional);
     if (!fields.ok())
         return fields.error();
     for (const QString &id : *memoryIds) {
@@ -1054,36 +892,36 @@ bool containsText(const QString &text, const QString &key, bool caseSensitive)
 
 VLSimReply getFragmentBySearch(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> projectId = fields.text(u"ProjectId"_s);
-    const std::optional<QString> taskId = fields.text(u"TaskId"_s, Fields::NonEmpty);
-    fields.text(u"SubPId"_s);
-    const std::optional<QJsonObject> range = fields.object(u"DId"_s);
-    const QString srcKey = fields.text(u"SrcTextKey"_s).value_or(QString());
-    const QString tgtKey = fields.text(u"TgtTextKey"_s).value_or(QString());
-    const QString otherKey = fields.text(u"OtherTxtKey"_s).value_or(QString());
-    const QString status = fields.text(u"SearchStatus"_s).value_or(QString());
-    const bool sensitive = fields.boolean(u"IsSensitive"_s).value_or(false);
-    const qint64 targetEmpty = fields.integer(u"IsTgtEmpty"_s).value_or(0);
-    const qint64 pageIndex = fields.integer(u"PageIndex"_s).value_or(1);
-    const qint64 pageSize = fields.integer(u"PageSize"_s).value_or(0);
-    fields.object(u"Orderby"_s);
-    const std::optional<QJsonObject> orderBy2 = fields.object(u"OrderBy2"_s);
+    VLSimFields fields(request);
+    const std::optional<QString> projectId = fields.text(u"ProjectId"_s, VLSimFields::Optional);
+    const std::optional<QString> taskId = fields.text(u"TaskId"_s, VLSimFields::NonEmpty);
+    fields.text(u"SubPId"_s, VLSimFields::Optional);
+    const std::optional<QJsonObject> range = fields.object(u"DId"_s, VLSimFields::Optional);
+    const QString srcKey = fields.text(u"SrcTextKey"_s, VLSimFields::Optional).value_or(QString());
+    const QString tgtKey = fields.text(u"TgtTextKey"_s, VLSimFields::Optional).value_or(QString());
+    const QString otherKey = fields.text(u"OtherTxtKey"_s, VLSimFields::Optional).value_or(QString());
+    const QString status = fields.text(u"SearchStatus"_s, VLSimFields::Optional).value_or(QString());
+    const bool sensitive = fields.boolean(u"IsSensitive"_s, VLSimFields::Optional).value_or(false);
+    const qint64 targetEmpty = fields.integer(u"IsTgtEmpty"_s, VLSimFields::Optional).value_or(0);
+    const qint64 pageIndex = fields.integer(u"PageIndex"_s, VLSimFields::Optional).value_or(1);
+    const qint64 pageSize = fields.integer(u"PageSize"_s, VLSimFields::Optional).value_or(0);
+    fields.object(u"Orderby"_s, VLSimFields::Optional);
+    const std::optional<QJsonObject> orderBy2 = fields.object(u"OrderBy2"_s, VLSimFields::Optional);
     if (!fields.ok())
         return fields.error();
     double first = 0;
     double last = 0;
     if (range) {
-        Fields bounds(*range, false, u"DId."_s);
-        first = bounds.real(u"StarValue"_s, Fields::Required).value_or(0);
-        last = bounds.real(u"EndValue"_s, Fields::Required).value_or(0);
+        VLSimFields bounds(*range, false, u"DId."_s);
+        first = bounds.number(u"StarValue"_s).value_or(0);
+        last = bounds.number(u"EndValue"_s).value_or(0);
         if (!bounds.ok())
             return bounds.error();
     }
     bool descending = false;
     if (orderBy2) {
-        Fields order(*orderBy2, false, u"OrderBy2."_s);
-        descending = order.integer(u"DId"_s, Fields::Required).value_or(1) < 0;
+        VLSimFields order(*orderBy2, false, u"OrderBy2."_s);
+        descending = order.integer(u"DId"_s).value_or(1) < 0;
         if (!order.ok())
             return order.error();
     }
@@ -1130,15 +968,15 @@ VLSimReply getFragmentBySearch(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply editFileFragmentSecComs(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> id = fields.text(u"Id"_s, Fields::NonEmpty);
-    const std::optional<QString> account = fields.text(u"account"_s);
-    const std::optional<bool> isCreate = fields.boolean(u"isCreate"_s, Fields::Required);
+    VLSimFields fields(request);
+    const std::optional<QString> id = fields.text(u"Id"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> account = fields.text(u"account"_s, VLSimFields::Optional);
+    const std::optional<bool> isCreate = fields.boolean(u"isCreate"_s);
     if (!fields.ok())
         return fields.error();
-    const std::optional<QString> note = *isCreate ? fields.text(u"note"_s, Fields::NonEmpty) : fields.text(u"note"_s);
-    const std::optional<QString> segId = *isCreate ? fields.text(u"segId"_s)
-                                                   : fields.text(u"segId"_s, Fields::NonEmpty);
+    const std::optional<QString> note = *isCreate ? fields.text(u"note"_s, VLSimFields::NonEmpty) : fields.text(u"note"_s, VLSimFields::Optional);
+    const std::optional<QString> segId = *isCreate ? fields.text(u"segId"_s, VLSimFields::Optional)
+                                                   : fields.text(u"segId"_s, VLSimFields::NonEmpty);
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))
@@ -1162,9 +1000,9 @@ VLSimReply editFileFragmentSecComs(const VLSimRequest &request, VLSimStore &stor
     return VLSimReply::ok();
 }
 
-std::optional<qint64> numberText(Fields &fields, const QString &key)
+std::optional<qint64> numberText(VLSimFields &fields, const QString &key)
 {
-    const std::optional<QString> text = fields.text(key, Fields::Required);
+    const std::optional<QString> text = fields.text(key);
     if (!text)
         return std::nullopt;
     bool ok = false;
@@ -1178,8 +1016,8 @@ std::optional<qint64> numberText(Fields &fields, const QString &key)
 
 VLSimReply fragmentSearch(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> id = fields.text(u"fileFragmentId"_s, Fields::NonEmpty);
+    VLSimFields fields(request);
+    const std::optional<QString> id = fields.text(u"fileFragmentId"_s, VLSimFields::NonEmpty);
     const std::optional<qint64> src = numberText(fields, u"langNo"_s);
     const std::optional<qint64> tgt = numberText(fields, u"tgtLangNo"_s);
     if (!fields.ok())
@@ -1212,18 +1050,18 @@ VLSimReply fragmentSearch(const VLSimRequest &request, VLSimStore &store)
 
 VLSimReply transUpdate(const VLSimRequest &request, VLSimStore &store)
 {
-    Fields fields(request);
-    const std::optional<QString> id = fields.text(u"Id"_s, Fields::NonEmpty);
-    const std::optional<QString> target = fields.text(u"tgtText"_s, Fields::NonEmpty);
-    fields.text(u"srcText"_s);
-    QString srcCode = fields.text(u"srcLangCode"_s).value_or(QString());
-    QString tgtCode = fields.text(u"tgtLangCode"_s).value_or(QString());
-    const qint64 srcNo = fields.integer(u"srcLangNo"_s).value_or(0);
-    const qint64 tgtNo = fields.integer(u"tgtLangNo"_s).value_or(0);
-    fields.text(u"companyKey"_s);
-    const QString memoryId = fields.text(u"memoryId"_s).value_or(QString());
-    const std::optional<QString> account = fields.text(u"account"_s);
-    const qint64 domain = fields.integer(u"domain"_s, Fields::Optional, true).value_or(0);
+    VLSimFields fields(request);
+    const std::optional<QString> id = fields.text(u"Id"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> target = fields.text(u"tgtText"_s, VLSimFields::NonEmpty);
+    fields.text(u"srcText"_s, VLSimFields::Optional);
+    QString srcCode = fields.text(u"srcLangCode"_s, VLSimFields::Optional).value_or(QString());
+    QString tgtCode = fields.text(u"tgtLangCode"_s, VLSimFields::Optional).value_or(QString());
+    const qint64 srcNo = fields.integer(u"srcLangNo"_s, VLSimFields::Optional).value_or(0);
+    const qint64 tgtNo = fields.integer(u"tgtLangNo"_s, VLSimFields::Optional).value_or(0);
+    fields.text(u"companyKey"_s, VLSimFields::Optional);
+    const QString memoryId = fields.text(u"memoryId"_s, VLSimFields::Optional).value_or(QString());
+    const std::optional<QString> account = fields.text(u"account"_s, VLSimFields::Optional);
+    const qint64 domain = fields.integer(u"domain"_s, VLSimFields::Optional, VLSimFields::Int64).value_or(0);
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))

@@ -1,6 +1,7 @@
 #include "VLSimReferenceHandlers.h"
 
 #include "VLSimCodes.h"
+#include "VLSimFields.h"
 #include "VLSimReply.h"
 #include "VLSimRequest.h"
 #include "VLSimStore.h"
@@ -159,16 +160,19 @@ VLSimReply domainListReply(int level = 0, qsizetype parent = -1)
 }
 
 // The fields of the domain POST actions: `code` is required, the others travel as declared.
-std::optional<VLSimReply> badDomainFields(const VLSimRequest &request)
+struct DomainFields
 {
-    const QString code = QStringLiteral("code"), lv = QStringLiteral("lv"), langCode = QStringLiteral("langCode");
-    if (!request.integer(code))
-        return request.badField(code);
-    if (request.has(lv) && !request.integer(lv))
-        return request.badField(lv);
-    if (request.has(langCode) && !request.text(langCode))
-        return request.badField(langCode);
-    return std::nullopt;
+    qint64 code = 0;
+    QString langCode;
+};
+
+std::optional<VLSimReply> readDomainFields(const VLSimRequest &request, DomainFields &out)
+{
+    VLSimFields in(request);
+    out.code = in.integer(QStringLiteral("code"), VLSimFields::Required, VLSimFields::Int64).value_or(0);
+    in.integer(QStringLiteral("lv"), VLSimFields::Optional, VLSimFields::Int64);
+    out.langCode = in.text(QStringLiteral("langCode"), VLSimFields::Optional).value_or(QString());
+    return in.ok() ? std::nullopt : std::optional<VLSimReply>(in.error());
 }
 
 VLSimReply getByAll(const VLSimRequest &, VLSimStore &)
@@ -187,9 +191,10 @@ VLSimReply languageReply(qsizetype index)
 
 VLSimReply getLanguageByCode(const VLSimRequest &request, VLSimStore &)
 {
-    const std::optional<QString> code = request.text(QStringLiteral("Code"));
-    if (!code)
-        return request.badField(QStringLiteral("Code"));
+    VLSimFields in(request);
+    const std::optional<QString> code = in.text(QStringLiteral("Code"));
+    if (!in.ok())
+        return in.error();
     for (qsizetype i = 0; i < qsizetype(std::size(languages)); ++i) {
         if (QString::fromUtf8(languages[i].code) == *code)
             return languageReply(i);
@@ -199,17 +204,19 @@ VLSimReply getLanguageByCode(const VLSimRequest &request, VLSimStore &)
 
 VLSimReply getLanguageByNo(const VLSimRequest &request, VLSimStore &)
 {
-    const std::optional<qint64> no = request.integer(QStringLiteral("No"));
-    if (!no)
-        return request.badField(QStringLiteral("No"));
+    VLSimFields in(request);
+    const std::optional<qint64> no = in.integer(QStringLiteral("No"), VLSimFields::Required, VLSimFields::Int64);
+    if (!in.ok())
+        return in.error();
     return languageReply(*no >= 1 && *no <= qint64(std::size(languages)) ? *no - 1 : -1);
 }
 
 VLSimReply getChildByCode(const VLSimRequest &request, VLSimStore &)
 {
-    if (const auto bad = badDomainFields(request))
+    DomainFields fields;
+    if (const auto bad = readDomainFields(request, fields))
         return *bad;
-    const qsizetype index = domainIndex(*request.integer(QStringLiteral("code")));
+    const qsizetype index = domainIndex(fields.code);
     if (index < 0 || domains[index].level != 1)
         return VLSimReply::ok({{QStringLiteral("DomainList"), QJsonArray()}});
     return domainListReply(2, index);
@@ -217,25 +224,28 @@ VLSimReply getChildByCode(const VLSimRequest &request, VLSimStore &)
 
 VLSimReply getDomainByCode(const VLSimRequest &request, VLSimStore &)
 {
-    if (const auto bad = badDomainFields(request))
+    DomainFields fields;
+    if (const auto bad = readDomainFields(request, fields))
         return *bad;
-    return singleDomainReply(domainIndex(*request.integer(QStringLiteral("code"))));
+    return singleDomainReply(domainIndex(fields.code));
 }
 
 VLSimReply getParentByCode(const VLSimRequest &request, VLSimStore &)
 {
-    if (const auto bad = badDomainFields(request))
+    DomainFields fields;
+    if (const auto bad = readDomainFields(request, fields))
         return *bad;
-    return singleDomainReply(parentIndex(domainIndex(*request.integer(QStringLiteral("code")))));
+    return singleDomainReply(parentIndex(domainIndex(fields.code)));
 }
 
 // Result: the names from the first level down, in Chinese for a Chinese langCode.
 VLSimReply getPathNameByCode(const VLSimRequest &request, VLSimStore &)
 {
-    if (const auto bad = badDomainFields(request))
+    DomainFields fields;
+    if (const auto bad = readDomainFields(request, fields))
         return *bad;
-    const bool chinese = request.text(QStringLiteral("langCode")).value_or(QString()).startsWith(u"zh");
-    const qsizetype index = domainIndex(*request.integer(QStringLiteral("code")));
+    const bool chinese = fields.langCode.startsWith(u"zh");
+    const qsizetype index = domainIndex(fields.code);
     if (index < 0)
         return VLSimReply::ok();
     QStringList path;
@@ -284,20 +294,21 @@ VLSimReply dictionaryReply(const std::optional<QString> &key)
 
 VLSimReply getDictionaryListByKey(const VLSimRequest &request, VLSimStore &)
 {
-    const std::optional<QString> key = request.text(QStringLiteral("key"));
-    if (!key)
-        return request.badField(QStringLiteral("key"));
+    VLSimFields in(request);
+    const std::optional<QString> key = in.text(QStringLiteral("key"));
+    if (!in.ok())
+        return in.error();
     return dictionaryReply(key);
 }
 
 VLSimReply findAllContentTypes(const VLSimRequest &request, VLSimStore &)
 {
-    for (const QString &key : {QStringLiteral("lv"), QStringLiteral("code")}) {
-        if (request.has(key) && !request.integer(key))
-            return request.badField(key);
-    }
-    if (request.has(QStringLiteral("langCode")) && !request.text(QStringLiteral("langCode")))
-        return request.badField(QStringLiteral("langCode"));
+    VLSimFields in(request);
+    in.integer(QStringLiteral("lv"), VLSimFields::Optional, VLSimFields::Int64);
+    in.integer(QStringLiteral("code"), VLSimFields::Optional, VLSimFields::Int64);
+    in.text(QStringLiteral("langCode"), VLSimFields::Optional);
+    if (!in.ok())
+        return in.error();
     QJsonArray list;
     int id = 0;
     for (const char *type : {"General", "Technical", "Legal", "Marketing"}) {

@@ -1,6 +1,7 @@
 #include "VLSimWebHandlers.h"
 
 #include "VLSimCodes.h"
+#include "VLSimFields.h"
 #include "VLSimReply.h"
 #include "VLSimRequest.h"
 #include "VLSimStore.h"
@@ -24,10 +25,13 @@ const QString refused = u"0"_s;
 // The account a request is about: it must be there and be the passport's own.
 std::optional<VLSimReply> checkAccount(const VLSimRequest &request, QString &account)
 {
-    const QString key = u"account"_s;
-    const std::optional<QString> named = request.text(key);
-    if (!named || named->isEmpty())
-        return request.badField(key);
+    VLSimFields in(request);
+    const std::optional<QString> named = in.text(u"account"_s);
+    // A blank account is there, so it answers as a wrong value rather than a missing one.
+    if (named && named->isEmpty())
+        in.wrongType(u"account"_s);
+    if (!in.ok())
+        return in.error();
     if (*named != request.account->Account)
         return VLSimReply::fail(VLSimCode::NotOwnAccount, u"The request names another account."_s);
     account = *named;
@@ -36,20 +40,17 @@ std::optional<VLSimReply> checkAccount(const VLSimRequest &request, QString &acc
 
 std::optional<QStringList> addressList(const VLSimRequest &request, std::optional<VLSimReply> &failure)
 {
-    const QString key = u"emails"_s;
-    const std::optional<QJsonArray> list = request.array(key);
-    if (!list || list->isEmpty()) {
-        failure = request.badField(key);
+    VLSimFields in(request);
+    const std::optional<QStringList> list = in.texts(u"emails"_s);
+    if (list && list->isEmpty())
+        in.wrongType(u"emails"_s);
+    if (!in.ok()) {
+        failure = in.error();
         return std::nullopt;
     }
     QStringList addresses;
-    for (const QJsonValue &value : *list) {
-        if (!value.isString()) {
-            failure = VLSimReply::fail(VLSimCode::WrongFieldType, u"The field emails has the wrong type."_s);
-            return std::nullopt;
-        }
-        addresses.append(value.toString().trimmed());
-    }
+    for (const QString &address : *list)
+        addresses.append(address.trimmed());
     return addresses;
 }
 
@@ -165,10 +166,10 @@ VLSimReply tovikEmailUpdateSend(const VLSimRequest &request, VLSimStore &store)
     QString account;
     if (auto failure = checkAccount(request, account))
         return *failure;
-    const QString key = u"issend"_s;
-    const std::optional<bool> send = request.boolean(key);
-    if (!send)
-        return request.badField(key);
+    VLSimFields in(request);
+    const std::optional<bool> send = in.boolean(u"issend"_s);
+    if (!in.ok())
+        return in.error();
     settingsOf(store, account).IsSendEmail = *send;
     return emailReply(store, account, success, u"success"_s);
 }
@@ -215,27 +216,23 @@ VLSimReply upload(const VLSimRequest &request, VLSimStore &store)
     if (auto failure = checkAccount(request, account))
         return *failure;
     VLSimFeedback feedback;
+    VLSimFields in(request);
     for (const auto &[key, target] : {std::pair{u"Title"_s, &feedback.Title}, std::pair{u"Detail"_s, &feedback.Detail},
                                       std::pair{u"Type"_s, &feedback.Type}}) {
-        const std::optional<QString> value = request.text(key);
-        if (!value || value->trimmed().isEmpty())
-            return request.badField(key);
-        *target = *value;
+        const std::optional<QString> value = in.text(key);
+        if (value && value->trimmed().isEmpty())
+            in.wrongType(key);
+        *target = value.value_or(QString());
     }
-    const QString dateKey = u"CreateDate"_s;
-    if (request.has(dateKey)) {
-        const std::optional<QString> date = request.text(dateKey);
-        if (!date || !QDate::fromString(*date, u"yyyy-MM-dd"_s).isValid())
-            return VLSimReply::fail(VLSimCode::WrongFieldType, u"The field CreateDate has the wrong type."_s);
-        feedback.CreateDate = *date;
-    }
-    const QString dataKey = u"Data"_s;
-    if (request.has(dataKey)) {
-        const std::optional<QString> data = request.text(dataKey);
-        if (!data)
-            return request.badField(dataKey);
+    const std::optional<QString> date = in.text(u"CreateDate"_s, VLSimFields::Optional);
+    if (date && !QDate::fromString(*date, u"yyyy-MM-dd"_s).isValid())
+        in.wrongType(u"CreateDate"_s);
+    const std::optional<QString> data = in.text(u"Data"_s, VLSimFields::Optional);
+    if (!in.ok())
+        return in.error();
+    feedback.CreateDate = date.value_or(QString());
+    if (data)
         feedback.dataSize = data->size();
-    }
     feedback.Id = QUuid::createUuid().toString(QUuid::Id128);
     feedback.Account = account;
     store.memories.feedback.append(feedback);

@@ -266,40 +266,6 @@ private Q_SLOTS:
                  VLSimCode::BadClientIdentifiers);
     }
 
-    void typedReaders_data()
-    {
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<bool>("isInteger");
-        QTest::addColumn<qint64>("integer");
-        QTest::newRow("POST number") << u"POST"_s << QJsonValue(42) << true << qint64(42);
-        QTest::newRow("POST large") << u"POST"_s << QJsonValue(qint64(202312011234567)) << true
-                                    << qint64(202312011234567);
-        QTest::newRow("POST fraction") << u"POST"_s << QJsonValue(4.5) << false << qint64(0);
-        QTest::newRow("POST text") << u"POST"_s << QJsonValue(u"42"_s) << false << qint64(0);
-        QTest::newRow("POST true") << u"POST"_s << QJsonValue(true) << false << qint64(0);
-        QTest::newRow("GET text") << u"GET"_s << QJsonValue(u"-7"_s) << true << qint64(-7);
-        QTest::newRow("GET not a number") << u"GET"_s << QJsonValue(u"7a"_s) << false << qint64(0);
-        QTest::newRow("GET empty") << u"GET"_s << QJsonValue(u""_s) << false << qint64(0);
-    }
-
-    void typedReaders()
-    {
-        QFETCH(QString, method);
-        QFETCH(QJsonValue, value);
-        QFETCH(bool, isInteger);
-        QFETCH(qint64, integer);
-        VLSimRequest request;
-        request.method = method;
-        request.params.insert("n"_L1, value);
-        QCOMPARE(request.integer(u"n"_s).has_value(), isInteger);
-        if (isInteger)
-            QCOMPARE(*request.integer(u"n"_s), integer);
-        QCOMPARE(request.text(u"n"_s).has_value(), value.isString());
-        QCOMPARE(request.badField(u"n"_s).serviceCode, VLSimCode::WrongFieldType);
-        QCOMPARE(request.badField(u"missing"_s).serviceCode, VLSimCode::MissingField);
-    }
-
     void journal()
     {
         post(u"/api/User/LoginVer2"_s, demoLogin(u"wrong"_s));

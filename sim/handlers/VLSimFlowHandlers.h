@@ -1,0 +1,6 @@
+#pragma once
+
+class VLSimulator;
+
+// "api/Flow" on the main host.
+void registerFlowRoutes(VLSimulator &simulator);
