@@ -22,6 +22,8 @@ struct VLSimJournalEntry
     QString passport;
     QList<QPair<QByteArray, QByteArray>> headers;
     qint64 bodySize = 0;
+    // The client's end of the connection: two requests with the same port shared one.
+    quint16 clientPort = 0;
     // Filled when the answer goes out: unset while pending, and for a connection that was
     // cut or never answered.
     int httpStatus = 0;

@@ -111,6 +111,18 @@ void VLSimServer::cut(quint64 exchange, const VLSimReply &reply)
     taken->socket->disconnectFromHost();
 }
 
+void VLSimServer::drop(quint64 exchange)
+{
+    if (std::optional<Exchange> taken = take(exchange))
+        taken->socket->disconnectFromHost();
+}
+
+quint16 VLSimServer::clientPort(quint64 exchange) const
+{
+    const auto it = m_exchanges.find(exchange);
+    return it != m_exchanges.end() && it->second.socket ? it->second.socket->peerPort() : 0;
+}
+
 void VLSimServer::closeAll()
 {
     std::map<quint64, Exchange> waiting;

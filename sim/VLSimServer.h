@@ -42,6 +42,10 @@ public:
     // Sends the status line, headers promising more body than follows, half the body, and
     // closes the connection.
     void cut(quint64 exchange, const VLSimReply &reply);
+    // Closes the connection without sending anything.
+    void drop(quint64 exchange);
+    // The client's port of the exchange's connection; 0 once it is gone.
+    quint16 clientPort(quint64 exchange) const;
     // Closes every connection still waiting for an answer.
     void closeAll();
 

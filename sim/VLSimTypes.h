@@ -32,5 +32,6 @@ enum class VLSimFault {
     Http500,            // HTTP 500
     MissingRequiredKey, // the normal reply with one key removed (see injectMissingKey)
     CloseMidReply,      // headers promise more body than is sent, then the connection closes
+    CloseBeforeReply,   // the request is handled, then the connection closes with nothing sent
     NoAnswer,           // the connection stays open and silent
 };

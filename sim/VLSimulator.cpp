@@ -14,7 +14,7 @@
 
 struct VLSimulator::Outcome
 {
-    enum Kind { Reply, Cut, Silent };
+    enum Kind { Reply, Cut, Drop, Silent };
     Kind kind = Reply;
     VLSimReply reply;
 };
@@ -373,6 +373,7 @@ void VLSimulator::handle(VLSimServer &server, quint64 exchange, const QHttpServe
     entry.passport = request.passport;
     entry.headers = request.headers;
     entry.bodySize = request.body.size();
+    entry.clientPort = server.clientPort(exchange);
     m_journal.append(entry);
     Q_EMIT requestReceived(request.controller, request.action);
 
@@ -386,6 +387,8 @@ void VLSimulator::handle(VLSimServer &server, quint64 exchange, const QHttpServe
             return;
         if (outcome.kind == Outcome::Cut) {
             target->cut(exchange, outcome.reply);
+        } else if (outcome.kind == Outcome::Drop) {
+            target->drop(exchange);
         } else {
             recordAnswer(sequence, outcome.reply);
             target->reply(exchange, outcome.reply);
@@ -471,6 +474,9 @@ VLSimulator::Outcome VLSimulator::answer(VLSimRequest &request, bool bodyIsObjec
             return {Outcome::Reply, withoutKey(normalReply(route->second, request), fault->keyPath)};
         case VLSimFault::CloseMidReply:
             return {Outcome::Cut, normalReply(route->second, request)};
+        case VLSimFault::CloseBeforeReply:
+            // Handled like a server that did the work and then lost the connection.
+            return {Outcome::Drop, normalReply(route->second, request)};
         }
     }
     return {Outcome::Reply, normalReply(route->second, request)};

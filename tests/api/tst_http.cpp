@@ -281,6 +281,82 @@ private Q_SLOTS:
         QVERIFY(!outcome.reply.ErrorResult->contains(u"127.0.0.1"));
     }
 
+    // A connection the server drops after it has done the work: the request must not go out
+    // again, on a fresh connection or on one kept from an earlier exchange.
+    void droppedConnectionIsNeverResent_data()
+    {
+        QTest::addColumn<VLSimFault>("fault");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("reused");
+        const QList<std::pair<const char *, VLSimFault>> faults{{"closed before any reply", VLSimFault::CloseBeforeReply},
+                                                               {"closed mid-reply", VLSimFault::CloseMidReply}};
+        for (const auto &[faultName, fault] : faults) {
+            for (const char *kind : {"GET", "small POST", "upload"}) {
+                for (const bool reused : {false, true}) {
+                    QTest::addRow("%s, %s, %s", faultName, kind, reused ? "reused connection" : "fresh connection")
+                        << fault << QString::fromLatin1(kind) << reused;
+                }
+            }
+        }
+    }
+    void droppedConnectionIsNeverResent()
+    {
+        QFETCH(VLSimFault, fault);
+        QFETCH(QString, kind);
+        QFETCH(bool, reused);
+        const bool isGet = kind == u"GET";
+        const QString action = isGet ? QStringLiteral("Lookup") : QStringLiteral("Echo");
+        TestEchoHTTPRequest post;
+        post.Text = QStringLiteral("once");
+        if (kind == u"upload")
+            post.Data = QByteArray(6 * 1024 * 1024, 'U');
+        const auto sendOnce = [&](Outcome &outcome) {
+            if (isGet) {
+                TestLookupHTTPRequest get;
+                get.Text = QStringLiteral("once");
+                TestHTTPManager().lookupWithRequest(
+                    get, [&](const TestLookupHTTPResponse &r, const KRError &e) { outcome.completion()(r, e); },
+                    outcome.context());
+            } else {
+                TestHTTPManager().echoWithRequest(post, outcome.completion(), outcome.context());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(outcome.settles.size(), 1, 10000);
+        };
+
+        // A new listening port leaves the client no connection to reuse.
+        sim().stop();
+        QVERIFY(sim().start());
+        VLConfiguration::current().mainHost = sim().mainHostUrl();
+        quint16 warmPort = 0;
+        if (reused) {
+            Outcome warmUp;
+            sendOnce(warmUp);
+            QCOMPARE(warmUp.reply.ServiceCode, 0);
+            warmPort = sim().journal().constLast().clientPort;
+        }
+        sim().clearJournal();
+        sim().injectFault(QStringLiteral("api/Test"), action, fault);
+        Outcome outcome;
+        sendOnce(outcome);
+
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.reply.ServiceCode, -1);
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Completed});
+        // Anything resent would be here by now; give a late one the chance all the same.
+        QTest::qWait(100);
+        QCOMPARE(sim().journal().size(), 1);
+        QCOMPARE(outcome.calls, 1);
+        if (reused)
+            QCOMPARE(sim().journal().constFirst().clientPort, warmPort);
+
+        // The next request still goes through.
+        Outcome after;
+        sendOnce(after);
+        QCOMPARE(after.reply.ServiceCode, 0);
+        QCOMPARE(sim().journal().size(), 2);
+    }
+
     void undecodableReplyHasEmptyErrorResult()
     {
         sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Echo"), VLSimFault::BodyHtml);

@@ -6,13 +6,13 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 #include <QtConcurrent>
 
 namespace {
@@ -64,6 +64,41 @@ QByteArray encodedQuery(const QJsonObject &parameters)
     return pairs.join('&');
 }
 
+// The body of one request, handed to the network stack once. Qt's HTTP channel sends a
+// request again when its connection closes before the reply has begun (a reused connection
+// the server dropped, or one it dropped after doing the work), rewinding the body first;
+// a body that refuses the rewind turns that resend into the failure the drop is. GETs carry
+// one too (it goes out as "Content-Length: 0"), as the channel rewinds only a request that
+// has a body.
+class KROneShotBody final : public QIODevice
+{
+public:
+    explicit KROneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_data.size(); }
+    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+    bool reset() override { return false; }
+    bool atEnd() const override { return m_offset >= m_data.size(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_offset; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_data.size() - m_offset);
+        if (count <= 0)
+            return 0;
+        std::memcpy(data, m_data.constData() + m_offset, static_cast<size_t>(count));
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_offset = 0;
+};
+
 struct PreparedRequest
 {
     QUrl url;
@@ -72,6 +107,25 @@ struct PreparedRequest
     QJsonObject formFields;
     QList<KRHTTPAttachment> attachments;
 };
+
+QByteArray multipartBody(const PreparedRequest &prepared, const QByteArray &boundary)
+{
+    QByteArray body;
+    const auto part = [&](const QByteArray &disposition, const QByteArray &contentType, const QByteArray &data) {
+        body += "--" + boundary + "\r\nContent-Disposition: " + disposition + "\r\n";
+        if (!contentType.isEmpty())
+            body += "Content-Type: " + contentType + "\r\n";
+        body += "\r\n" + data + "\r\n";
+    };
+    for (auto it = prepared.formFields.constBegin(); it != prepared.formFields.constEnd(); ++it)
+        part(QStringLiteral("form-data; name=\"%1\"").arg(it.key()).toUtf8(), {}, queryText(it.value()).toUtf8());
+    for (const KRHTTPAttachment &attachment : prepared.attachments) {
+        part(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(attachment.name, attachment.fileName).toUtf8(),
+             attachment.mimeType.toUtf8(), attachment.data);
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
 
 struct DecodedReply
 {
@@ -125,7 +179,8 @@ public:
     {
         m_undecodableCode = m_manager->undecodableReplyCode();
         m_idle.setSingleShot(true);
-        m_idle.setInterval(std::max(1, static_cast<int>(m_manager->timeoutInterval() * 1000.0)));
+        const double seconds = context.timeoutInterval.value_or(m_manager->timeoutInterval());
+        m_idle.setInterval(std::max(1, static_cast<int>(seconds * 1000.0)));
         connect(&m_idle, &QTimer::timeout, this, [this] {
             m_timedOut = true;
             if (m_reply)
@@ -140,30 +195,28 @@ public:
             return;
         QNetworkRequest request(prepared.url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        // HTTP/2 has resend rules of its own; every request takes the one path shut below.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        // A connection is reused only while it is fresh, well inside any server's keep-alive
+        // time, so that a request seldom meets a connection the server is just closing: it
+        // would fail rather than go out again.
+        request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                             KRBasicHTTPManager::reusableConnectionSeconds);
+        QByteArray body;
         if (!prepared.attachments.isEmpty()) {
-            auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            for (auto it = prepared.formFields.constBegin(); it != prepared.formFields.constEnd(); ++it) {
-                QHttpPart part;
-                part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                               QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
-                part.setBody(queryText(it.value()).toUtf8());
-                multiPart->append(part);
-            }
-            for (const KRHTTPAttachment &attachment : std::as_const(prepared.attachments)) {
-                QHttpPart part;
-                part.setHeader(QNetworkRequest::ContentTypeHeader, attachment.mimeType);
-                part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                               QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                                   .arg(attachment.name, attachment.fileName));
-                part.setBody(attachment.data);
-                multiPart->append(part);
-            }
-            m_reply = network()->post(request, multiPart);
-            multiPart->setParent(m_reply);
+            const QByteArray boundary = "boundary_.oOo._" + QUuid::createUuid().toByteArray(QUuid::Id128);
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArray("multipart/form-data; boundary=\"" + boundary + '"'));
+            body = multipartBody(prepared, boundary);
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(KRBasicHTTPManager::jsonContentType));
-            m_reply = prepared.isGet ? network()->get(request) : network()->post(request, prepared.body);
+            body = std::move(prepared.body);
         }
+        auto *device = new KROneShotBody(std::move(body));
+        m_reply = prepared.isGet ? network()->sendCustomRequest(request, QByteArrayLiteral("GET"), device)
+                                 : network()->post(request, device);
+        device->setParent(m_reply);
+        connect(m_reply, &QNetworkReply::requestSent, this, [this] { m_requestSent = true; });
         connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
         connect(m_reply, &QNetworkReply::downloadProgress, this, [this] { m_idle.start(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { finished(); });
@@ -197,28 +250,21 @@ private:
         const QNetworkReply::NetworkError networkError = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (m_timedOut)
-            return failurePath({KRHTTPError::urlErrorDomain, -1001, QStringLiteral("The request timed out.")}, -1001);
-        if (networkError == QNetworkReply::ConnectionRefusedError)
-            return failurePath({KRHTTPError::urlErrorDomain, -1004, QStringLiteral("Could not connect to the server.")},
-                               -1004);
-        if (networkError == QNetworkReply::HostNotFoundError)
-            return failurePath({KRHTTPError::urlErrorDomain, -1003,
-                                QStringLiteral("A server with the specified hostname could not be found.")},
-                               -1003);
+            return failurePath(KRBasicHTTPManager::transportFailure(QNetworkReply::TimeoutError, true));
         if (status != 0 && (status < 200 || status > 299))
-            return failurePath({KRHTTPError::urlErrorDomain, -1011,
-                                QStringLiteral("The server answered with HTTP status %1.").arg(status)},
-                               -1);
+            return failurePath({{KRHTTPError::urlErrorDomain, -1011,
+                                 QStringLiteral("The server answered with HTTP status %1.").arg(status)},
+                                -1});
         if (networkError != QNetworkReply::NoError)
-            return failurePath({KRHTTPError::urlErrorDomain, -1, QStringLiteral("The network connection failed.")}, -1);
+            return failurePath(KRBasicHTTPManager::transportFailure(networkError, m_requestSent));
 
         QByteArray body = reply->readAll();
         if (!isAcceptedContentType(reply->header(QNetworkRequest::ContentTypeHeader),
                                    m_manager->acceptableContentTypes())
             && !body.isEmpty())
-            return failurePath({KRHTTPError::urlErrorDomain, -1016,
-                                QStringLiteral("The server answered with an unacceptable content type.")},
-                               -1);
+            return failurePath({{KRHTTPError::urlErrorDomain, -1016,
+                                 QStringLiteral("The server answered with an unacceptable content type.")},
+                                -1});
         successPath(std::move(body));
     }
 
@@ -247,8 +293,9 @@ private:
         dispatch(*decoded.reply, decoded.error);
     }
 
-    void failurePath(const KRHTTPError &error, qint32 serviceCode)
+    void failurePath(const KRTransportFailure &failure)
     {
+        const KRHTTPError &error = failure.error;
         if (!m_completion) {
             m_done = true;
             settle(KRSettle::Completed);
@@ -257,7 +304,7 @@ private:
         }
         auto reply = emptyReply(m_replyClassName);
         m_manager->decodeParameters(*reply);
-        reply->ServiceCode = serviceCode;
+        reply->ServiceCode = failure.serviceCode;
         reply->ErrorResult = error.localizedDescription;
         dispatch(*reply, error);
     }
@@ -289,6 +336,7 @@ private:
     QTimer m_idle;
     qint32 m_undecodableCode = -1;
     bool m_timedOut = false;
+    bool m_requestSent = false;
     bool m_done = false;
 };
 
@@ -313,6 +361,39 @@ PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &
 }
 
 } // namespace
+
+KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkError error, bool requestSent)
+{
+    const auto failure = [](int code, const char *text) {
+        return KRTransportFailure{{KRHTTPError::urlErrorDomain, code, QString::fromLatin1(text)},
+                                  code == -1004 || code == -1003 || code == -1001 ? code : -1};
+    };
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return failure(-1004, "Could not connect to the server.");
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+        return failure(-1003, "A server with the specified hostname could not be found.");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return failure(-1001, "The request timed out.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return failure(-1004, "Could not connect to the server.");
+    case QNetworkReply::UnknownNetworkError:
+        // Qt gives an unreachable host or network no error of its own; failing before the
+        // request went out, it is one (or a socket that could not be opened at all).
+        if (!requestSent)
+            return failure(-1004, "Could not connect to the server.");
+        return failure(-1, "The network connection failed.");
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+        return failure(-1005, "The network connection was lost.");
+    default:
+        return failure(-1, "The network connection failed.");
+    }
+}
 
 double KRBasicHTTPManager::timeoutInterval() const
 {

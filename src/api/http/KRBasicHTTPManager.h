@@ -4,6 +4,7 @@
 #include "KRBasicHTTPResponseObject.h"
 #include "KRSession.h"
 
+#include <QNetworkReply>
 #include <QStringList>
 
 #include <functional>
@@ -22,6 +23,13 @@ struct KRHTTPError
 };
 
 using KRError = std::optional<KRHTTPError>;
+
+// A transport failure as the caller sees it: the error and the reply's service code.
+struct KRTransportFailure
+{
+    KRHTTPError error;
+    qint32 serviceCode = -1;
+};
 
 template <class Reply>
 using KRCompletion = std::function<void(const Reply &reply, const KRError &error)>;
@@ -63,7 +71,13 @@ public:
     static KRSettle implementResponse(const KRBasicHTTPResponseObject &response, const KRError &error,
                                       const KRCompletion<KRBasicHTTPResponseObject> &completion);
 
+    // What a failure of the network stack becomes: -1004 cannot connect, -1003 host not
+    // found, -1001 timed out, -1 anything else. `requestSent`: the request had gone out.
+    static KRTransportFailure transportFailure(QNetworkReply::NetworkError error, bool requestSent);
+
     static constexpr const char *jsonContentType = "application/json; charset=utf-8";
+    // Idle connections older than this are not reused.
+    static constexpr int reusableConnectionSeconds = 2;
     // Bodies larger than this are built and parsed on a worker thread.
     static constexpr qsizetype largeBodySize = 1024 * 1024;
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 // How the framework finished with one request: exactly one of these, exactly once.
 enum class KRSettle {
@@ -37,7 +38,16 @@ private:
 // What a send may carry besides its completion.
 struct KRRequestContext
 {
+    KRRequestContext() = default;
+    KRRequestContext(QPointer<KRSession> session, std::function<void(KRSettle)> settle = {},
+                     std::optional<double> timeoutInterval = {})
+        : session(std::move(session)), settle(std::move(settle)), timeoutInterval(timeoutInterval)
+    {
+    }
+
     // Null: the current session at the time of the send.
     QPointer<KRSession> session;
     std::function<void(KRSettle)> settle;
+    // Seconds without progress before this request gives up; unset: the manager's time-out.
+    std::optional<double> timeoutInterval;
 };

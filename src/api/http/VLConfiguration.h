@@ -13,6 +13,8 @@ struct VLConfiguration
 
     // Seconds without any progress before a request gives up.
     double timeoutInterval = 500.0;
+    // The same for the three reads of the start-up chain, which no window waits on yet.
+    double startupTimeoutInterval = 30.0;
     // Service code of a reply that cannot be decoded.
     qint32 undecodableReplyCode = -1;
     // Pause between two progress polls, in milliseconds.
