@@ -1,7 +1,8 @@
 #pragma once
 
 // Service codes the simulator answers with. 0, 1101 and 1202 are the real service's;
-// the 4xxx codes are the simulator's own, chosen so no client text table knows them.
+// the 4xxx codes are the simulator's own. The login window has texts for those a login can
+// get; no other client table knows them.
 namespace VLSimCode {
 inline constexpr int Success = 0;
 inline constexpr int ServerUnderMaintenance = 1101;

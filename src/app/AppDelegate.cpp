@@ -3,6 +3,7 @@
 #include "VLBusyStateOwner.h"
 #include "VLDesktopWidgetHost.h"
 #include "api/http/KRChain.h"
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLDomainHTTPManager.h"
 #include "api/managers/VLLanguageHTTPManager.h"
 #include "api/managers/VLPublicityManager.h"
@@ -81,6 +82,8 @@ void AppDelegate::finishStartup(bool succeeded)
 KRRequestContext AppDelegate::startupContext(std::function<void()> retry, std::function<void()> giveUp)
 {
     KRRequestContext context = m_startupChain->context();
+    // No window shows yet: a silent server must not keep the user waiting the full time-out.
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     QPointer<KRChain> chain = m_startupChain;
     QPointer<AppDelegate> self(this);
     context.settle = [self, chain, retry = std::move(retry), giveUp = std::move(giveUp)](KRSettle settle) {

@@ -399,6 +399,39 @@ private Q_SLOTS:
         QVERIFY(!outcome.reply.ErrorResult->isEmpty());
     }
 
+    void networkErrorsMapToServiceCodes_data()
+    {
+        using E = QNetworkReply::NetworkError;
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<bool>("requestSent");
+        QTest::addColumn<int>("serviceCode");
+        QTest::newRow("refused") << E::ConnectionRefusedError << false << -1004;
+        QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << false << -1004;
+        QTest::newRow("host or network unreachable") << E::UnknownNetworkError << false << -1004;
+        QTest::newRow("network gone") << E::NetworkSessionFailedError << false << -1004;
+        QTest::newRow("network roaming") << E::TemporaryNetworkFailureError << false << -1004;
+        QTest::newRow("host not found") << E::HostNotFoundError << false << -1003;
+        QTest::newRow("proxy not found") << E::ProxyNotFoundError << false << -1003;
+        QTest::newRow("connect timed out") << E::TimeoutError << false << -1001;
+        QTest::newRow("proxy timed out") << E::ProxyTimeoutError << false << -1001;
+        QTest::newRow("unknown error after the send") << E::UnknownNetworkError << true << -1;
+        QTest::newRow("closed by the server") << E::RemoteHostClosedError << true << -1;
+        QTest::newRow("resend refused") << E::ContentReSendError << true << -1;
+        QTest::newRow("TLS handshake") << E::SslHandshakeFailedError << false << -1;
+        QTest::newRow("cancelled") << E::OperationCanceledError << true << -1;
+        QTest::newRow("protocol") << E::ProtocolFailure << true << -1;
+    }
+    void networkErrorsMapToServiceCodes()
+    {
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(bool, requestSent);
+        QFETCH(int, serviceCode);
+        const KRTransportFailure failure = KRBasicHTTPManager::transportFailure(error, requestSent);
+        QCOMPARE(failure.serviceCode, serviceCode);
+        QCOMPARE(failure.error.domain, KRHTTPError::urlErrorDomain);
+        QVERIFY(!failure.error.localizedDescription.isEmpty());
+    }
+
     void idleTimeout()
     {
         VLConfiguration::current().timeoutInterval = 0.3;

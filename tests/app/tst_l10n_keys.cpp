@@ -129,6 +129,17 @@ private Q_SLOTS:
         }
     }
 
+    // The login window says what each code a login can be answered with means, in its own words.
+    void loginCodesHaveTheLoginWindowsTexts()
+    {
+        const Table login = readTable(QStringLiteral("VLLoginWindowController_Localization"));
+        QVERIFY(login.present);
+        for (const char *code : {"-1004", "-1003", "-1001", "-1", "4001", "4002", "4003", "4004", "4005", "4101"}) {
+            const QString problem = problemWith(login.strings.value(QLatin1String(code)), false);
+            QVERIFY2(problem.isEmpty(), qPrintable(QLatin1String(code) + u' ' + problem));
+        }
+    }
+
     void everyTableIsWellFormed()
     {
         QDirIterator tables(QStringLiteral(":/l10n"), {QStringLiteral("*.json")}, QDir::Files);

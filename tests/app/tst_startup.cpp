@@ -5,6 +5,7 @@
 #include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLLanguageHTTPManager.h"
 #include "app/AppDelegate.h"
 #include "app/VLBusyStateOwner.h"
@@ -209,6 +210,27 @@ private Q_SLOTS:
         QVERIFY(VLMainDataModel::shareModel()->isNeedUpdate()); // left as stored
     }
 
+    // A server that takes connections and never answers: the three reads give up after the
+    // start-up time-out, not the one every other request keeps, and the failure path follows.
+    void silentServerEndsStartupWithinTheStartupTimeout()
+    {
+        makeSim();
+        VLConfiguration::current().timeoutInterval = 60.0;
+        VLConfiguration::current().startupTimeoutInterval = 0.3;
+        m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByAll"), VLSimFault::NoAnswer);
+        m_sim->sim().injectFault(QStringLiteral("api/Domain"), QStringLiteral("GetByDomain"), VLSimFault::NoAnswer);
+        m_sim->sim().injectFault(QStringLiteral("api/Publicity"), QStringLiteral("GetMACVersionInfo"),
+                                 VLSimFault::NoAnswer);
+        launch();
+        QCOMPARE(*m_startup, false);
+        QCOMPARE(actionsOf(m_sim->sim()),
+                 QStringList({QStringLiteral("GetByAll"), QStringLiteral("GetByDomain"),
+                              QStringLiteral("GetMACVersionInfo")}));
+        QCOMPARE(m_host->alerts().size(), 1);
+        QCOMPARE(m_host->lastAlert().request.scriptKey(), QStringLiteral("-1"));
+        QCOMPARE(m_host->terminations(), 1);
+    }
+
     void failedLanguageAndDomainRequestsDoNotStopStartup()
     {
         makeSim();
@@ -335,10 +357,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << QStringLiteral("wrong") << -1 << QStringLiteral("4101")
-                                        << QStringLiteral("The account name or the password is wrong.");
+        // The window's own text of the code, never the server's ErrorResult.
+        QTest::newRow("wrong password") << QStringLiteral("wrong") << -1 << QStringLiteral("4101") << QString();
         QTest::newRow("transport") << QStringLiteral("velora-demo") << int(VLSimFault::Http500) << QStringLiteral("-1")
                                    << QString();
+        QTest::newRow("connection dropped") << QStringLiteral("velora-demo") << int(VLSimFault::CloseBeforeReply)
+                                            << QStringLiteral("-1") << QString();
+        QTest::newRow("code without a text") << QStringLiteral("velora-demo") << -2 << QStringLiteral("4999")
+                                             << QStringLiteral("4999");
         QTest::newRow("no user") << QStringLiteral("velora-demo") << int(VLSimFault::BodyEmptyObject)
                                  << QStringLiteral("Login failed!") << QStringLiteral("Login failed!");
     }
@@ -354,6 +380,9 @@ private Q_SLOTS:
         if (fault == int(VLSimFault::BodyEmptyObject)) {
             // A reply that decodes but carries no user.
             m_sim->sim().script(QStringLiteral("api/User"), QStringLiteral("LoginVer2"), VLSimReply::ok());
+        } else if (fault == -2) {
+            m_sim->sim().script(QStringLiteral("api/User"), QStringLiteral("LoginVer2"),
+                                VLSimReply::fail(4999, QStringLiteral("Words of the server")));
         } else if (fault >= 0) {
             m_sim->sim().injectFault(QStringLiteral("api/User"), QStringLiteral("LoginVer2"), VLSimFault(fault));
         }
@@ -362,13 +391,18 @@ private Q_SLOTS:
         QCOMPARE(m_host->alerts().size(), 1);
         const VLAlertRequest &alert = m_host->lastAlert().request;
         QCOMPARE(alert.scriptKey(), key);
-        if (message.isEmpty())
+        if (message.isEmpty()) {
             QCOMPARE(alert.messageText, login->localizedStringForKey(key));
+            QVERIFY(alert.messageText != key);
+        }
         else
             QCOMPARE(alert.messageText, message);
+        QVERIFY(!alert.messageText.contains(u"server"));
+        QVERIFY(!alert.messageText.contains(u"wrong."));
         QCOMPARE(alert.buttons, QStringList{login->localizedStringForKey(QStringLiteral("Confirm"))});
         // It only informs: Escape and a window close dismiss it.
         QCOMPARE(alert.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));
+        QCOMPARE(m_sim->sim().count(QStringLiteral("api/User"), QStringLiteral("LoginVer2")), 1);
         // The window stays with its input.
         QCOMPARE(m_delegate->loginWindowController(), login);
         QCOMPARE(login->userPwdCell()->text(), password);

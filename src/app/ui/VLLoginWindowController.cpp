@@ -224,14 +224,12 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
 {
     giveWindowBack();
     if (reply.ServiceCode != 0) {
+        // The window's text of the code, or its digits where there is none; never the server's
+        // own error text.
         const QString digits = QString::number(reply.ServiceCode);
-        QString message = localizedStringForKey(digits);
-        // A code the tables do not know: the server's own words say more than its digits.
-        if (message == digits && reply.ErrorResult && !reply.ErrorResult->trimmed().isEmpty())
-            message = *reply.ErrorResult;
         VLAlert alert;
         alert.setMessageKey(digits);
-        alert.setMessageText(message);
+        alert.setMessageText(localizedStringForKey(digits));
         alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")), VLAlert::ButtonRole::Dismiss);
         alert.runModal();
         return;
