@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using WebPage = void (VLWebSiteService::*)() const;
@@ -35,6 +36,23 @@ QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// Sets the process umask for one scope.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_saved(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_saved); }
+
+private:
+    mode_t m_saved;
+};
 
 QByteArray contentOf(const QString &path)
 {
@@ -283,6 +301,65 @@ private Q_SLOTS:
         }
         QCOMPARE(entriesOf(folder), (QStringList{QStringLiteral("busy.zip"), QStringLiteral("r.zip")}));
         QCOMPARE(contentOf(QDir(folder).filePath(QStringLiteral("r.zip"))), QByteArray("earlier"));
+    }
+
+    // Confidential documents: a new file is as private as the user's umask makes every new
+    // file, and a replaced one keeps the mode the user gave the earlier file.
+    void savedFilesKeepTheUsersModes_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("earlierMode"); // -1: no earlier file
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new, umask 077") << 077 << -1 << 0600;
+        QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+        QTest::newRow("new, umask 027") << 027 << -1 << 0640;
+        QTest::newRow("replaced 0600, umask 022") << 022 << 0600 << 0600;
+        QTest::newRow("replaced 0664, umask 077") << 077 << 0664 << 0664;
+    }
+    void savedFilesKeepTheUsersModes()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, earlierMode);
+        QFETCH(int, mode);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("r.zip"));
+        if (earlierMode >= 0) {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(earlierMode)), 0);
+        }
+        UmaskScope scope{mode_t(umask)};
+        VLDiskOperationService *disk = VLDiskOperationService::sharedService();
+        QCOMPARE(disk->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("r.zip"), "archive"), path);
+        QCOMPARE(modeOf(path), mode_t(mode));
+        QCOMPARE(disk->saveTaskRestoreFileWithDirectoryBase64(folder.path(), QStringLiteral("r.zip"), "UEsDBA=="), path);
+        QCOMPARE(modeOf(path), mode_t(mode));
+        QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("r.zip")});
+    }
+
+    // The caller says what went wrong: the sender's data, or the disk.
+    void failedSavesSayWhy()
+    {
+        using Failure = VLDiskOperationService::SaveFailure;
+        QTemporaryDir root;
+        VLDiskOperationService *disk = VLDiskOperationService::sharedService();
+        Failure failure = Failure::Disk;
+        QVERIFY(disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("a.zip"), "UEsDBA==", &failure));
+        QCOMPARE(failure, Failure::None);
+
+        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("b.zip"), "UEsD\nBA==", &failure));
+        QCOMPARE(failure, Failure::UndecodableData);
+        QVERIFY(!disk->saveTaskRestoreFileWithProjectNameBase64(QStringLiteral("p"), QStringLiteral("b.zip"), "!!", &failure));
+        QCOMPARE(failure, Failure::UndecodableData);
+
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("busy.zip")));
+        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("busy.zip"), "UEsDBA==", &failure));
+        QCOMPARE(failure, Failure::Disk);
+        QVERIFY(!disk->saveTaskRestoreFileWithDirectory(root.filePath(QStringLiteral("a.zip/sub")), QStringLiteral("x"),
+                                                        "data", &failure));
+        QCOMPARE(failure, Failure::Disk);
+        QCOMPARE(entriesOf(root.path()), (QStringList{QStringLiteral("a.zip"), QStringLiteral("busy.zip")}));
     }
 
     void base64IsDecodedStrictly_data()

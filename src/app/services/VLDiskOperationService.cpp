@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +51,41 @@ QString stripEnds(QString name)
     return name.mid(start, end - start);
 }
 
+// Opens a new file for writing beside the target. The kernel gives it 0666 less the umask, as
+// any program's new file, where a mkstemp file would be 0600 whatever the user chose.
+int createTemporary(const QString &folder, QString *path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral(".velora-save-%1")
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString candidate = QDir(folder).filePath(name);
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *path = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
 std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const QByteArray &data)
 {
     if (!QDir().mkpath(directory))
@@ -59,26 +97,34 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
     // The component holds no '/', so only a link already standing at the name could lead out.
     if (QFileInfo(target).absolutePath() != folder)
         return std::nullopt;
-    const QFileInfo existing(target);
-    if (existing.isDir())
+    struct stat earlier {};
+    const bool replaces = ::lstat(QFile::encodeName(target).constData(), &earlier) == 0;
+    if (replaces && S_ISDIR(earlier.st_mode))
         return std::nullopt;
 
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".velora-save-XXXXXX")));
-    temporary.setAutoRemove(true);
-    if (!temporary.open())
+    QString temporary;
+    const int fd = createTemporary(folder, &temporary);
+    if (fd < 0)
         return std::nullopt;
-    if (temporary.write(data) != data.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
-        return std::nullopt;
-    const QFileDevice::Permissions permissions = existing.exists() && !existing.isSymLink()
-        ? existing.permissions()
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    temporary.setPermissions(permissions);
-    temporary.close();
+    // A replaced file keeps its mode (a link at the name is replaced, so it has none to give);
+    // set before any data is in the file.
+    bool written = !replaces || S_ISLNK(earlier.st_mode) || ::fchmod(fd, earlier.st_mode & 0777) == 0;
+    written = written && writeAll(fd, data) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
     // rename() replaces the final name in one step, and replaces a link rather than following it.
-    if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    if (!written
+        || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        ::unlink(QFile::encodeName(temporary).constData());
         return std::nullopt;
-    temporary.setAutoRemove(false);
+    }
     return target;
+}
+
+std::optional<QString> failedWith(VLDiskOperationService::SaveFailure reason, VLDiskOperationService::SaveFailure *failure)
+{
+    if (failure)
+        *failure = reason;
+    return std::nullopt;
 }
 
 } // namespace
@@ -151,36 +197,40 @@ std::optional<QByteArray> VLDiskOperationService::decodeStrictBase64(const QByte
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectory(const QString &directory,
                                                                                const QString &fileName,
-                                                                               const QByteArray &fileData) const
+                                                                               const QByteArray &fileData,
+                                                                               SaveFailure *failure) const
 {
-    if (directory.isEmpty())
-        return std::nullopt;
-    return writeReplacing(directory, fileName, fileData);
+    if (failure)
+        *failure = SaveFailure::None;
+    std::optional<QString> path = directory.isEmpty() ? std::nullopt : writeReplacing(directory, fileName, fileData);
+    return path ? path : failedWith(SaveFailure::Disk, failure);
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryBase64(
-    const QString &directory, const QString &fileName, const QByteArray &fileBase64String) const
+    const QString &directory, const QString &fileName, const QByteArray &fileBase64String, SaveFailure *failure) const
 {
     const std::optional<QByteArray> data = decodeStrictBase64(fileBase64String);
     if (!data)
-        return std::nullopt;
-    return saveTaskRestoreFileWithDirectory(directory, fileName, *data);
+        return failedWith(SaveFailure::UndecodableData, failure);
+    return saveTaskRestoreFileWithDirectory(directory, fileName, *data, failure);
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithProjectName(const QString &projectName,
                                                                                  const QString &fileName,
-                                                                                 const QByteArray &fileData) const
+                                                                                 const QByteArray &fileData,
+                                                                                 SaveFailure *failure) const
 {
-    return saveTaskRestoreFileWithDirectory(taskRestoreFileDirectoryWithProjectName(projectName), fileName, fileData);
+    return saveTaskRestoreFileWithDirectory(taskRestoreFileDirectoryWithProjectName(projectName), fileName, fileData,
+                                            failure);
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithProjectNameBase64(
-    const QString &projectName, const QString &fileName, const QByteArray &fileBase64String) const
+    const QString &projectName, const QString &fileName, const QByteArray &fileBase64String, SaveFailure *failure) const
 {
     const std::optional<QByteArray> data = decodeStrictBase64(fileBase64String);
     if (!data)
-        return std::nullopt;
-    return saveTaskRestoreFileWithProjectName(projectName, fileName, *data);
+        return failedWith(SaveFailure::UndecodableData, failure);
+    return saveTaskRestoreFileWithProjectName(projectName, fileName, *data, failure);
 }
 
 bool VLDiskOperationService::openFileWithPath(const QString &path) const

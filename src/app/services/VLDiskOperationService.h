@@ -12,11 +12,19 @@
 // Names from the server or from files become one safe path component before they reach the
 // disk. A save writes a temporary file beside the target and renames it over the final name,
 // so an earlier file is never lost to a failed save. A failure returns no path and writes
-// nothing; the caller shows the alert. The save operations keep no state and may run on any
-// thread.
+// nothing; the caller shows the alert, and may ask why through `failure`. A new file gets
+// the mode the user's umask gives, a replaced one keeps the earlier file's. The save
+// operations keep no state and may run on any thread.
 class VLDiskOperationService
 {
 public:
+    // Why a save returned no path.
+    enum class SaveFailure {
+        None,
+        UndecodableData, // the base64 text did not decode: the sender's fault, not the disk's
+        Disk,            // the folder or the file could not be written
+    };
+
     static VLDiskOperationService *sharedService();
 
     // The name as one path component: '/', NUL, control characters and DEL become '_';
@@ -38,16 +46,20 @@ public:
     // Writes the bytes as the safe form of `fileName` in `directory` (made as needed); the full
     // path of the written file, or nothing.
     std::optional<QString> saveTaskRestoreFileWithDirectory(const QString &directory, const QString &fileName,
-                                                            const QByteArray &fileData) const;
+                                                            const QByteArray &fileData,
+        SaveFailure *failure = nullptr) const;
     // The same from base64 text (standard alphabet, padded, no blanks or line breaks); nothing
     // is written when it does not decode.
     std::optional<QString> saveTaskRestoreFileWithDirectoryBase64(const QString &directory, const QString &fileName,
-                                                                  const QByteArray &fileBase64String) const;
+                                                                  const QByteArray &fileBase64String,
+        SaveFailure *failure = nullptr) const;
     std::optional<QString> saveTaskRestoreFileWithProjectName(const QString &projectName, const QString &fileName,
-                                                              const QByteArray &fileData) const;
+                                                              const QByteArray &fileData,
+        SaveFailure *failure = nullptr) const;
     std::optional<QString> saveTaskRestoreFileWithProjectNameBase64(const QString &projectName,
                                                                     const QString &fileName,
-                                                                    const QByteArray &fileBase64String) const;
+                                                                    const QByteArray &fileBase64String,
+        SaveFailure *failure = nullptr) const;
 
     // Strict base64 as the save operations read it; absent when it does not decode.
     static std::optional<QByteArray> decodeStrictBase64(const QByteArray &base64);
