@@ -577,6 +577,88 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(archivePath(service()->projectName())));
     }
 
+    // The server drops the connection at one step of the run, after it has done that step's
+    // work: the request is not sent again, the run ends there once, and the service holds
+    // one project, upload, counter update or flow per request it received.
+    void droppedConnectionAtEachStep_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<qint64>("lastProgress");
+        const QList<std::tuple<const char *, QString, int, QString, qint64>> steps{
+            {"0 state", u"TovikEmailInfo"_s, 1, QString(), 0},
+            {"1 update", u"TovikEmailUpdateSend"_s, 1, u"-1"_s, 0},
+            {"2 upload", u"UploadFile"_s, 1, u"-1"_s, 0},
+            {"3 parameters", u"GetFlowParameterByFlowName"_s, 1, u"-1"_s, 10},
+            {"3 creation", u"CreateFlowComprehensive"_s, 1, u"-1"_s, 10},
+            {"3 progress", u"ReadProgressByFlowId"_s, 2, u"-1"_s, 10},
+            {"3 result", u"GetFlowResults"_s, 1, u"-1"_s, 10},
+            {"4 counter", u"GetUserProject"_s, 1, u"-1"_s, 10},
+            {"5 memory", u"GetMemoryByMeName"_s, 1, u"-1"_s, 15},
+            {"6 addresses", u"TovikEmailInfo"_s, 2, u"-1"_s, 20},
+            {"7 project", u"AddProject"_s, 1, u"-1"_s, 20},
+            {"8 counter update", u"UpdateUserProjectCount"_s, 1, u"-1"_s, 25},
+            {"9 parameters", u"GetFlowParameterByFlowName"_s, 2, u"-1"_s, 30},
+            {"10 creation", u"CreateFlowComprehensive"_s, 2, u"-1"_s, 35},
+            {"11 progress", u"ReadProgressByFlowId"_s, 5, u"-1"_s, 40},
+            {"12 tasks", u"FindProjectTaskF"_s, 1, u"-1"_s, 60},
+            {"13 archive", u"ReaderZipByProjectId"_s, 1, u"-1"_s, 100},
+        };
+        for (const auto &[fault, faultName] : {std::pair{VLSimFault::CloseBeforeReply, "closed before any reply"},
+                                               std::pair{VLSimFault::CloseMidReply, "closed mid-reply"}}) {
+            for (const auto &[name, action, occurrence, alert, lastProgress] : steps) {
+                QTest::addRow("%s, %s", name, faultName)
+                    << int(fault) << action << occurrence << alert << lastProgress;
+            }
+        }
+    }
+    void droppedConnectionAtEachStep()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, action);
+        QFETCH(int, occurrence);
+        QFETCH(QString, alert);
+        QFETCH(qint64, lastProgress);
+        VLSimProjectData &data = store().projects;
+        // Documents the service took in: its files that are not a task's translated result.
+        const auto uploadedFiles = [&data] {
+            QSet<QString> restored;
+            for (const VLSimTask &task : data.tasks)
+                restored.insert(task.RestoreFileId);
+            return qsizetype(std::count_if(data.files.begin(), data.files.end(),
+                                           [&](const VLSimFile &f) { return !restored.contains(f.Id); }));
+        };
+        const qsizetype uploadsBefore = uploadedFiles();
+        const auto projectsBefore = data.projects.size();
+        const auto flowsBefore = data.flows.size();
+        const auto countOf = [this] {
+            const auto it = store().memories.projectCounters.constFind(u"demo"_s);
+            return it == store().memories.projectCounters.constEnd() ? 0 : it->ProjectCount;
+        };
+        const auto countBefore = countOf();
+        onRequest(action, occurrence, [this, action, fault] {
+            sim().injectFault(sim().journal().constLast().controller, action, VLSimFault(fault));
+        });
+
+        QVERIFY(translate(texts(1)));
+        QTest::qWait(100); // a resend would have arrived by now
+        verifyEndedOnce(false);
+        QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
+        QCOMPARE(m_delegate->progress.constLast(), lastProgress);
+        QCOMPARE(actions().constLast(), action);
+        QCOMPARE(sim().count(sim().journal().constLast().controller, action), occurrence);
+
+        // Checked on the store, not only the journal.
+        QCOMPARE(uploadedFiles() - uploadsBefore, qsizetype(sim().count(file, u"UploadFile"_s)));
+        QCOMPARE(qsizetype(data.projects.size() - projectsBefore), qsizetype(sim().count(project, u"AddProject"_s)));
+        QCOMPARE(qsizetype(data.flows.size() - flowsBefore),
+                 qsizetype(sim().count(flow, u"CreateFlowComprehensive"_s)));
+        QCOMPARE(countOf() - countBefore, sim().count(counter, u"UpdateUserProjectCount"_s));
+        QVERIFY(!QFile::exists(archivePath(service()->projectName())));
+    }
+
     // Three uploads, one answered without an id: the alert of code 0; the others stay uploaded.
     void uploadWithoutId()
     {
@@ -770,6 +852,22 @@ private Q_SLOTS:
         QCOMPARE(alertKeys(), QStringList{u"7100"_s});
         QCOMPARE(m_host->lastAlert().request.messageText, tableText(u"Localization"_s, "7100"));
         QCOMPARE(actions().constLast(), u"GetFlowResults"_s);
+    }
+
+    // An archive the server sent that is not strict base64 is refused with its own text, not
+    // the disk's.
+    void unreadableArchive()
+    {
+        onRequest(u"ReaderZipByProjectId"_s, 1, [this] {
+            sim().script(project, u"ReaderZipByProjectId"_s, VLSimReply::ok({{u"Result"_s, u"UEsD\nBA=="_s}}));
+        });
+        QVERIFY(translate(texts(1)));
+        verifyEndedOnce(false);
+        QCOMPARE(alertKeys(), QStringList{u"unreadableArchive"_s});
+        QCOMPARE(m_host->lastAlert().request.messageText,
+                 tableText(u"VLTranslationService_Localization"_s, "unreadableArchive"));
+        QCOMPARE(m_delegate->progress, fullProgress);
+        QVERIFY(!QFile::exists(archivePath(service()->projectName())));
     }
 
     // The disk service never alerts; the workflow does, after which the run fails at 100.

@@ -828,14 +828,20 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
                 return done(false);
             const VLDiskOperationService *disk = VLDiskOperationService::sharedService();
             const QString projectName = run->projectName;
+            using SaveFailure = VLDiskOperationService::SaveFailure;
             run->chain->runInWorker(
                 [disk, projectName, archive = *reply.Result] {
-                    return disk->saveTaskRestoreFileWithProjectNameBase64(projectName, projectName + QStringLiteral(".zip"),
-                                                                          archive);
+                    SaveFailure failure = SaveFailure::None;
+                    std::optional<QString> path = disk->saveTaskRestoreFileWithProjectNameBase64(
+                        projectName, projectName + QStringLiteral(".zip"), archive, &failure);
+                    return std::make_pair(std::move(path), failure);
                 },
-                [this, run, done](std::optional<QString> path) {
+                [this, run, done](const std::pair<std::optional<QString>, SaveFailure> &saved) {
+                    const auto &[path, failure] = saved;
                     if (!path || path->isEmpty()) {
-                        showAlertForKey(QStringLiteral("saveArchiveFailed"));
+                        // The server's archive that does not decode is not the user's disk.
+                        showAlertForKey(failure == SaveFailure::UndecodableData ? QStringLiteral("unreadableArchive")
+                                                                                : QStringLiteral("saveArchiveFailed"));
                         return done(false);
                     }
                     run->taskRestoreFilePathList.append(*path);
