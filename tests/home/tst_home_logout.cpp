@@ -66,6 +66,7 @@ void chooseLogOut(VLHomeWindowController *home)
     QTableWidget *table = home->functionViewController()->navigationController()->tableView();
     const QRect row = table->visualRect(table->model()->index(6, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    QCoreApplication::processEvents();
 }
 
 bool overlayCovers(QWidget *view)

@@ -42,6 +42,8 @@ void clickMenuRow(VLFunctionMenuViewController *menu, int row)
     QTableWidget *table = menu->navigationController()->tableView();
     const QRect place = table->visualRect(table->model()->index(row, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
+    // The choice is acted on once the press is over.
+    QCoreApplication::processEvents();
 }
 
 // A press (and release) through the window, as the event service and the widgets see one.

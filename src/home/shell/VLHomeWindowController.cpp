@@ -8,6 +8,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLEmailSettingPrompt.h"
+#include "app/ui/VLModalHost.h"
 #include "ui_VLHomeWindowController.h"
 
 #include <QApplication>
@@ -15,17 +16,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Uncovers the view the overlay was shown over, and nothing else.
-void dismissOverlayOver(QWidget *view)
-{
-    if (view)
-        ProgressOverlay::dismissFromView(view);
-}
-
-} // namespace
 
 VLHomeWindowController::VLHomeWindowController(QObject *parent) : VLBasicWindowController(parent) {}
 
@@ -238,8 +228,15 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
 void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(VLFunctionMenuViewController *,
                                                                                          const VLNavigationTableViewItem &item)
 {
+    // The choice arrives inside the press that made it, and entry 0 may ask a question.
+    const qint32 operation = item.operation();
+    VLModalHost::runLater(this, [this, operation] { performMenuOperation(operation); });
+}
+
+void VLHomeWindowController::performMenuOperation(qint32 operation)
+{
     VLWebSiteService *site = VLWebSiteService::sharedService();
-    switch (item.operation()) {
+    switch (operation) {
     case VLNavigationOperationEmailSetting:
         VLEmailSettingPrompt::openEmailSetting();
         break;
@@ -277,12 +274,12 @@ void VLHomeWindowController::logOut()
     // logout elsewhere, runs no completion: the overlay still goes.
     context.settle = [covered](KRSettle settle) {
         if (settle != KRSettle::Completed)
-            dismissOverlayOver(covered);
+            ProgressOverlay::dismissFromView(covered);
     };
     VLUserHTTPManager().logOutWithRequest(
         VLUserLogOutHTTPRequest(),
         [covered](const VLUserLogOutHTTPResponse &reply, const KRError &) {
-            dismissOverlayOver(covered);
+            ProgressOverlay::dismissFromView(covered);
             if (!reply.isSuccess()) {
                 if (reply.errorText().isEmpty())
                     VLAlert::showAlertWithHttpResponse(reply);

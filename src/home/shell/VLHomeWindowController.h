@@ -87,6 +87,7 @@ private:
     Page *keepPage(QPointer<Page> &slot, std::unique_ptr<Page> page);
     void showMyFilePage();
     void showPersonalMemoryPage();
+    void performMenuOperation(qint32 operation);
     void logOut();
 
     std::unique_ptr<Ui::VLHomeWindowController> m_ui;
