@@ -1,0 +1,38 @@
+#pragma once
+
+#include "api/http/KRSession.h"
+#include "app/ui/VLBasicViewController.h"
+
+#include <QPointer>
+
+class QWidget;
+
+// Base of the pages the settings container hosts. A host sets the view its waiting overlay is
+// to cover ("the settings area"); a page shown on its own covers its parent, or itself when it
+// is a window.
+class VLSettingsPageController : public VLBasicViewController
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLSettingsPageController)
+public:
+    explicit VLSettingsPageController(QObject *parent = nullptr);
+    ~VLSettingsPageController() override;
+
+    void setSettingsArea(QWidget *area) { m_settingsArea = area; }
+    QWidget *settingsArea();
+
+    // The view the page's overlay covers now; null while none is shown.
+    QWidget *waitingView() const { return m_waitingView.data(); }
+
+protected:
+    // Covers the settings area and gives the context to send the request with: the overlay
+    // ends however the request settles, also when its completion never runs (1202, 1101,
+    // logout).
+    KRRequestContext showWaiting();
+    // Uncovers what this page covered, and nothing another page covers.
+    void dismissWaiting();
+
+private:
+    QPointer<QWidget> m_settingsArea;
+    QPointer<QWidget> m_waitingView;
+};
