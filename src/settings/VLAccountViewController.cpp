@@ -140,17 +140,17 @@ void VLAccountViewController::getAccountInformation()
     VLUserGetAccountHTTPRequest request;
     request.LoginName = user ? user->LoginName() : std::nullopt;
     QPointer<VLAccountViewController> self(this);
-    VLUserHTTPManager().getAccountWithRequest(request,
-                                              [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
-                                                  if (!self)
-                                                      return;
-                                                  if (reply.ServiceCode != 0) {
-                                                      VLAlert::showAlertWithHttpResponse(reply);
-                                                      return;
-                                                  }
-                                                  if (reply.Account)
-                                                      self->showAccount(*reply.Account);
-                                              });
+    VLUserHTTPManager().getAccountWithRequest(
+        request, [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            if (reply.ServiceCode != 0) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return;
+            }
+            if (reply.Account)
+                self->showAccount(*reply.Account);
+        });
 }
 
 void VLAccountViewController::showAccount(const VLSysAccount &account)
