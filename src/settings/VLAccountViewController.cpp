@@ -205,6 +205,8 @@ void VLAccountViewController::sexButtonAction(QAbstractButton *sender)
 void VLAccountViewController::saveButtonAction()
 {
     view();
+    if (isWaiting())
+        return;
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
     VLUserUpdateAccountInfoHTTPRequest request;
     request.LoginName = user ? user->LoginName() : std::nullopt;

@@ -122,6 +122,8 @@ void VLChangePwdViewController::insertNewline(QLineEdit *field)
 void VLChangePwdViewController::submitButtonAction()
 {
     view();
+    if (isWaiting())
+        return;
     for (QLineEdit *field : fields()) {
         if (field->text().isEmpty()) {
             mark(field);

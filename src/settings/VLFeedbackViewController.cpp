@@ -188,6 +188,8 @@ void VLFeedbackViewController::showPhoto()
 void VLFeedbackViewController::submitButtonAction()
 {
     view();
+    if (isWaiting())
+        return;
     const QString content = contentString();
     const QString title = m_ui->titleText->text();
     const qsizetype contentLength = countedLength(content);

@@ -23,6 +23,9 @@ public:
 
     // The view the page's overlay covers now; null while none is shown.
     QWidget *waitingView() const { return m_waitingView.data(); }
+    // A request of the page is on its way: a second press of Return or of a button that was
+    // queued before the overlay came sends nothing more.
+    bool isWaiting() const { return !m_waitingView.isNull(); }
 
 protected:
     // Covers the settings area and gives the context to send the request with: the overlay

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void startingToEditClearsTheMarks();
     void returnMovesOnAndSubmitsFromTheThird();
     void fieldsHideTheirText();
+    void aSecondSubmitWhileWaitingSendsNothing();
     void replies_data();
     void replies();
 };
@@ -204,6 +205,22 @@ void tst_changepwd_page::fieldsHideTheirText()
         QCOMPARE(shown.field(tag)->echoMode(), QLineEdit::Password);
         QCOMPARE(shown.field(tag)->property("tag").toInt(), tag);
     }
+}
+
+void tst_changepwd_page::aSecondSubmitWhileWaitingSendsNothing()
+{
+    VLScriptedModalHost modal;
+    ShownPage shown;
+    shown.fill(QStringLiteral("demo1234"), QStringLiteral("next1234"), QStringLiteral("next1234"));
+    simulator->sim().setDelay(user, changeAction, 100);
+    // Two presses of Return queued before the overlay came.
+    shown.page.submitButtonAction();
+    shown.page.submitButtonAction();
+    QVERIFY(vlWaitUntil([&] { return !modal.alerts().isEmpty(); }));
+    simulator->sim().setDelay(user, changeAction, 0);
+    settle();
+    QCOMPARE(alertKeys(modal), QStringList{QStringLiteral("Success")});
+    QCOMPARE(simulator->sim().count(user, changeAction), 1);
 }
 
 void tst_changepwd_page::replies_data()
