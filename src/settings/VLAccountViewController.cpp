@@ -134,6 +134,13 @@ void VLAccountViewController::viewDidAppear()
     getTransWords();
 }
 
+void VLAccountViewController::viewWillDisappear()
+{
+    // An open picker does not wait for the page's return.
+    if (m_datePicker)
+        m_datePicker->hide();
+}
+
 void VLAccountViewController::getAccountInformation()
 {
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();

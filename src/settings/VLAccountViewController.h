@@ -59,6 +59,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
+    void viewWillDisappear() override;
 
 private:
     void showAccount(const VLSysAccount &account);

@@ -383,6 +383,10 @@ void tst_account_page::pickerBelowTheFieldClosesOnAPressOutside()
     QVERIFY(picker->isVisible());
     QCOMPARE(picker->selectedDate(), QDate::currentDate());
     QCOMPARE(field->text(), QString());
+
+    // Leaving the page closes it too.
+    shown.showAgain();
+    QVERIFY(!picker->isVisible());
 }
 
 void tst_account_page::links()
