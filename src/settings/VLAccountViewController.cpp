@@ -107,8 +107,7 @@ void VLAccountViewController::viewDidLoad()
     for (QAbstractButton *sex : {m_ui->manButton, m_ui->womanButton})
         connect(sex, &QAbstractButton::clicked, this, [this, sex] { sexButtonAction(sex); });
     connect(m_ui->saveButton, &QAbstractButton::clicked, this, &VLAccountViewController::saveButtonAction);
-    connect(m_ui->showPickerButton, &QAbstractButton::clicked, this,
-            &VLAccountViewController::showPickerButtonAction);
+    connect(m_ui->showPickerButton, &QAbstractButton::clicked, this, &VLAccountViewController::showPickerButtonAction);
 }
 
 void VLAccountViewController::settingNationalLanguage()
@@ -147,17 +146,17 @@ void VLAccountViewController::getAccountInformation()
     VLUserGetAccountHTTPRequest request;
     request.LoginName = user ? user->LoginName() : std::nullopt;
     QPointer<VLAccountViewController> self(this);
-    VLUserHTTPManager().getAccountWithRequest(
-        request, [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
-            if (!self)
-                return;
-            if (reply.ServiceCode != 0) {
-                VLAlert::showAlertWithHttpResponse(reply);
-                return;
-            }
-            if (reply.Account)
-                self->showAccount(*reply.Account);
-        });
+    VLUserHTTPManager().getAccountWithRequest(request,
+                                              [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
+                                                  if (!self)
+                                                      return;
+                                                  if (reply.ServiceCode != 0) {
+                                                      VLAlert::showAlertWithHttpResponse(reply);
+                                                      return;
+                                                  }
+                                                  if (reply.Account)
+                                                      self->showAccount(*reply.Account);
+                                              });
 }
 
 void VLAccountViewController::showAccount(const VLSysAccount &account)
@@ -203,8 +202,8 @@ void VLAccountViewController::sexButtonAction(QAbstractButton *sender)
 {
     view();
     QAbstractButton *other = sender == m_ui->manButton ? m_ui->womanButton
-                             : sender == m_ui->womanButton ? m_ui->manButton
-                                                           : nullptr;
+        : sender == m_ui->womanButton                  ? m_ui->manButton
+                                                       : nullptr;
     if (other)
         other->setChecked(!sender->isChecked());
 }

@@ -104,18 +104,13 @@ void VLChangePwdViewController::insertNewline(QLineEdit *field)
     if (!field)
         return;
     switch (field->property("tag").toInt()) {
-    case 1:
-        m_ui->vlNewPwdText->setFocus(Qt::TabFocusReason);
-        break;
-    case 2:
-        m_ui->agingNewPwdText->setFocus(Qt::TabFocusReason);
-        break;
+    case 1: m_ui->vlNewPwdText->setFocus(Qt::TabFocusReason); break;
+    case 2: m_ui->agingNewPwdText->setFocus(Qt::TabFocusReason); break;
     case 3:
         // Return arrives from a key handler, and the checks may alert.
         VLModalHost::runLater(this, [this] { submitButtonAction(); });
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -166,8 +161,8 @@ void VLChangePwdViewController::submitButtonAction()
             if (reply.ResultCode != 0) {
                 // A refusal that said nothing would read as success.
                 const QString text = reply.ErrorResult.value_or(QString()).trimmed().isEmpty()
-                                         ? self->localizedStringForKey(QStringLiteral("ChangePwdFail"))
-                                         : *reply.ErrorResult;
+                    ? self->localizedStringForKey(QStringLiteral("ChangePwdFail"))
+                    : *reply.ErrorResult;
                 VLAlert::showAlertWithTips(text, QStringLiteral("ChangePwdFail"));
                 return;
             }

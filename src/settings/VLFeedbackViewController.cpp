@@ -23,23 +23,20 @@ VLFeedbackViewController::~VLFeedbackViewController() = default;
 
 const QStringList &VLFeedbackViewController::photoSuffixes()
 {
-    static const QStringList suffixes{
-        QStringLiteral("jpg"),  QStringLiteral("png"),  QStringLiteral("bmp"),  QStringLiteral("jif"),
-        QStringLiteral("pcx"),  QStringLiteral("jp2"),  QStringLiteral("jpc"),  QStringLiteral("djvu"),
-        QStringLiteral("jpeg"), QStringLiteral("jfif"), QStringLiteral("tif"),  QStringLiteral("tiff"),
-        QStringLiteral("gif"),  QStringLiteral("djv"),  QStringLiteral("jb2")};
+    static const QStringList suffixes{QStringLiteral("jpg"),  QStringLiteral("png"),  QStringLiteral("bmp"),
+                                      QStringLiteral("jif"),  QStringLiteral("pcx"),  QStringLiteral("jp2"),
+                                      QStringLiteral("jpc"),  QStringLiteral("djvu"), QStringLiteral("jpeg"),
+                                      QStringLiteral("jfif"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+                                      QStringLiteral("gif"),  QStringLiteral("djv"),  QStringLiteral("jb2")};
     return suffixes;
 }
 
 QString VLFeedbackViewController::typeText(int index)
 {
     switch (index) {
-    case 0:
-        return QStringLiteral("意见反馈");
-    case 1:
-        return QStringLiteral("功能反馈");
-    default:
-        return QString();
+    case 0: return QStringLiteral("意见反馈");
+    case 1: return QStringLiteral("功能反馈");
+    default: return QString();
     }
 }
 
@@ -177,7 +174,8 @@ void VLFeedbackViewController::showPhoto()
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize box = m_ui->addPhotoButton->iconSize();
-    if (const QSize size = reader.size(); size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+    if (const QSize size = reader.size();
+        size.isValid() && (size.width() > box.width() || size.height() > box.height()))
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
     const QImage picture = reader.read();
     // A suffix Qt cannot decode still goes as it is; the button shows a picture in general.

@@ -123,15 +123,42 @@ void tst_account_page::masks_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("shownMobile");
     QTest::addColumn<QString>("shownEmail");
-    QTest::newRow("11 digits, a") << "13912345678" << "a@x.cn" << "139****5678" << "a***@x.cn";
-    QTest::newRow("5 characters, ab") << "12345" << "ab@x.cn" << "123**" << "a***b@x.cn";
-    QTest::newRow("empty, abc") << "" << "abc@x.cn" << "" << "ab***c@x.cn";
-    QTest::newRow("abcd") << "13912345678" << "abcd@x.cn" << "139****5678" << "ab***cd@x.cn";
-    QTest::newRow("abcdefg") << "13912345678" << "abcdefg@x.cn" << "139****5678" << "ab***fg@x.cn";
-    QTest::newRow("two @") << "13912345678" << "ab@cd@x.cn" << "139****5678" << "";
-    QTest::newRow("no @") << "13912345678" << "abcd" << "139****5678" << "";
-    QTest::newRow("empty address") << "13912345678" << "" << "139****5678" << "";
-    QTest::newRow("empty local part") << "13912345678" << "@x.cn" << "139****5678" << "";
+    QTest::newRow("11 digits, a") << "13912345678"
+                                  << "a@x.cn"
+                                  << "139****5678"
+                                  << "a***@x.cn";
+    QTest::newRow("5 characters, ab") << "12345"
+                                      << "ab@x.cn"
+                                      << "123**"
+                                      << "a***b@x.cn";
+    QTest::newRow("empty, abc") << ""
+                                << "abc@x.cn"
+                                << ""
+                                << "ab***c@x.cn";
+    QTest::newRow("abcd") << "13912345678"
+                          << "abcd@x.cn"
+                          << "139****5678"
+                          << "ab***cd@x.cn";
+    QTest::newRow("abcdefg") << "13912345678"
+                             << "abcdefg@x.cn"
+                             << "139****5678"
+                             << "ab***fg@x.cn";
+    QTest::newRow("two @") << "13912345678"
+                           << "ab@cd@x.cn"
+                           << "139****5678"
+                           << "";
+    QTest::newRow("no @") << "13912345678"
+                          << "abcd"
+                          << "139****5678"
+                          << "";
+    QTest::newRow("empty address") << "13912345678"
+                                   << ""
+                                   << "139****5678"
+                                   << "";
+    QTest::newRow("empty local part") << "13912345678"
+                                      << "@x.cn"
+                                      << "139****5678"
+                                      << "";
 }
 
 void tst_account_page::masks()
@@ -153,17 +180,28 @@ void tst_account_page::birthday_data()
     // show the day before.
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("19 characters") << "1990-05-04T10:20:30" << "1990-05-04";
-    QTest::newRow("19, just after midnight") << "1990-05-04T00:00:00" << "1990-05-04";
-    QTest::newRow("25 with a zone east") << "1990-05-04T00:30:00+08:00" << "1990-05-04";
-    QTest::newRow("25 with a zone west") << "1990-05-04T23:30:00-10:00" << "1990-05-04";
-    QTest::newRow("25 with a zone that is none") << "1990-05-04T00:30:00+08:0x" << "";
-    QTest::newRow("first day of 1900") << "1900-01-01T00:00:00" << "1900-01-01";
-    QTest::newRow("before 1900") << "1899-12-31T23:59:59" << "";
-    QTest::newRow("before 1900, with a zone") << "1899-12-31T23:59:59+08:00" << "";
-    QTest::newRow("no date") << "not a birthday at all" << "";
-    QTest::newRow("no such day") << "1990-02-30T00:00:00" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("19 characters") << "1990-05-04T10:20:30"
+                                   << "1990-05-04";
+    QTest::newRow("19, just after midnight") << "1990-05-04T00:00:00"
+                                             << "1990-05-04";
+    QTest::newRow("25 with a zone east") << "1990-05-04T00:30:00+08:00"
+                                         << "1990-05-04";
+    QTest::newRow("25 with a zone west") << "1990-05-04T23:30:00-10:00"
+                                         << "1990-05-04";
+    QTest::newRow("25 with a zone that is none") << "1990-05-04T00:30:00+08:0x"
+                                                 << "";
+    QTest::newRow("first day of 1900") << "1900-01-01T00:00:00"
+                                       << "1900-01-01";
+    QTest::newRow("before 1900") << "1899-12-31T23:59:59"
+                                 << "";
+    QTest::newRow("before 1900, with a zone") << "1899-12-31T23:59:59+08:00"
+                                              << "";
+    QTest::newRow("no date") << "not a birthday at all"
+                             << "";
+    QTest::newRow("no such day") << "1990-02-30T00:00:00"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_account_page::birthday()
@@ -218,7 +256,8 @@ void tst_account_page::wordsLeftArePlainTextInTheLinkColour_data()
 void tst_account_page::wordsLeftArePlainTextInTheLinkColour()
 {
     QFETCH(QString, result);
-    simulator->sim().script(user, QStringLiteral("GetTransWordsById"), VLSimReply::ok({{QStringLiteral("Result"), result}}));
+    simulator->sim().script(user, QStringLiteral("GetTransWordsById"),
+                            VLSimReply::ok({{QStringLiteral("Result"), result}}));
     ShownPage shown;
     auto *label = shown.get<QLabel>("serviceLabel");
     QVERIFY(vlWaitUntil([&] { return !label->text().isEmpty(); }));
@@ -230,7 +269,8 @@ void tst_account_page::wordsLeftArePlainTextInTheLinkColour()
     const QColor link = VLAccountViewController::linkColor();
     for (QTextBlock::iterator it = document.begin().begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const bool inNumber = fragment.position() >= prefix.size() && fragment.position() < prefix.size() + result.size();
+        const bool inNumber =
+            fragment.position() >= prefix.size() && fragment.position() < prefix.size() + result.size();
         QCOMPARE(fragment.charFormat().foreground().color().rgb() == link.rgb(), inNumber);
     }
     QCOMPARE(simulator->sim().last(user, QStringLiteral("GetTransWordsById"))->method, QStringLiteral("GET"));
@@ -257,8 +297,10 @@ void tst_account_page::saveSendsWhatIsShown_data()
     QTest::addColumn<QString>("clickedSex");
     QTest::addColumn<QString>("birthday");
     QTest::addColumn<int>("sex");
-    QTest::newRow("man, a birthday") << "manButton" << "1990-05-04T00:30:00+08:00" << 1;
-    QTest::newRow("woman, no birthday") << "womanButton" << "" << 0;
+    QTest::newRow("man, a birthday") << "manButton"
+                                     << "1990-05-04T00:30:00+08:00" << 1;
+    QTest::newRow("woman, no birthday") << "womanButton"
+                                        << "" << 0;
 }
 
 void tst_account_page::saveSendsWhatIsShown()
@@ -330,7 +372,9 @@ void tst_account_page::overlayCoversTheHostsSettingsArea()
     page.setSettingsArea(&window);
     window.resize(700, 560);
     window.show();
-    QVERIFY(vlWaitUntil([&] { return requests("GetAccount") == 1 && !part<QLineEdit>(page.view(), "userNameText")->text().isEmpty(); }));
+    QVERIFY(vlWaitUntil([&] {
+        return requests("GetAccount") == 1 && !part<QLineEdit>(page.view(), "userNameText")->text().isEmpty();
+    }));
 
     simulator->sim().setDelay(user, QStringLiteral("UpdateAccountInfo"), 100);
     QTest::mouseClick(part<QAbstractButton>(page.view(), "saveButton"), Qt::LeftButton);
@@ -393,9 +437,9 @@ void tst_account_page::links()
 {
     VLRecordingDesktop desktop;
     ShownPage shown;
-    const QList<std::pair<const char *, const char *>> buttons{
-        {"buyServiceButton", "/order/buy"}, {"changeEmailButton", "/User/UpdateEmail"},
-        {"changeTeleButton", "/User/UpdatePhone"}};
+    const QList<std::pair<const char *, const char *>> buttons{{"buyServiceButton", "/order/buy"},
+                                                               {"changeEmailButton", "/User/UpdateEmail"},
+                                                               {"changeTeleButton", "/User/UpdatePhone"}};
     for (const auto &[button, page] : buttons) {
         shown.click(button);
         QVERIFY2(desktop.lastUrlText().contains(QLatin1String(page)), button);

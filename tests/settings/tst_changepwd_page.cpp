@@ -116,16 +116,25 @@ void tst_changepwd_page::checksInOrder_data()
     QTest::addColumn<bool>("tipsRed");
     QTest::addColumn<QStringList>("alerts");
     const QList<bool> none{false, false, false};
-    QTest::newRow("all empty: only the first") << "" << "" << "" << QList<bool>{true, false, false} << false << false
-                                               << QStringList();
-    QTest::newRow("new empty") << "demo1234" << "" << "abc" << QList<bool>{false, true, false} << false << false
-                               << QStringList();
-    QTest::newRow("repeat empty") << "demo1234" << "abc" << "" << QList<bool>{false, false, true} << false << false
-                                  << QStringList();
-    QTest::newRow("a difference, rule not looked at") << "demo1234" << "abc" << "abd" << none << true << false
-                                                      << QStringList();
-    QTest::newRow("the rule") << "demo1234" << "abcdefgh" << "abcdefgh" << none << false << true << QStringList();
-    QTest::newRow("the same as now") << "demo1234" << "demo1234" << "demo1234" << none << false << false
+    QTest::newRow("all empty: only the first")
+        << ""
+        << ""
+        << "" << QList<bool>{true, false, false} << false << false << QStringList();
+    QTest::newRow("new empty") << "demo1234"
+                               << ""
+                               << "abc" << QList<bool>{false, true, false} << false << false << QStringList();
+    QTest::newRow("repeat empty") << "demo1234"
+                                  << "abc"
+                                  << "" << QList<bool>{false, false, true} << false << false << QStringList();
+    QTest::newRow("a difference, rule not looked at") << "demo1234"
+                                                      << "abc"
+                                                      << "abd" << none << true << false << QStringList();
+    QTest::newRow("the rule") << "demo1234"
+                              << "abcdefgh"
+                              << "abcdefgh" << none << false << true << QStringList();
+    QTest::newRow("the same as now") << "demo1234"
+                                     << "demo1234"
+                                     << "demo1234" << none << false << false
                                      << QStringList{QStringLiteral("CannotBeSame")};
 }
 
@@ -229,16 +238,15 @@ void tst_changepwd_page::replies_data()
     QTest::addColumn<QString>("alertText");
     QTest::addColumn<bool>("emptied");
     QTest::newRow("changed") << std::optional<VLSimReply>() << "Your password has been changed." << true;
-    QTest::newRow("refused with a text")
-        << std::optional<VLSimReply>(VLSimReply::ok({{QStringLiteral("ResultCode"), 1},
-                                                     {QStringLiteral("ErrorResult"), QStringLiteral("<b>Wrong</b> password")}}))
-        << "<b>Wrong</b> password" << false;
+    QTest::newRow("refused with a text") << std::optional<VLSimReply>(VLSimReply::ok(
+        {{QStringLiteral("ResultCode"), 1}, {QStringLiteral("ErrorResult"), QStringLiteral("<b>Wrong</b> password")}}))
+                                         << "<b>Wrong</b> password" << false;
     QTest::newRow("refused with a blank text")
-        << std::optional<VLSimReply>(
-               VLSimReply::ok({{QStringLiteral("ResultCode"), 1}, {QStringLiteral("ErrorResult"), QStringLiteral(" ")}}))
+        << std::optional<VLSimReply>(VLSimReply::ok(
+               {{QStringLiteral("ResultCode"), 1}, {QStringLiteral("ErrorResult"), QStringLiteral(" ")}}))
         << "The password could not be changed. Check the current password and try again." << false;
-    QTest::newRow("a service failure")
-        << std::optional<VLSimReply>(VLSimReply::fail(1500, QStringLiteral("no"))) << "" << false;
+    QTest::newRow("a service failure") << std::optional<VLSimReply>(VLSimReply::fail(1500, QStringLiteral("no"))) << ""
+                                       << false;
 }
 
 void tst_changepwd_page::replies()
@@ -247,7 +255,9 @@ void tst_changepwd_page::replies()
     QFETCH(bool, emptied);
     VLScriptedModalHost modal;
     VLMainDataModel *model = VLMainDataModel::shareModel();
+    model->setUserName(demoAccount(*simulator).Account);
     model->setUserPwd(QStringLiteral("demo1234"));
+    QCOMPARE(model->userPwd(), QStringLiteral("demo1234"));
     if (reply)
         simulator->sim().script(user, changeAction, *reply);
     ShownPage shown;

@@ -47,12 +47,12 @@ struct ShownPage
     bool photoShown() const
     {
         return page.isReadyPhoto() && !get<QLabel>("addLabel")->isVisible()
-               && get<QAbstractButton>("deletePhotoButton")->isVisible();
+            && get<QAbstractButton>("deletePhotoButton")->isVisible();
     }
     bool noPhotoShown() const
     {
         return !page.isReadyPhoto() && page.imageData().isEmpty() && get<QLabel>("addLabel")->isVisible()
-               && !get<QAbstractButton>("deletePhotoButton")->isVisible();
+            && !get<QAbstractButton>("deletePhotoButton")->isVisible();
     }
     // Submits and waits for the answer's alert.
     void submit(VLScriptedModalHost &modal)
@@ -142,14 +142,17 @@ void tst_feedback_page::lengths_data()
     QTest::addColumn<QString>("alert");
     const QString title = QStringLiteral("Crash on save");
     const QString content = QStringLiteral("The page closes when I save.");
-    QTest::newRow("nine letters with blanks") << title << "a b c d e f g h i " << "ContentError";
+    QTest::newRow("nine letters with blanks") << title << "a b c d e f g h i "
+                                              << "ContentError";
     QTest::newRow("ten letters") << title << letters(10) << "ThxFeedback";
     QTest::newRow("250 letters and 20 blanks") << title << letters(250) + QString(20, u' ') << "ThxFeedback";
     QTest::newRow("251 letters") << title << letters(251) << "ContentError";
     QTest::newRow("a tab counts") << title << letters(9) + u'\t' << "ThxFeedback";
     QTest::newRow("a no-break space counts") << title << letters(9) + QChar(0x00A0) << "ThxFeedback";
     QTest::newRow("a line break counts") << title << letters(5) + u'\n' + letters(4) << "ThxFeedback";
-    QTest::newRow("content is checked first") << "" << "short" << "ContentError";
+    QTest::newRow("content is checked first") << ""
+                                              << "short"
+                                              << "ContentError";
     QTest::newRow("title of four letters with blanks") << " a b c d " << content << "ThxFeedback";
     QTest::newRow("title of three") << "a b c" << content << "HeaderError";
     QTest::newRow("title of fifteen") << letters(15) << content << "ThxFeedback";
@@ -203,12 +206,18 @@ void tst_feedback_page::photos_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("alert");
-    QTest::newRow("2,097,152 bytes") << "limit" << "";
-    QTest::newRow("2,097,153 bytes") << "over" << "PhotoSize";
-    QTest::newRow("a picture Qt cannot show") << "undecodable" << "";
-    QTest::newRow("a folder") << "folder" << "PhotoUnreadable";
-    QTest::newRow("a pipe") << "fifo" << "PhotoUnreadable";
-    QTest::newRow("gone") << "missing" << "PhotoUnreadable";
+    QTest::newRow("2,097,152 bytes") << "limit"
+                                     << "";
+    QTest::newRow("2,097,153 bytes") << "over"
+                                     << "PhotoSize";
+    QTest::newRow("a picture Qt cannot show") << "undecodable"
+                                              << "";
+    QTest::newRow("a folder") << "folder"
+                              << "PhotoUnreadable";
+    QTest::newRow("a pipe") << "fifo"
+                            << "PhotoUnreadable";
+    QTest::newRow("gone") << "missing"
+                          << "PhotoUnreadable";
 }
 
 void tst_feedback_page::photos()
@@ -317,9 +326,9 @@ void tst_feedback_page::replies_data()
     QTest::addColumn<QString>("alert");
     QTest::addColumn<bool>("cleared");
     QTest::newRow("thanks") << std::optional<VLSimReply>() << "ThxFeedback" << true;
-    QTest::newRow("Code 0")
-        << std::optional<VLSimReply>(VLSimReply::ok({{QStringLiteral("Code"), QStringLiteral("0")}}))
-        << "FeedbackFail" << false;
+    QTest::newRow("Code 0") << std::optional<VLSimReply>(
+        VLSimReply::ok({{QStringLiteral("Code"), QStringLiteral("0")}}))
+                            << "FeedbackFail" << false;
     QTest::newRow("no Code") << std::optional<VLSimReply>(VLSimReply::ok()) << "FeedbackFail" << false;
     QTest::newRow("a service failure") << std::optional<VLSimReply>(VLSimReply::fail(1600, QStringLiteral("no")))
                                        << "1600" << false;

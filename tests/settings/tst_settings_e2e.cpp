@@ -45,7 +45,8 @@ struct SettingsWindow
         auto *layout = new QVBoxLayout(&window);
         content = new QStackedWidget(&window);
         layout->addWidget(content);
-        for (VLSettingsPageController *page : std::initializer_list<VLSettingsPageController *>{&account, &password, &feedback}) {
+        for (VLSettingsPageController *page :
+             std::initializer_list<VLSettingsPageController *>{&account, &password, &feedback}) {
             page->setSettingsArea(&window);
             content->addWidget(page->view());
         }
@@ -64,8 +65,9 @@ bool logsIn(const QString &name, const QString &password)
     request.EncryptPwd = password;
     request.Ip = QString();
     std::optional<qint32> code;
-    VLUserHTTPManager().loginWithRequest(
-        request, [&](const VLUserLoginHTTPResponse &reply, const KRError &) { code = reply.ServiceCode; });
+    VLUserHTTPManager().loginWithRequest(request, [&](const VLUserLoginHTTPResponse &reply, const KRError &) {
+        code = reply.ServiceCode;
+    });
     if (!vlWaitUntil([&] { return code.has_value(); }))
         qFatal("the login got no answer");
     return *code == 0;
