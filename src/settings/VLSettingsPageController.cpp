@@ -36,11 +36,6 @@ KRRequestContext VLSettingsPageController::showWaiting()
 
 void VLSettingsPageController::dismissWaiting()
 {
-    QWidget *covered = std::exchange(m_waitingView, nullptr).data();
-    if (!covered)
-        return;
-    // The overlay is shared until it becomes per view: leave it where another page moved it.
-    ProgressOverlay *overlay = ProgressOverlay::sharedOverlay();
-    if (overlay && overlay->coveredView() == covered)
-        ProgressOverlay::dismiss();
+    if (QWidget *covered = std::exchange(m_waitingView, nullptr).data())
+        ProgressOverlay::dismissFromView(covered);
 }

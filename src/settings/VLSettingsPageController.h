@@ -32,7 +32,7 @@ protected:
     // ends however the request settles, also when its completion never runs (1202, 1101,
     // logout).
     KRRequestContext showWaiting();
-    // Uncovers what this page covered, and nothing another page covers.
+    // Uncovers the view this page covered, and no other.
     void dismissWaiting();
 
 private:

@@ -42,8 +42,8 @@ inline QStringList alertKeys(const VLScriptedModalHost &modal)
 
 inline bool overlayCovers(const QWidget *view)
 {
-    const ProgressOverlay *overlay = ProgressOverlay::sharedOverlay();
-    return overlay && overlay->isCovering() && overlay->coveredView() == view;
+    const ProgressOverlay *overlay = ProgressOverlay::overlayForView(view);
+    return overlay && overlay->isCovering();
 }
 
 // Lets a request that would have been sent reach the simulator.
