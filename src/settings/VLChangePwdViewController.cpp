@@ -1,0 +1,175 @@
+#include "VLChangePwdViewController.h"
+
+#include "api/managers/VLUserHTTPManager.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "ui_VLChangePwdViewController.h"
+
+#include <QEvent>
+#include <QRegularExpression>
+
+namespace {
+const char *const markProperty = "vlMarked";
+const QString markStyle = QStringLiteral("QLineEdit { border: 1px solid red; }");
+} // namespace
+
+VLChangePwdViewController::VLChangePwdViewController(QObject *parent) : VLSettingsPageController(parent) {}
+
+VLChangePwdViewController::~VLChangePwdViewController() = default;
+
+bool VLChangePwdViewController::judgeStringFormatt(const QString &text)
+{
+    static const QRegularExpression rule(
+        QRegularExpression::anchoredPattern(QStringLiteral("^(?![0-9]+$)(?![a-zA-Z]+$)[0-9A-Za-z]{6,18}$")));
+    return rule.match(text).hasMatch();
+}
+
+void VLChangePwdViewController::viewDidLoad()
+{
+    QWidget *page = view();
+    m_ui = std::make_unique<Ui::VLChangePwdViewController>();
+    m_ui->setupUi(page);
+
+    m_ui->originalPwdLabel->setText(localizedStringForKey(QStringLiteral("OriginalPwd")));
+    m_ui->vlNewPwsLabel->setText(localizedStringForKey(QStringLiteral("NewPwd")));
+    m_ui->againNewPwdLabel->setText(localizedStringForKey(QStringLiteral("Again")));
+    m_ui->vlnewPwdTipsLabel->setText(localizedStringForKey(QStringLiteral("NewPwdTips")));
+    m_ui->vlDifferenceTipsLabel->setText(localizedStringForKey(QStringLiteral("DifferentTips")));
+    QPalette red = m_ui->vlDifferenceTipsLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_ui->vlDifferenceTipsLabel->setPalette(red);
+    m_ui->vlDifferenceTipsLabel->hide();
+    setTipsRed(false);
+    m_ui->submitButton->setText(localizedStringForKey(QStringLiteral("Submit")));
+    VLButtonStyle::setOrangeBackgroundColor(m_ui->submitButton);
+
+    for (QLineEdit *field : fields()) {
+        // Hidden as typed; this mode also keeps input methods and the clipboard away.
+        field->setEchoMode(QLineEdit::Password);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this, [this, field] { textShouldBeginEditing(field); });
+        connect(field, &QLineEdit::returnPressed, this, [this, field] { insertNewline(field); });
+    }
+    // The checks may alert, which is modal: they run once the click has been handled.
+    connect(m_ui->submitButton, &QAbstractButton::clicked, this,
+            [this] { VLModalHost::runLater(this, [this] { submitButtonAction(); }); });
+}
+
+QList<QLineEdit *> VLChangePwdViewController::fields() const
+{
+    return {m_ui->originalPwdText, m_ui->vlNewPwdText, m_ui->agingNewPwdText};
+}
+
+bool VLChangePwdViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && m_ui) {
+        if (auto *field = qobject_cast<QLineEdit *>(watched); field && fields().contains(field))
+            textShouldBeginEditing(field);
+    }
+    return VLSettingsPageController::eventFilter(watched, event);
+}
+
+bool VLChangePwdViewController::isMarked(const QLineEdit *field)
+{
+    return field && field->property(markProperty).toBool();
+}
+
+void VLChangePwdViewController::mark(QLineEdit *field)
+{
+    field->setProperty(markProperty, true);
+    field->setStyleSheet(markStyle);
+}
+
+void VLChangePwdViewController::setTipsRed(bool red)
+{
+    QPalette palette = m_ui->vlnewPwdTipsLabel->palette();
+    palette.setColor(QPalette::WindowText, red ? QColor(Qt::red) : QColor(Qt::black));
+    m_ui->vlnewPwdTipsLabel->setPalette(palette);
+}
+
+void VLChangePwdViewController::textShouldBeginEditing(QLineEdit *field)
+{
+    if (field && isMarked(field)) {
+        field->setProperty(markProperty, false);
+        field->setStyleSheet(QString());
+    }
+    setTipsRed(false);
+    m_ui->vlDifferenceTipsLabel->hide();
+}
+
+void VLChangePwdViewController::insertNewline(QLineEdit *field)
+{
+    if (!field)
+        return;
+    switch (field->property("tag").toInt()) {
+    case 1: m_ui->vlNewPwdText->setFocus(Qt::TabFocusReason); break;
+    case 2: m_ui->agingNewPwdText->setFocus(Qt::TabFocusReason); break;
+    case 3:
+        // Return arrives from a key handler, and the checks may alert.
+        VLModalHost::runLater(this, [this] { submitButtonAction(); });
+        break;
+    default: break;
+    }
+}
+
+void VLChangePwdViewController::submitButtonAction()
+{
+    view();
+    if (isWaiting())
+        return;
+    for (QLineEdit *field : fields()) {
+        if (field->text().isEmpty()) {
+            mark(field);
+            return;
+        }
+    }
+    const QString original = m_ui->originalPwdText->text();
+    const QString newPassword = m_ui->vlNewPwdText->text();
+    const QString again = m_ui->agingNewPwdText->text();
+    if (newPassword != again) {
+        m_ui->vlDifferenceTipsLabel->show();
+        return;
+    }
+    if (!judgeStringFormatt(newPassword) || !judgeStringFormatt(again)) {
+        setTipsRed(true);
+        return;
+    }
+    if (again == original) {
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CannotBeSame")),
+                                   QStringLiteral("CannotBeSame"));
+        return;
+    }
+
+    const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
+    VLUserUpdatePasswordOnLoginHTTPRequest request;
+    request.Account = user ? user->Account : std::nullopt;
+    request.OldPassword = original;
+    request.NewPassword = newPassword;
+    QPointer<VLChangePwdViewController> self(this);
+    VLUserHTTPManager().updatePasswordOnLoginWithRequest(
+        request,
+        [self](const VLUserUpdatePasswordOnLoginHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            self->dismissWaiting();
+            if (reply.ServiceCode != 0) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return;
+            }
+            if (reply.ResultCode != 0) {
+                // A refusal that said nothing would read as success.
+                const QString text = reply.ErrorResult.value_or(QString()).trimmed().isEmpty()
+                    ? self->localizedStringForKey(QStringLiteral("ChangePwdFail"))
+                    : *reply.ErrorResult;
+                VLAlert::showAlertWithTips(text, QStringLiteral("ChangePwdFail"));
+                return;
+            }
+            for (QLineEdit *field : self->fields())
+                field->clear();
+            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("Success")),
+                                       QStringLiteral("Success"));
+        },
+        showWaiting());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "api/http/KRSession.h"
+#include "app/ui/VLBasicViewController.h"
+
+#include <QPointer>
+
+class QWidget;
+
+// Base of the pages the settings container hosts. A host sets the view its waiting overlay is
+// to cover ("the settings area"); a page shown on its own covers its parent, or itself when it
+// is a window.
+class VLSettingsPageController : public VLBasicViewController
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLSettingsPageController)
+public:
+    explicit VLSettingsPageController(QObject *parent = nullptr);
+    ~VLSettingsPageController() override;
+
+    void setSettingsArea(QWidget *area) { m_settingsArea = area; }
+    QWidget *settingsArea();
+
+    // The view the page's overlay covers now; null while none is shown.
+    QWidget *waitingView() const { return m_waitingView.data(); }
+    // A request of the page is on its way: a second press of Return or of a button that was
+    // queued before the overlay came sends nothing more.
+    bool isWaiting() const { return !m_waitingView.isNull(); }
+
+protected:
+    // Covers the settings area and gives the context to send the request with: the overlay
+    // ends however the request settles, also when its completion never runs (1202, 1101,
+    // logout).
+    KRRequestContext showWaiting();
+    // Uncovers the view this page covered, and no other.
+    void dismissWaiting();
+
+private:
+    QPointer<QWidget> m_settingsArea;
+    QPointer<QWidget> m_waitingView;
+};
