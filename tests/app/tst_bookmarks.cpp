@@ -180,8 +180,10 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(settings.readAll());
         // The settings file escapes '%' once more.
         const QString fileKey = KRSandboxBookmarkManager::sharedManager()->keyForPath(folder).replace(u'%', u"%25"_s);
-        const QString line = fileKey + u'=' + base64Of(QFileInfo(folder).canonicalFilePath());
-        QVERIFY2(text.split(u'\n').contains(line), qPrintable(text));
+        const QString value = base64Of(QFileInfo(folder).canonicalFilePath());
+        // The settings file quotes a value that holds '='.
+        const QStringList lines = text.split(u'\n');
+        QVERIFY2(lines.contains(fileKey + u'=' + value) || lines.contains(fileKey + u"=\""_s + value + u'"'), qPrintable(text));
 
         KRSandboxBookmarkManager *manager = KRSandboxBookmarkManager::sharedManager();
         QCOMPARE(manager->allowedUrlForPath(folder), QUrl::fromLocalFile(QFileInfo(folder).canonicalFilePath()));
