@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral(VELORA_VERSION));
+    // The installed desktop entry's name, so that the desktop matches windows to it.
+    QApplication::setDesktopFileName(QStringLiteral("com.kestro.Velora"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon")));
     VLTerminationSignals::install(&application);

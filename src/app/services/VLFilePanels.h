@@ -17,6 +17,7 @@ struct VLOpenPanelRequest
     bool canChooseFiles = true;
     bool canChooseDirectories = false;
     bool allowsMultipleSelection = false;
+    bool canCreateDirectories = true;
 };
 
 struct VLSavePanelRequest

@@ -23,6 +23,7 @@ QFileDialog *makeOpenDialog(const VLOpenPanelRequest &request)
     auto *dialog = new QFileDialog(VLModalHost::dialogParent(), request.title,
                                    request.directory.isEmpty() ? QDir::homePath() : request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
     if (request.canChooseDirectories && !request.canChooseFiles) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
