@@ -4,7 +4,8 @@
 #include "VLSimReply.h"
 #include "api/http/KRChain.h"
 #include "api/http/KRSession.h"
-#include "translation/service/VLFlowRun.h"
+#include "app/l10n/VLLocalizationService.h"
+#include "app/services/VLFlowRun.h"
 #include "translation/service/VLTranslationFlows.h"
 
 #include <QJsonDocument>
@@ -333,6 +334,38 @@ private Q_SLOTS:
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
         if (success)
             QCOMPARE(seen.size(), requests - 1);
+    }
+
+    void pollingAlertForms_data()
+    {
+        QTest::addColumn<bool>("codeTextOnly");
+        QTest::addColumn<qint32>("status");
+        QTest::addColumn<QString>("message");
+        const auto text = [](const QString &key) {
+            return VLLocalizationService::globalLocalizationService()->localizedStringForKey(key);
+        };
+        QTest::newRow("usual form") << false << 3 << text(u"3"_s) + u"[ErrorCode:3]"_s;
+        QTest::newRow("code text alone") << true << 3 << text(u"3"_s);
+        // A code without a text never shows an empty alert.
+        QTest::newRow("code without a text") << true << 4321 << u"[ErrorCode:4321]"_s;
+    }
+
+    void pollingAlertForms()
+    {
+        QFETCH(bool, codeTextOnly);
+        QFETCH(qint32, status);
+        QFETCH(QString, message);
+        sim().script(progressController, readProgress,
+                     VLSimReply::json({{u"ServiceCode"_s, 0}, {u"Rate"_s, 10}, {u"Status"_s, status}}));
+        FlowStep step([codeTextOnly](FlowStep &self) {
+            self.flow.setFlowId(u"flow-1"_s);
+            VLFlowPollOptions options;
+            options.alertsCodeTextOnly = codeTextOnly;
+            self.flow.getFlowProgresses(self.recorder(), options);
+        });
+        QVERIFY(step.run());
+        QCOMPARE(alertKeys(), QStringList{QString::number(status)});
+        QCOMPARE(m_host->lastAlert().request.messageText, message);
     }
 
     // A logout while a read is out ends the chain; nothing more is sent.

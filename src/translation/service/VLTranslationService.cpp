@@ -1,7 +1,7 @@
 #include "VLTranslationService.h"
 
 #include "VLDifferentLanguageWindowController.h"
-#include "VLFlowRun.h"
+#include "app/services/VLFlowRun.h"
 #include "VLTranslationFlows.h"
 
 #include "api/http/KRChain.h"

@@ -4,6 +4,7 @@
 #include "api/managers/VLFlowHTTPManager.h"
 #include "api/managers/VLProgressHTTPManager.h"
 #include "api/messages/VLFlowMessages.h"
+#include "app/l10n/VLLocalizationService.h"
 #include "app/ui/VLAlert.h"
 
 #include <QTimer>
@@ -27,6 +28,17 @@ namespace {
 bool running(const QPointer<KRChain> &chain)
 {
     return chain && chain->isRunning();
+}
+
+void showPollFailure(qint32 code, const VLFlowPollOptions &options)
+{
+    if (options.alertsCodeTextOnly) {
+        const QString key = QString::number(code);
+        const QString text = VLLocalizationService::globalLocalizationService()->localizedStringForKey(key);
+        if (!text.isEmpty())
+            return VLAlert::showAlertWithTips(text, key);
+    }
+    VLAlert::showAlertWithServiceCode(code);
 }
 
 } // namespace
@@ -177,7 +189,7 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
                 progress->completion(true);
                 return;
             }
-            VLAlert::showAlertWithServiceCode(progress->failureCode);
+            showPollFailure(progress->failureCode, progress->options);
             if (running(state->chain))
                 progress->completion(false);
         },

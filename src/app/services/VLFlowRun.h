@@ -20,6 +20,9 @@ struct VLFlowPollOptions
     static constexpr qint32 defaultFailureCode = 7100;
     // Shown when the polling ends in failure without a code from the server.
     qint32 failureCode = defaultFailureCode;
+    // The failure alert shows the global text of the code alone, without "[ErrorCode:…]"
+    // (the download windows); a code without a text still shows the usual form.
+    bool alertsCodeTextOnly = false;
     // Each answer that leaves the flow running (Rate below 100).
     std::function<void(const VLProgressesReadProgressByFlowIdHTTPResponse &)> onProgress;
 };
