@@ -373,20 +373,43 @@ private Q_SLOTS:
         QTest::newRow("url alphabet") << QByteArray("UEs_BA==") << false;
         QTest::newRow("unpadded") << QByteArray("UEsDBA") << false;
         QTest::newRow("not base64") << QByteArray("<html>!!") << false;
+        QTest::newRow("padding inside") << QByteArray("UE==BA==") << false;
+        // Longer than one piece of the streamed save, spoilt only in its last piece.
+        const QByteArray large = QByteArray(9 * 1024 * 1024, 'x').toBase64();
+        QTest::newRow("several pieces") << large << true;
+        QTest::newRow("several pieces, bad end") << QByteArray(large).replace(large.size() - 8, 1, "*") << false;
     }
     void base64IsDecodedStrictly()
     {
         QFETCH(QByteArray, base64);
         QFETCH(bool, saved);
+        // The whole text at once and piece by piece: the same rule.
+        VLDiskOperationService *disk = VLDiskOperationService::sharedService();
+        for (const bool streamed : {false, true}) {
+            QTemporaryDir root;
+            const QString folder = root.filePath(QStringLiteral("target"));
+            const std::optional<QString> path =
+                streamed ? disk->saveTaskRestoreFileWithDirectoryBase64Streamed(folder, QStringLiteral("r.zip"), base64)
+                         : disk->saveTaskRestoreFileWithDirectoryBase64(folder, QStringLiteral("r.zip"), base64);
+            QCOMPARE(path.has_value(), saved);
+            if (saved)
+                QCOMPARE(contentOf(*path), QByteArray::fromBase64(base64));
+            else
+                QCOMPARE(entriesOf(root.path()), QStringList{}); // not even the folder
+        }
+    }
+
+    void aStoppedStreamedSaveLeavesTheEarlierFile()
+    {
         QTemporaryDir root;
-        const QString folder = root.filePath(QStringLiteral("target"));
-        const std::optional<QString> path = VLDiskOperationService::sharedService()->saveTaskRestoreFileWithDirectoryBase64(
-            folder, QStringLiteral("r.zip"), base64);
-        QCOMPARE(path.has_value(), saved);
-        if (saved)
-            QCOMPARE(contentOf(*path), QByteArray::fromBase64(base64));
-        else
-            QCOMPARE(entriesOf(root.path()), QStringList{}); // not even the folder
+        VLDiskOperationService *disk = VLDiskOperationService::sharedService();
+        QVERIFY(disk->saveTaskRestoreFileWithDirectory(root.path(), QStringLiteral("r.zip"), "earlier"));
+        const QByteArray large = QByteArray(9 * 1024 * 1024, 'x').toBase64();
+        int asked = 0;
+        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64Streamed(root.path(), QStringLiteral("r.zip"), large,
+                                                                       [&asked] { return ++asked > 1; }));
+        QCOMPARE(entriesOf(root.path()), QStringList{QStringLiteral("r.zip")});
+        QCOMPARE(contentOf(root.filePath(QStringLiteral("r.zip"))), QByteArray("earlier"));
     }
 
     void savesRunOffTheMainThread()

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,7 +87,10 @@ bool writeAll(int fd, const QByteArray &data)
     return true;
 }
 
-std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const QByteArray &data)
+// Writes the new file's bytes into the open temporary file; false when it could not.
+using ContentWriter = std::function<bool(int fd)>;
+
+std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const ContentWriter &content)
 {
     if (!QDir().mkpath(directory))
         return std::nullopt;
@@ -109,7 +113,7 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
     // A replaced file keeps its mode (a link at the name is replaced, so it has none to give);
     // set before any data is in the file.
     bool written = !replaces || S_ISLNK(earlier.st_mode) || ::fchmod(fd, earlier.st_mode & 0777) == 0;
-    written = written && writeAll(fd, data) && ::fsync(fd) == 0;
+    written = written && content(fd) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     // rename() replaces the final name in one step, and replaces a link rather than following it.
     if (!written
@@ -118,6 +122,29 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
         return std::nullopt;
     }
     return target;
+}
+
+std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const QByteArray &data)
+{
+    return writeReplacing(directory, fileName, [&data](int fd) { return writeAll(fd, data); });
+}
+
+// Whole quads of the standard alphabet, padding only at the very end: the rule of
+// decodeStrictBase64, checked without decoding.
+bool isStrictBase64(const QByteArray &text)
+{
+    const qsizetype size = text.size();
+    if (size % 4 != 0)
+        return false;
+    const qsizetype padding = text.endsWith("==") ? 2 : text.endsWith('=') ? 1 : 0;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.constData());
+    for (qsizetype i = 0; i < size - padding; ++i) {
+        const unsigned char c = bytes[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!letter && c != '+' && c != '/')
+            return false;
+    }
+    return true;
 }
 
 std::optional<QString> failedWith(VLDiskOperationService::SaveFailure reason, VLDiskOperationService::SaveFailure *failure)
@@ -213,6 +240,33 @@ std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryB
     if (!data)
         return failedWith(SaveFailure::UndecodableData, failure);
     return saveTaskRestoreFileWithDirectory(directory, fileName, *data, failure);
+}
+
+std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryBase64Streamed(
+    const QString &directory, const QString &fileName, const QByteArray &fileBase64String,
+    const std::function<bool()> &stopped, SaveFailure *failure) const
+{
+    if (failure)
+        *failure = SaveFailure::None;
+    // Checked whole before anything touches the disk.
+    if (!isStrictBase64(fileBase64String))
+        return failedWith(SaveFailure::UndecodableData, failure);
+    const qsizetype size = fileBase64String.size();
+    std::optional<QString> path = directory.isEmpty() ? std::nullopt : writeReplacing(directory, fileName, [&](int fd) {
+        for (qsizetype offset = 0; offset < size; offset += base64PieceSize) {
+            if (stopped && stopped())
+                return false;
+            const qsizetype length = std::min(base64PieceSize, size - offset);
+            // A view of the piece; fromRawData copies nothing.
+            const QByteArray piece = QByteArray::fromRawData(fileBase64String.constData() + offset, length);
+            const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+                piece, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded || !writeAll(fd, decoded.decoded))
+                return false;
+        }
+        return !(stopped && stopped());
+    });
+    return path ? path : failedWith(SaveFailure::Disk, failure);
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithProjectName(const QString &projectName,

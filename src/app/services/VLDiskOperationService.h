@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // The local results folder (Documents/Velora/download/<project>), saving downloaded results,
@@ -53,6 +54,14 @@ public:
     std::optional<QString> saveTaskRestoreFileWithDirectoryBase64(const QString &directory, const QString &fileName,
                                                                   const QByteArray &fileBase64String,
         SaveFailure *failure = nullptr) const;
+    // The same rules, decoding and writing piece by piece: a large text never exists a second
+    // time decoded in memory. The text is checked whole first, so nothing is written when it
+    // does not decode. `stopped`, asked between pieces, abandons the save.
+    std::optional<QString> saveTaskRestoreFileWithDirectoryBase64Streamed(
+        const QString &directory, const QString &fileName, const QByteArray &fileBase64String,
+        const std::function<bool()> &stopped = {}, SaveFailure *failure = nullptr) const;
+    // Base64 text decoded per piece by the streamed save; a multiple of 4.
+    static constexpr qsizetype base64PieceSize = 4 * 1024 * 1024;
     std::optional<QString> saveTaskRestoreFileWithProjectName(const QString &projectName, const QString &fileName,
                                                               const QByteArray &fileData,
         SaveFailure *failure = nullptr) const;

@@ -832,8 +832,9 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
             run->chain->runInWorker(
                 [disk, projectName, archive = *reply.Result] {
                     SaveFailure failure = SaveFailure::None;
-                    std::optional<QString> path = disk->saveTaskRestoreFileWithProjectNameBase64(
-                        projectName, projectName + QStringLiteral(".zip"), archive, &failure);
+                    std::optional<QString> path = disk->saveTaskRestoreFileWithDirectoryBase64Streamed(
+                        disk->taskRestoreFileDirectoryWithProjectName(projectName), projectName + QStringLiteral(".zip"),
+                        archive, {}, &failure);
                     return std::make_pair(std::move(path), failure);
                 },
                 [this, run, done](const std::pair<std::optional<QString>, SaveFailure> &saved) {
