@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class VLCellTableView;
+
+// What a VLCellTableView asks of its owner, row by row.
+class VLCellTableDataSource
+{
+public:
+    virtual ~VLCellTableDataSource() = default;
+    virtual int numberOfRowsInTableView(const VLCellTableView *table) const = 0;
+    virtual int heightOfRow(const VLCellTableView *table, int row) const = 0;
+    // The filled cell of a row: one from makeViewWithIdentifier(), or a new one (the table
+    // takes it over). The cell's "identifier" property names its kind for reuse.
+    virtual QWidget *viewForRow(VLCellTableView *table, int row) = 0;
+};
+
+// A one-column table of cell views with rows of their own heights, and no selection. Only the
+// rows in view have a cell; a cell that scrolls out waits, hidden, to be filled again for
+// another row, so a list of thousands of rows costs the few cells that fit on screen.
+class VLCellTableView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit VLCellTableView(QWidget *parent = nullptr);
+
+    void setDataSource(VLCellTableDataSource *source) { m_source = source; }
+
+    // Asks for the row count and heights again and fills every cell in view anew.
+    void reloadData();
+    // A waiting cell of that kind, or null: the caller then makes one.
+    QWidget *makeViewWithIdentifier(const QString &identifier);
+
+    int numberOfRows() const { return int(m_offsets.size()) - 1; }
+    // The row's place in the table's content; empty for a row that does not exist.
+    QRect rectOfRow(int row) const;
+    // The cell showing the row, or null when the row is out of view.
+    QWidget *viewAtRow(int row) const { return m_shown.value(row); }
+    // The row a shown cell stands for, -1 for any other widget.
+    int rowForView(const QWidget *view) const;
+    void scrollRowToVisible(int row);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void updateScrollBar();
+    void layoutRows();
+    // The first row whose bottom lies below `y`.
+    int rowAtContentY(int y) const;
+    void putAway(int row);
+
+    VLCellTableDataSource *m_source = nullptr;
+    // Row r spans [m_offsets[r], m_offsets[r + 1]); the last entry is the content height.
+    std::vector<int> m_offsets{0};
+    QMap<int, QPointer<QWidget>> m_shown;
+    QHash<QString, QList<QPointer<QWidget>>> m_waiting;
+};
