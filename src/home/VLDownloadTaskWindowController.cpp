@@ -1,0 +1,453 @@
+#include "VLDownloadTaskWindowController.h"
+
+#include "ui_VLDownloadTaskWindowController.h"
+
+#include "api/managers/VLProjectHTTPManager.h"
+#include "api/messages/VLProjectMessages.h"
+#include "app/services/VLDiskOperationService.h"
+#include "app/services/VLFilePanels.h"
+#include "app/services/VLFlowRun.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/state/VLUserSetting.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLStringUtils.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <atomic>
+
+namespace {
+
+const QString restoreFlowName = QStringLiteral("Restore");
+
+QString textOf(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
+
+} // namespace
+
+VLDownloadTaskWindowController::VLDownloadTaskWindowController(QObject *parent) : VLBasicWindowController(parent)
+{
+    // The window belongs to the user signed in now.
+    connect(KRSession::current(), &KRSession::ended, this, &VLDownloadTaskWindowController::closeForLogout);
+}
+
+VLDownloadTaskWindowController::~VLDownloadTaskWindowController()
+{
+    if (m_chain)
+        m_chain->cancel();
+    if (isWindowLoaded() && window())
+        window()->removeEventFilter(this);
+}
+
+void VLDownloadTaskWindowController::setTaskFile(const std::optional<TaskFile> &taskFile)
+{
+    m_taskList.clear();
+    m_fileList.clear();
+    m_projectId.clear();
+    if (!taskFile)
+        return;
+    m_taskList = {*taskFile};
+    const VLTask task = taskFile->TaskInfo.value_or(VLTask());
+    m_fileList = {textOf(task.OriginalFile)};
+    m_projectId = textOf(task.PId);
+}
+
+void VLDownloadTaskWindowController::showWindow()
+{
+    if (m_loggedOut || m_windowClosed)
+        return;
+    if (!m_asked) {
+        m_asked = true;
+        QPointer<VLDownloadTaskWindowController> self(this);
+        m_asking = true;
+        judgeCompareSetting();
+        if (!self)
+            return;
+        m_asking = false;
+        if (m_loggedOut)
+            return releaseWhenDone();
+    }
+    VLBasicWindowController::showWindow();
+}
+
+void VLDownloadTaskWindowController::judgeCompareSetting()
+{
+    m_compareMode = 0;
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    const qint64 compareSetting = setting ? setting->compareSetting() : 0;
+    if (compareSetting == 0)
+        return;
+    VLAlert question;
+    question.setMessageKey(QStringLiteral("Whetherbilingual"));
+    question.setMessageText(localizedStringForKey(QStringLiteral("Whetherbilingual")));
+    question.addButtonWithTitle(localizedStringForKey(QStringLiteral("EmailYes")));
+    question.addButtonWithTitle(localizedStringForKey(QStringLiteral("EmailNo")));
+    m_compareMode = question.runModal() == VLModalResponse::FirstButton ? compareSetting : 0;
+}
+
+void VLDownloadTaskWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLDownloadTaskWindowController>();
+    m_ui->setupUi(shown);
+    shown->installEventFilter(this);
+    settingNationalLanguage();
+    m_destination = VLDiskOperationService::desktopDirectoryURL().toLocalFile();
+    m_ui->downloadDestinationTextField->setText(m_destination);
+    m_ui->nameTextField->setText(initialName());
+    // Without a task there is nothing to restore.
+    m_ui->downloadButton->setEnabled(!m_taskList.isEmpty());
+    m_ui->openButton->setEnabled(!m_taskList.isEmpty());
+    connect(m_ui->browseButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onBrowseButtonAction);
+    connect(m_ui->downloadButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onDownloadButtonAction);
+    connect(m_ui->openButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onOpenButtonAction);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onCancelButtonAction);
+}
+
+void VLDownloadTaskWindowController::settingNationalLanguage()
+{
+    window()->setWindowTitle(localizedStringForKey(QStringLiteral("NewDownload")));
+    m_ui->nameLabel->setText(localizedStringForKey(QStringLiteral("Name")));
+    m_ui->downloadDestinationLabel->setText(localizedStringForKey(QStringLiteral("DownPath")));
+    m_ui->browseButton->setText(localizedStringForKey(QStringLiteral("Browse")));
+    m_ui->openButton->setText(localizedStringForKey(QStringLiteral("Open")));
+    m_ui->downloadButton->setText(localizedStringForKey(QStringLiteral("Download")));
+    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
+}
+
+QLineEdit *VLDownloadTaskWindowController::nameTextField() const
+{
+    return m_ui ? m_ui->nameTextField : nullptr;
+}
+
+QLineEdit *VLDownloadTaskWindowController::downloadDestinationTextField() const
+{
+    return m_ui ? m_ui->downloadDestinationTextField : nullptr;
+}
+
+QLabel *VLDownloadTaskWindowController::nameLabel() const
+{
+    return m_ui ? m_ui->nameLabel : nullptr;
+}
+
+QLabel *VLDownloadTaskWindowController::downloadDestinationLabel() const
+{
+    return m_ui ? m_ui->downloadDestinationLabel : nullptr;
+}
+
+QPushButton *VLDownloadTaskWindowController::browseButton() const
+{
+    return m_ui ? m_ui->browseButton : nullptr;
+}
+
+QPushButton *VLDownloadTaskWindowController::openButton() const
+{
+    return m_ui ? m_ui->openButton : nullptr;
+}
+
+QPushButton *VLDownloadTaskWindowController::downloadButton() const
+{
+    return m_ui ? m_ui->downloadButton : nullptr;
+}
+
+QPushButton *VLDownloadTaskWindowController::cancelButton() const
+{
+    return m_ui ? m_ui->cancelButton : nullptr;
+}
+
+bool VLDownloadTaskWindowController::isRunning() const
+{
+    return m_chain && m_chain->isRunning();
+}
+
+void VLDownloadTaskWindowController::onBrowseButtonAction()
+{
+    if (!m_ui)
+        return;
+    VLOpenPanelRequest request;
+    request.canChooseFiles = false;
+    request.canChooseDirectories = true;
+    const QStringList chosen = VLFilePanels::current()->runOpenPanel(request);
+    if (chosen.isEmpty() || !m_ui)
+        return;
+    m_destination = chosen.constFirst();
+    m_ui->downloadDestinationTextField->setText(m_destination);
+}
+
+void VLDownloadTaskWindowController::onDownloadButtonAction()
+{
+    startRun(false);
+}
+
+void VLDownloadTaskWindowController::onOpenButtonAction()
+{
+    startRun(true);
+}
+
+void VLDownloadTaskWindowController::onCancelButtonAction()
+{
+    close();
+}
+
+void VLDownloadTaskWindowController::startRun(bool opens)
+{
+    if (isRunning() || m_loggedOut || m_taskList.isEmpty())
+        return;
+    ProgressOverlay::showWaitingHUDFromView(window());
+    QPointer<VLDownloadTaskWindowController> self(this);
+    downloadTaskWithCompletion([self, opens](Outcome outcome) {
+        if (self)
+            self->runDidEnd(opens, outcome);
+    });
+}
+
+void VLDownloadTaskWindowController::downloadTaskWithCompletion(Completion completion)
+{
+    completion({});
+}
+
+void VLDownloadTaskWindowController::fetchRestoredFile(Completion completion)
+{
+    completion({});
+}
+
+void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcome)
+{
+    if (isWindowLoaded())
+        ProgressOverlay::dismissFromView(window());
+    m_chain.clear();
+    if (m_loggedOut)
+        return releaseWhenDone();
+    QPointer<VLDownloadTaskWindowController> self(this);
+    if (outcome.path && !outcome.path->isEmpty()) {
+        const QString &path = *outcome.path;
+        if (opens && opensSavedFile(path)) {
+            VLDiskOperationService::sharedService()->openFileWithPath(path);
+        } else {
+            const QString text = QStringLiteral("《%1》 %2").arg(
+                QFileInfo(path).completeBaseName(), localizedStringForKey(QStringLiteral("TaskDownloadSusscess")));
+            VLAlert::showAlertWithTips(text, QStringLiteral("TaskDownloadSusscess"));
+            if (!self)
+                return;
+        }
+    }
+    Q_EMIT downloadDidEnd(outcome.path);
+    if (!self)
+        return;
+    if (!outcome.keepsWindow)
+        close();
+    releaseWhenDone();
+}
+
+bool VLDownloadTaskWindowController::opensSavedFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto endsWithAny = [&name](const QStringList &suffixes) {
+        return std::any_of(suffixes.begin(), suffixes.end(),
+                           [&name](const QString &suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
+    };
+    return endsWithAny(VLUtils::SupportDocSuffixArray()) || endsWithAny(VLUtils::SupportPDFSuffixArray())
+           || name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+}
+
+bool VLDownloadTaskWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isWindowLoaded() && watched == window() && event->type() == QEvent::Close) {
+        m_windowClosed = true;
+        // Once the close has gone through; the run, if any, goes on.
+        VLModalHost::runLater(this, [this] { releaseWhenDone(); });
+    }
+    return VLBasicWindowController::eventFilter(watched, event);
+}
+
+void VLDownloadTaskWindowController::closeForLogout()
+{
+    m_loggedOut = true;
+    if (m_chain)
+        m_chain->cancel();
+    if (isWindowLoaded()) {
+        ProgressOverlay::dismissFromView(window());
+        close();
+    }
+    m_windowClosed = true;
+    releaseWhenDone();
+}
+
+void VLDownloadTaskWindowController::releaseWhenDone()
+{
+    if (m_releasing || m_asking || isRunning())
+        return;
+    if (!m_windowClosed && !m_loggedOut)
+        return;
+    m_releasing = true;
+    deleteLater();
+}
+
+// ---- the chain -----------------------------------------------------------------------------
+
+QString VLDownloadTaskWindowController::restoreParams() const
+{
+    const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
+    const QString source = setting ? textOf(setting->sourceLanguage().Code) : QString();
+    const QString target = setting ? textOf(setting->destinationLanguage().Code) : QString();
+    QJsonArray list;
+    for (qsizetype i = 0; i < m_taskList.size(); ++i) {
+        const VLTask task = m_taskList.at(i).TaskInfo.value_or(VLTask());
+        list.append(QJsonObject{{QStringLiteral("FileID"), m_fileList.value(i)},
+                                {QStringLiteral("TaskID"), textOf(task.Id)},
+                                {QStringLiteral("SrcLang"), source},
+                                {QStringLiteral("TgtLang"), target},
+                                {QStringLiteral("RestoreMode"), m_compareMode}});
+    }
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+void VLDownloadTaskWindowController::getFlowParametersWithCompletion(std::function<void(bool)> completion)
+{
+    m_flow->getFlowParametersWithFlowName(restoreFlowName, std::move(completion));
+}
+
+void VLDownloadTaskWindowController::creatRestoreFlowCompletion(std::function<void(bool)> completion)
+{
+    m_flow->setDictionary(QStringLiteral("RestoreParams"), restoreParams());
+    m_flow->setDictionary(QStringLiteral("proj_project_id"), m_projectId);
+    const QString firstTask = textOf(m_taskList.constFirst().TaskInfo.value_or(VLTask()).Id);
+    m_flow->creatFlowWithParameters(restoreFlowName, m_projectId, {firstTask}, std::move(completion));
+}
+
+void VLDownloadTaskWindowController::getFlowProgressesWithCompletion(std::function<void(bool)> completion)
+{
+    VLFlowPollOptions options;
+    options.alertsCodeTextOnly = true;
+    m_flow->getFlowProgresses(std::move(completion), std::move(options));
+}
+
+void VLDownloadTaskWindowController::runRestoreChain(Completion completion)
+{
+    auto *run = new KRChain(this);
+    m_chain = run;
+    m_flow = std::make_unique<VLFlowRun>(run);
+    QPointer<KRChain> chain(run);
+    const auto stepDone = [chain](bool success) {
+        if (chain)
+            success ? chain->next() : chain->fail();
+    };
+    auto outcome = std::make_shared<Outcome>();
+    run->then([this, stepDone] { getFlowParametersWithCompletion(stepDone); })
+        .then([this, stepDone] { creatRestoreFlowCompletion(stepDone); })
+        .then([this, stepDone] { getFlowProgressesWithCompletion(stepDone); })
+        .then([this, chain, outcome] {
+            fetchRestoredFile([chain, outcome](Outcome fetched) {
+                *outcome = std::move(fetched);
+                if (chain)
+                    chain->next();
+            });
+        });
+    // A failing step has shown its alert; an event or a logout ends quietly. Either way the
+    // window has nothing more to show.
+    run->setOnEnd([completion = std::move(completion), outcome](KRChain::End end) {
+        completion(end == KRChain::End::Succeeded ? *outcome : Outcome{});
+    });
+    run->start();
+}
+
+void VLDownloadTaskWindowController::saveBase64(QByteArray base64, const QString &fileName,
+                                                std::function<void(std::optional<QString>)> done)
+{
+    KRChain *run = m_chain.data();
+    if (!run || !run->isRunning())
+        return;
+    const QString directory = m_destination;
+    // A logout stops the write between two pieces: nothing of the signed-out user lands.
+    auto stopped = std::make_shared<std::atomic_bool>(false);
+    connect(run, &KRChain::ended, run, [stopped](KRChain::End end) {
+        if (end != KRChain::End::Succeeded)
+            stopped->store(true);
+    });
+    run->runInWorker(
+        [directory, fileName, base64 = std::move(base64), stopped]() mutable {
+            const QByteArray text = std::exchange(base64, QByteArray());
+            return VLDiskOperationService::sharedService()->saveTaskRestoreFileWithDirectoryBase64Streamed(
+                directory, fileName, text, [stopped] { return stopped->load(); });
+        },
+        [done = std::move(done)](std::optional<QString> path) { done(std::move(path)); });
+}
+
+void VLDownloadTaskWindowController::getProjectRestoreFileWithCompletion(Completion completion)
+{
+    VLProjectGetRestoreFileByTaskIdHTTPRequest request;
+    request.Id = m_taskList.constFirst().TaskInfo.value_or(VLTask()).Id;
+    const QString baseName = m_ui ? m_ui->nameTextField->text() : QString();
+    QPointer<VLDownloadTaskWindowController> self(this);
+    using Reply = VLProjectGetRestoreFileByTaskIdHTTPResponse;
+    VLProjectHTTPManager().getRestoreFileByTaskIdWithRequest(
+        request,
+        [self, baseName, completion](const Reply &reply, const KRError &) {
+            if (!self || !self->isRunning())
+                return;
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
+                                           QStringLiteral("DownFail"));
+                return completion({});
+            }
+            if (!reply.hasContent())
+                return completion({std::nullopt, true});
+            // The server chooses the type; the user's name field the rest.
+            const QString extension = QFileInfo(textOf(reply.Name).section(u'/', -1)).suffix();
+            const QString fileName = extension.isEmpty() ? baseName : baseName + u'.' + extension;
+            self->saveBase64(*reply.Result, fileName, [self, completion](std::optional<QString> path) {
+                if (!path && self)
+                    VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
+                                               QStringLiteral("DownFail"));
+                completion({std::move(path)});
+            });
+        },
+        m_chain->context());
+}
+
+void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion completion)
+{
+    m_taskRestoreFilePathList.clear();
+    if (m_taskList.isEmpty())
+        return completion({});
+    VLProjectReaderZipByProjectIdHTTPRequest request;
+    request.Id = m_taskList.constFirst().TaskInfo.value_or(VLTask()).PId;
+    const QString fileName = m_projectName + QStringLiteral(".zip");
+    QPointer<VLDownloadTaskWindowController> self(this);
+    using Reply = VLProjectReaderZipByProjectIdHTTPResponse;
+    VLProjectHTTPManager().readerZipByProjectIdWithRequest(
+        request,
+        [self, fileName, completion](const Reply &reply, const KRError &) {
+            if (!self || !self->isRunning())
+                return;
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return completion({});
+            }
+            if (!reply.hasContent())
+                return completion({});
+            self->saveBase64(*reply.Result, fileName, [self, completion](std::optional<QString> path) {
+                if (!self)
+                    return completion({});
+                if (!path) {
+                    VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
+                                               QStringLiteral("DownFail"));
+                    return completion({});
+                }
+                self->m_taskRestoreFilePathList.append(*path);
+                completion({self->m_taskRestoreFilePathList.constFirst()});
+            });
+        },
+        m_chain->context());
+}
