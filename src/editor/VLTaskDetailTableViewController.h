@@ -56,7 +56,7 @@ public:
     VLTaskDetailTableViewControllerDelegate *delegate() const;
     void setDelegate(VLTaskDetailTableViewControllerDelegate *delegate);
 
-    // The page's rows and fragment ids (the spec's taskTableSource and sentenceIdArray).
+    // The page's rows and fragment ids, shared with the host page: a saved target shows there at once.
     VLSentencePageRef sentencePage() const { return m_rows.page(); }
     void setSentencePage(VLSentencePageRef page);
     QString srcLanguageNo() const { return m_srcLanguageNo; }
