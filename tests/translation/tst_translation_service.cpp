@@ -228,12 +228,19 @@ private Q_SLOTS:
         const auto entries = vlSimUnzip(saved.readAll());
         QVERIFY(entries);
         QCOMPARE(entries->size(), 2);
-        QCOMPARE(entries->at(0).data, QByteArray("[zh] Line 1\n[zh] second line\n"));
+        // Uploads run side by side, so neither the archive nor the journal keeps the drop's order.
+        const auto first = std::find_if(entries->cbegin(), entries->cend(),
+                                        [](const VLSimZipEntry &entry) { return entry.name.startsWith(u"doc1"); });
+        QVERIFY(first != entries->cend());
+        QCOMPARE(first->data, QByteArray("[zh] Line 1\n[zh] second line\n"));
 
         // Each upload carries its document whole and its own name.
         const QList<VLSimJournalEntry> uploads = this->entries(u"UploadFile"_s);
-        QCOMPARE(uploads.at(0).params.value(u"FileName").toString(), u"doc1.txt"_s);
-        QCOMPARE(uploads.at(0).params.value(u"Data").toString(), QString::fromLatin1(QByteArray("Line 1\nsecond line\n").toBase64()));
+        const auto upload = std::find_if(uploads.cbegin(), uploads.cend(), [](const VLSimJournalEntry &entry) {
+            return entry.params.value(u"FileName").toString() == u"doc1.txt";
+        });
+        QVERIFY(upload != uploads.cend());
+        QCOMPARE(upload->params.value(u"Data").toString(), QString::fromLatin1(QByteArray("Line 1\nsecond line\n").toBase64()));
 
         const QStringList files = service()->fileList();
         const QJsonObject verify = this->entries(u"CreateFlowComprehensive"_s).at(0).params;
