@@ -1,5 +1,6 @@
 #include "KRBasicHTTPManager.h"
 
+#include "KRHTTPLog.h"
 #include "KRReplyRegistry.h"
 #include "VLConfiguration.h"
 #include "api/http/VLMessageCenter.h"
@@ -189,6 +190,8 @@ public:
         connect(session, &KRSession::ended, this, [this] { cancel(); });
     }
 
+    KRHTTPExchangeLog &log() { return m_log; }
+
     void send(PreparedRequest prepared)
     {
         if (m_done)
@@ -249,6 +252,7 @@ private:
 
         const QNetworkReply::NetworkError networkError = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        m_log.setHTTPStatus(status);
         if (m_timedOut)
             return failurePath(KRBasicHTTPManager::transportFailure(QNetworkReply::TimeoutError, true));
         if (status != 0 && (status < 200 || status > 299))
@@ -297,6 +301,7 @@ private:
     {
         const KRHTTPError &error = failure.error;
         if (!m_completion) {
+            m_log.setServiceCode(failure.serviceCode);
             m_done = true;
             settle(KRSettle::Completed);
             deleteLater();
@@ -312,6 +317,7 @@ private:
     void dispatch(const KRBasicHTTPResponseObject &reply, const KRError &error)
     {
         m_done = true;
+        m_log.setServiceCode(reply.ServiceCode);
         const bool isEvent = reply.ServiceCode == passportExpiredCode || reply.ServiceCode == maintenanceCode;
         // A chain waiting on this request ends before the event's alert opens its nested loop.
         if (isEvent)
@@ -324,6 +330,7 @@ private:
 
     void settle(KRSettle outcome)
     {
+        m_log.finish(outcome);
         if (auto settle = std::exchange(m_settle, nullptr))
             settle(outcome);
     }
@@ -334,6 +341,7 @@ private:
     std::function<void(KRSettle)> m_settle;
     QPointer<QNetworkReply> m_reply;
     QTimer m_idle;
+    KRHTTPExchangeLog m_log;
     qint32 m_undecodableCode = -1;
     bool m_timedOut = false;
     bool m_requestSent = false;
@@ -453,6 +461,7 @@ void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request
     const QString baseUrl = host() + u'/' + domain() + u'/' + encoded.action();
     auto *transaction = new KRHTTPTransaction(clone(), encoded.responseClassName(), std::move(completion),
                                               std::move(context), session);
+    transaction->log().start(domain(), encoded.action());
 
     const bool buildElsewhere = !encoded.isGetMethod() && encoded.attachments().isEmpty()
                                 && encoded.largeTextSize() > largeBodySize;
