@@ -5,17 +5,6 @@
 
 #include "JSONWriter.h"
 
-namespace JSONValueRead {
-// Each returns false when the JSON value cannot be read into the type.
-bool text(QJsonValueConstRef value, QString &out);
-bool int32(QJsonValueConstRef value, qint32 &out);
-bool int64(QJsonValueConstRef value, qint64 &out);
-bool real(QJsonValueConstRef value, double &out);
-bool boolean(QJsonValueConstRef value, bool &out);
-bool bytes(QJsonValueConstRef value, QByteArray &out);
-QString kindName(QJsonValueConstRef value);
-} // namespace JSONValueRead
-
 template <class T, class Enable = void>
 struct JSONTraits;
 
@@ -33,7 +22,7 @@ struct JSONTraits<qint32> : JSONScalarTraits<qint32>
 {
     static QJsonValue toJson(qint32 v) { return QJsonValue(v); }
     static void write(qint32 v, JSONWriter &w) { w.writeInteger(v); }
-    static bool read(QJsonValueConstRef j, qint32 &out, JSONReadError &) { return JSONValueRead::int32(j, out); }
+    static bool read(const JSONValueView &j, qint32 &out, JSONReadError &) { return j.int32(out); }
 };
 
 template <>
@@ -41,7 +30,7 @@ struct JSONTraits<qint64> : JSONScalarTraits<qint64>
 {
     static QJsonValue toJson(qint64 v) { return QJsonValue(v); }
     static void write(qint64 v, JSONWriter &w) { w.writeInteger(v); }
-    static bool read(QJsonValueConstRef j, qint64 &out, JSONReadError &) { return JSONValueRead::int64(j, out); }
+    static bool read(const JSONValueView &j, qint64 &out, JSONReadError &) { return j.int64(out); }
 };
 
 template <>
@@ -49,7 +38,7 @@ struct JSONTraits<double> : JSONScalarTraits<double>
 {
     static QJsonValue toJson(double v) { return QJsonValue(v); }
     static void write(double v, JSONWriter &w) { w.writeDouble(v); }
-    static bool read(QJsonValueConstRef j, double &out, JSONReadError &) { return JSONValueRead::real(j, out); }
+    static bool read(const JSONValueView &j, double &out, JSONReadError &) { return j.real(out); }
 };
 
 template <>
@@ -57,7 +46,7 @@ struct JSONTraits<bool> : JSONScalarTraits<bool>
 {
     static QJsonValue toJson(bool v) { return QJsonValue(v); }
     static void write(bool v, JSONWriter &w) { w.writeBool(v); }
-    static bool read(QJsonValueConstRef j, bool &out, JSONReadError &) { return JSONValueRead::boolean(j, out); }
+    static bool read(const JSONValueView &j, bool &out, JSONReadError &) { return j.boolean(out); }
 };
 
 template <class T>
@@ -71,10 +60,10 @@ struct JSONTraits<std::optional<QString>> : JSONOptionalTraits<QString>
 {
     static QJsonValue toJson(const std::optional<QString> &v) { return QJsonValue(*v); }
     static void write(const std::optional<QString> &v, JSONWriter &w) { w.writeString(*v); }
-    static bool read(QJsonValueConstRef j, std::optional<QString> &out, JSONReadError &)
+    static bool read(const JSONValueView &j, std::optional<QString> &out, JSONReadError &)
     {
         QString s;
-        if (!JSONValueRead::text(j, s))
+        if (!j.text(s))
             return false;
         out = std::move(s);
         return true;
@@ -87,11 +76,12 @@ struct JSONTraits<std::optional<QByteArray>> : JSONOptionalTraits<QByteArray>
 {
     static QJsonValue toJson(const std::optional<QByteArray> &v) { return QJsonValue(QString::fromUtf8(*v)); }
     static void write(const std::optional<QByteArray> &v, JSONWriter &w) { w.writeUtf8String(*v); }
-    static bool read(QJsonValueConstRef j, std::optional<QByteArray> &out, JSONReadError &)
+    static bool read(const JSONValueView &j, std::optional<QByteArray> &out, JSONReadError &)
     {
-        if (!j.isString())
+        QByteArray bytes;
+        if (!j.utf8(bytes))
             return false;
-        out = j.toString().toUtf8();
+        out = std::move(bytes);
         return true;
     }
     static qsizetype largeSize(const std::optional<QByteArray> &v) { return v ? v->size() : 0; }
@@ -105,10 +95,10 @@ struct JSONTraits<std::optional<JSONBytes>> : JSONOptionalTraits<JSONBytes>
         return QJsonValue(QString::fromLatin1(v->data.toBase64()));
     }
     static void write(const std::optional<JSONBytes> &v, JSONWriter &w) { w.writeUtf8String(v->data.toBase64()); }
-    static bool read(QJsonValueConstRef j, std::optional<JSONBytes> &out, JSONReadError &)
+    static bool read(const JSONValueView &j, std::optional<JSONBytes> &out, JSONReadError &)
     {
         QByteArray data;
-        if (!JSONValueRead::bytes(j, data))
+        if (!j.bytes(data))
             return false;
         out = JSONBytes{std::move(data)};
         return true;
@@ -120,11 +110,11 @@ struct JSONTraits<std::optional<QJsonObject>> : JSONOptionalTraits<QJsonObject>
 {
     static QJsonValue toJson(const std::optional<QJsonObject> &v) { return QJsonValue(*v); }
     static void write(const std::optional<QJsonObject> &v, JSONWriter &w) { w.writeValue(QJsonValue(*v)); }
-    static bool read(QJsonValueConstRef j, std::optional<QJsonObject> &out, JSONReadError &)
+    static bool read(const JSONValueView &j, std::optional<QJsonObject> &out, JSONReadError &)
     {
-        if (!j.isObject())
+        if (j.kind() != JSONValueView::Kind::Object)
             return false;
-        out = j.toObject();
+        out = j.toJsonValue().toObject();
         return true;
     }
 };
@@ -134,11 +124,11 @@ struct JSONTraits<std::optional<QJsonArray>> : JSONOptionalTraits<QJsonArray>
 {
     static QJsonValue toJson(const std::optional<QJsonArray> &v) { return QJsonValue(*v); }
     static void write(const std::optional<QJsonArray> &v, JSONWriter &w) { w.writeValue(QJsonValue(*v)); }
-    static bool read(QJsonValueConstRef j, std::optional<QJsonArray> &out, JSONReadError &)
+    static bool read(const JSONValueView &j, std::optional<QJsonArray> &out, JSONReadError &)
     {
-        if (!j.isArray())
+        if (j.kind() != JSONValueView::Kind::Array)
             return false;
-        out = j.toArray();
+        out = j.toJsonValue().toArray();
         return true;
     }
 };
@@ -164,17 +154,19 @@ struct JSONPlainListTraits : JSONOptionalTraits<QList<E>>
         }
         w.endArray();
     }
-    static bool read(QJsonValueConstRef j, std::optional<List> &out, JSONReadError &error)
+    // Element by element: a null element is absent and an element of another kind is skipped,
+    // so one odd element does not cost the whole reply.
+    static bool read(const JSONValueView &j, std::optional<List> &out, JSONReadError &error)
     {
-        if (!j.isArray())
+        std::vector<JSONValueView> elements;
+        if (!j.elements(elements))
             return false;
-        const QJsonArray array = j.toArray();
         List list;
-        list.reserve(array.size());
-        for (QJsonValueConstRef element : array) {
+        list.reserve(static_cast<qsizetype>(elements.size()));
+        for (const JSONValueView &element : elements) {
             E e{};
             if (element.isNull() || !JSONTraits<E>::read(element, e, error))
-                return false;
+                continue;
             list.append(std::move(e));
         }
         out = std::move(list);
@@ -188,7 +180,7 @@ struct JSONTraits<QString>
 {
     static QJsonValue toJson(const QString &v) { return QJsonValue(v); }
     static void write(const QString &v, JSONWriter &w) { w.writeString(v); }
-    static bool read(QJsonValueConstRef j, QString &out, JSONReadError &) { return JSONValueRead::text(j, out); }
+    static bool read(const JSONValueView &j, QString &out, JSONReadError &) { return j.text(out); }
 };
 
 template <>
@@ -203,12 +195,12 @@ struct JSONTraits<std::optional<R>, std::enable_if_t<isJSONRecord<R>>> : JSONOpt
 {
     static QJsonValue toJson(const std::optional<R> &v) { return v->toDictionary(); }
     static void write(const std::optional<R> &v, JSONWriter &w) { w.writeRecord(*v); }
-    static bool read(QJsonValueConstRef j, std::optional<R> &out, JSONReadError &error)
+    static bool read(const JSONValueView &j, std::optional<R> &out, JSONReadError &error)
     {
-        if (!j.isObject())
+        if (j.kind() != JSONValueView::Kind::Object)
             return false;
         R record;
-        if (!record.fillFromDictionary(j.toObject(), &error))
+        if (!record.fillFromValue(j, &error))
             return false;
         out = std::move(record);
         return true;
@@ -235,22 +227,22 @@ struct JSONTraits<std::optional<QList<R>>, std::enable_if_t<isJSONRecord<R>>> : 
         }
         w.endArray();
     }
-    static bool read(QJsonValueConstRef j, std::optional<QList<R>> &out, JSONReadError &error)
+    static bool read(const JSONValueView &j, std::optional<QList<R>> &out, JSONReadError &error)
     {
-        if (!j.isArray())
+        std::vector<JSONValueView> elements;
+        if (!j.elements(elements))
             return false;
-        const QJsonArray array = j.toArray();
         QList<R> list;
-        list.reserve(array.size());
+        list.reserve(static_cast<qsizetype>(elements.size()));
         qsizetype i = 0;
-        for (QJsonValueConstRef element : array) {
+        for (const JSONValueView &element : elements) {
             R record;
-            if (!element.isObject()) {
+            if (element.kind() != JSONValueView::Kind::Object) {
                 error.path = QStringLiteral("[%1]").arg(i);
                 error.reason = QStringLiteral("not an object");
                 return false;
             }
-            if (!record.fillFromDictionary(element.toObject(), &error)) {
+            if (!record.fillFromValue(element, &error)) {
                 error.path = QStringLiteral("[%1]").arg(i) + (error.path.isEmpty() ? QString() : QStringLiteral(".") + error.path);
                 return false;
             }
@@ -283,7 +275,7 @@ public:
     bool isSet(const JSONRecord &record) const override { return Traits::isSet(get(record)); }
     QJsonValue toJson(const JSONRecord &record) const override { return Traits::toJson(get(record)); }
     void write(const JSONRecord &record, JSONWriter &writer) const override { Traits::write(get(record), writer); }
-    bool read(JSONRecord &record, QJsonValueConstRef value, JSONReadError &error) const override
+    bool read(JSONRecord &record, const JSONValueView &value, JSONReadError &error) const override
     {
         return Traits::read(value, static_cast<R &>(record).*m_member, error);
     }
@@ -312,7 +304,7 @@ public:
     bool isSet(const JSONRecord &record) const override { return Traits::isSet(get(record)); }
     QJsonValue toJson(const JSONRecord &record) const override { return Traits::toJson(get(record)); }
     void write(const JSONRecord &record, JSONWriter &writer) const override { Traits::write(get(record), writer); }
-    bool read(JSONRecord &, QJsonValueConstRef, JSONReadError &) const override { return true; }
+    bool read(JSONRecord &, const JSONValueView &, JSONReadError &) const override { return true; }
     bool isReadable() const override { return false; }
 
 private:
@@ -333,7 +325,7 @@ public:
     bool isSet(const JSONRecord &record) const override { return get(record).has_value(); }
     QJsonValue toJson(const JSONRecord &record) const override { return QJsonValue(*get(record)); }
     void write(const JSONRecord &record, JSONWriter &writer) const override { writer.writeString(*get(record)); }
-    bool read(JSONRecord &record, QJsonValueConstRef value, JSONReadError &error) const override
+    bool read(JSONRecord &record, const JSONValueView &value, JSONReadError &error) const override
     {
         return JSONTraits<T>::read(value, static_cast<R &>(record).*m_member, error);
     }

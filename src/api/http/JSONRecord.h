@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "JSONValueView.h"
+
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -55,13 +58,14 @@ public:
     const QString &key() const { return m_key; }
     // Keys are ASCII; looking them up as Latin-1 skips a UTF-16 comparison per key.
     QLatin1StringView latin1Key() const { return QLatin1StringView(m_latin1Key); }
+    std::string_view utf8Key() const { return {m_latin1Key.constData(), static_cast<size_t>(m_latin1Key.size())}; }
 
     virtual bool isSet(const JSONRecord &record) const = 0;
     // Only called when isSet().
     virtual QJsonValue toJson(const JSONRecord &record) const = 0;
     virtual void write(const JSONRecord &record, JSONWriter &writer) const;
     // Returns false (with the reason) when the value cannot be read into the field.
-    virtual bool read(JSONRecord &record, QJsonValueConstRef value, JSONReadError &error) const = 0;
+    virtual bool read(JSONRecord &record, const JSONValueView &value, JSONReadError &error) const = 0;
     // Computed fields are written but not read, and never required.
     virtual bool isReadable() const { return true; }
     // Large text counts towards the size that decides where a body is built.
@@ -84,6 +88,8 @@ public:
     // In key order, which is also the order QJsonObject keeps.
     const FieldList &fields() const { return m_sorted; }
     const JSONField *field(QStringView key) const;
+    // Position in fields() of the field with this key, or -1.
+    qsizetype indexOf(std::string_view key) const;
 
 private:
     JSONRule m_rule;
@@ -105,8 +111,15 @@ public:
 
     // Reading rules: unknown keys ignored, null reads as absent, a required field missing or a
     // value of the wrong kind at any depth fails the whole record.
-    bool fillFromDictionary(const QJsonObject &object, JSONReadError *error = nullptr);
+    // Invalid UTF-8, a truncated body, nesting deeper than 1024 levels and bodies of 2 GiB or more
+    // are undecodable. The parser reads SIMDJSON_PADDING bytes past the end: a body whose buffer
+    // has that much spare capacity (see reservePadding) is read where it is, any other is copied once.
     bool fillFromJSONData(const QByteArray &data, JSONReadError *error = nullptr);
+    bool fillFromDictionary(const QJsonObject &object, JSONReadError *error = nullptr);
+    bool fillFromValue(const JSONValueView &object, JSONReadError *error = nullptr);
+
+    // Grows a body's buffer (in place where the allocator can) so that it is read without a copy.
+    static void reservePadding(QByteArray &body);
 
     // Settings records keep themselves as base64 text of their field dictionary.
     QString toBase64String() const;
