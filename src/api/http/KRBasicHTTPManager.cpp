@@ -1,6 +1,7 @@
 #include "KRBasicHTTPManager.h"
 
 #include "KRHTTPLog.h"
+#include "KRMemoryRelease.h"
 #include "KRReplyRegistry.h"
 #include "VLConfiguration.h"
 #include "api/http/VLMessageCenter.h"
@@ -25,6 +26,7 @@ QNetworkAccessManager *network()
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
+        KRMemoryRelease::install();
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     }
@@ -192,6 +194,15 @@ public:
 
     KRHTTPExchangeLog &log() { return m_log; }
 
+    ~KRHTTPTransaction() override
+    {
+        if (m_large)
+            KRMemoryRelease::soon();
+    }
+
+    // A body over the large size went or came: give the memory back once the exchange is gone.
+    void markLarge() { m_large = true; }
+
     void send(PreparedRequest prepared)
     {
         if (m_done)
@@ -274,10 +285,12 @@ private:
 
     void successPath(QByteArray body)
     {
+        JSONRecord::reservePadding(body);
         if (body.size() <= KRBasicHTTPManager::largeBodySize) {
             DecodedReply decoded = decodeReply(body, m_replyClassName, m_undecodableCode);
             return dispatchDecoded(std::move(decoded));
         }
+        m_large = true;
         auto *watcher = new QFutureWatcher<std::shared_ptr<DecodedReply>>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
@@ -346,6 +359,7 @@ private:
     bool m_timedOut = false;
     bool m_requestSent = false;
     bool m_done = false;
+    bool m_large = false;
 };
 
 PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &baseUrl)
@@ -469,6 +483,7 @@ void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request
         transaction->send(prepare(encoded, baseUrl));
         return;
     }
+    transaction->markLarge();
     std::shared_ptr<KRBasicHTTPRequestObject> copy = encoded.clone();
     copy->freezePassport();
     QPointer<KRHTTPTransaction> guard(transaction);

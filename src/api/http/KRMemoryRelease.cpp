@@ -1,0 +1,41 @@
+#include "KRMemoryRelease.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace KRMemoryRelease {
+
+void install()
+{
+#if defined(__GLIBC__)
+    static const bool installed = [] {
+        // Setting the threshold also stops glibc from raising it after each large free.
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(installed);
+#endif
+}
+
+void soon()
+{
+#if defined(__GLIBC__)
+    static QPointer<QTimer> timer;
+    if (!QCoreApplication::instance())
+        return;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+    }
+    timer->start();
+#endif
+}
+
+} // namespace KRMemoryRelease

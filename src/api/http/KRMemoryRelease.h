@@ -1,0 +1,15 @@
+#pragma once
+
+// Gives memory back to the system after large bodies (documents, archives) were built or read.
+// glibc keeps freed pages in its arenas, one per worker thread, and after a large buffer is freed
+// raises its threshold for mapping buffers of their own, so the next document's buffers land in
+// those arenas and stay resident for good.
+namespace KRMemoryRelease {
+
+// Large buffers are always mapped on their own and so unmapped when freed. Called once, early.
+void install();
+// After large work: returns what the allocator keeps, a moment later (repeated calls coalesce).
+// Main thread only.
+void soon();
+
+} // namespace KRMemoryRelease
