@@ -53,8 +53,6 @@ int main(int argc, char *argv[])
     // The widget's "My files" and "Personal memories" open the home window.
     VLHomeWindowController::registerHomeWindow();
 
-    VLMainDataModel::shareModel()->load();
-
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
     QTimer::singleShot(0, delegate, &AppDelegate::applicationDidFinishLaunching);

@@ -58,6 +58,19 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
         VLMessageCenter::sharedCenter()->addReceiver(this);
         m_registered = true;
     }
+    // The credential store is read beside the requests (they need no secret: the three reads
+    // go out with or without a passport); the login window waits for whichever ends last.
+    m_credentialsRead = false;
+    m_startupOutcome.reset();
+    QPointer<AppDelegate> self(this);
+    VLMainDataModel::shareModel()->loadAsync([self](bool) {
+        if (!self)
+            return;
+        self->m_credentialsRead = true;
+        if (const std::optional<bool> outcome = std::exchange(self->m_startupOutcome, std::nullopt);
+            outcome && self->m_state == State::Loading)
+            self->finishStartup(*outcome);
+    });
     auto *chain = new KRChain(this);
     m_startupChain = chain;
     chain->then([this] { sendLanguageRequest(false); })
@@ -75,6 +88,10 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
 void AppDelegate::finishStartup(bool succeeded)
 {
     m_pendingStartupStep.reset();
+    if (succeeded && !m_credentialsRead) {
+        m_startupOutcome = succeeded;
+        return;
+    }
     if (auto completion = std::exchange(m_startupCompletion, nullptr))
         completion(succeeded);
 }

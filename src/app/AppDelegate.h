@@ -76,6 +76,9 @@ private:
     std::function<void(bool)> m_startupCompletion;
     std::optional<PendingStartupStep> m_pendingStartupStep;
     bool m_versionSucceeded = false;
+    bool m_credentialsRead = false;
+    // Start-up's outcome while the credential store has not answered yet.
+    std::optional<bool> m_startupOutcome;
     bool m_registered = false;
     // Set from the first passport-expired event until the next login: one handling at a time.
     bool m_handlingExpiredPassport = false;

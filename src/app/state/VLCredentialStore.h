@@ -22,6 +22,12 @@ public:
     // Reads the items, waiting at most `timeout` for the store; returns whether it answered.
     // Only the first call reads.
     virtual bool load(const QStringList &items, std::chrono::milliseconds timeout) = 0;
+    // The same read without waiting: `done` runs once, on the main thread, when the store has
+    // answered or `timeout` has passed (at once when it was read before).
+    virtual void loadAsync(const QStringList &items, std::chrono::milliseconds timeout, std::function<void(bool)> done)
+    {
+        done(load(items, timeout));
+    }
     virtual State state() const = 0;
 
     // From memory; "" for an item that holds nothing.

@@ -54,6 +54,33 @@ bool VLKeychainCredentialStore::load(const QStringList &items, std::chrono::mill
 {
     if (m_state != State::NotLoaded)
         return m_state == State::Available;
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    bool answered = false;
+    bool ended = false;
+    loadAsync(items, timeout, [&answered, &ended, waiting](bool available) {
+        answered = available;
+        ended = true;
+        if (waiting)
+            waiting->quit();
+    });
+    if (!ended)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answered;
+}
+
+void VLKeychainCredentialStore::loadAsync(const QStringList &items, std::chrono::milliseconds timeout,
+                                          std::function<void(bool)> done)
+{
+    if (m_state != State::NotLoaded || m_loading) {
+        if (m_loading)
+            m_loadWaiters.push_back(std::move(done));
+        else
+            done(m_state == State::Available);
+        return;
+    }
+    m_loading = true;
+    m_loadWaiters.push_back(std::move(done));
 
     struct Reading
     {
@@ -62,49 +89,65 @@ bool VLKeychainCredentialStore::load(const QStringList &items, std::chrono::mill
         QHash<QString, QString> values;
     };
     auto reading = std::make_shared<Reading>();
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
+    auto *bound = new QTimer(m_context);
+    bound->setSingleShot(true);
+    QObject::connect(bound, &QTimer::timeout, m_context, [this, bound] {
+        bound->deleteLater();
+        finishLoad(false, {});
+    });
     for (const QString &item : items) {
         auto *job = makeJob<QKeychain::ReadPasswordJob>(m_service, item);
         ++reading->pending;
-        QObject::connect(job, &QKeychain::Job::finished, m_context, [reading, waiting, item](QKeychain::Job *done) {
-            auto *read = static_cast<QKeychain::ReadPasswordJob *>(done);
+        QObject::connect(job, &QKeychain::Job::finished, m_context, [this, reading, bound, item](QKeychain::Job *finished) {
+            auto *read = static_cast<QKeychain::ReadPasswordJob *>(finished);
             if (read->error() == QKeychain::NoError)
                 reading->values.insert(item, read->textData());
             else if (read->error() != QKeychain::EntryNotFound)
                 reading->failed = true;
-            if (--reading->pending == 0 && waiting)
-                waiting->quit();
+            if (--reading->pending == 0) {
+                bound->stop();
+                bound->deleteLater();
+                finishLoad(!reading->failed, reading->values);
+            }
         });
         job->start();
     }
-    if (reading->pending > 0) {
-        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (reading->pending == 0) {
+        bound->deleteLater();
+        finishLoad(true, {});
+        return;
     }
+    bound->start(timeout);
+}
 
-    if (reading->pending > 0 || reading->failed) {
+void VLKeychainCredentialStore::finishLoad(bool answered, const QHash<QString, QString> &values)
+{
+    if (!m_loading)
+        return;
+    m_loading = false;
+    if (!answered) {
         // Answers that come later must not fill the cache of a store we gave up on.
-        delete m_context;
+        m_context->deleteLater();
         m_context = new QObject;
         m_state = State::Unavailable;
         qCInfo(vlAppLog) << "No secure credential store: secrets are kept for this run only";
-        return false;
+    } else {
+        m_state = State::Available;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (!m_changedBeforeLoad.contains(it.key()))
+                m_values.insert(it.key(), it.value());
+        }
+        // A change made before the store answered is newer than what it holds.
+        for (const QString &item : std::as_const(m_changedBeforeLoad)) {
+            if (m_values.contains(item))
+                setValue(item, m_values.value(item));
+            else
+                removeValue(item);
+        }
+        m_changedBeforeLoad.clear();
     }
-    m_state = State::Available;
-    for (auto it = reading->values.cbegin(); it != reading->values.cend(); ++it) {
-        if (!m_changedBeforeLoad.contains(it.key()))
-            m_values.insert(it.key(), it.value());
-    }
-    // A change made before the store answered is newer than what it holds.
-    for (const QString &item : std::as_const(m_changedBeforeLoad)) {
-        if (m_values.contains(item))
-            setValue(item, m_values.value(item));
-        else
-            removeValue(item);
-    }
-    m_changedBeforeLoad.clear();
-    return true;
+    for (auto &waiter : std::exchange(m_loadWaiters, {}))
+        waiter(answered);
 }
 
 void VLKeychainCredentialStore::setValue(const QString &item, const QString &value)

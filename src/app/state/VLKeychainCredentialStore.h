@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <deque>
+#include <vector>
 #include <functional>
 
 class QEventLoop;
@@ -29,6 +30,7 @@ public:
     ~VLKeychainCredentialStore() override;
 
     bool load(const QStringList &items, std::chrono::milliseconds timeout) override;
+    void loadAsync(const QStringList &items, std::chrono::milliseconds timeout, std::function<void(bool)> done) override;
     State state() const override { return m_state; }
     QString value(const QString &item) const override { return m_values.value(item); }
     void setValue(const QString &item, const QString &value) override;
@@ -39,6 +41,7 @@ private:
     void enqueue(std::function<QKeychain::Job *()> makeJob);
     void startNextJob();
     void writeFailed();
+    void finishLoad(bool answered, const QHash<QString, QString> &values);
 
     const QString m_service;
     State m_state = State::NotLoaded;
@@ -47,6 +50,8 @@ private:
     std::deque<std::function<QKeychain::Job *()>> m_queue;
     bool m_jobRunning = false;
     QEventLoop *m_flushing = nullptr;
+    bool m_loading = false;
+    std::vector<std::function<void(bool)>> m_loadWaiters;
     // Receives the jobs' answers; answers that come after the store is gone are dropped.
     QObject *m_context;
 };

@@ -139,6 +139,16 @@ bool VLMainDataModel::rememberedPasswordMatchesName() const
     return !owner.isEmpty() && owner == userName();
 }
 
+void VLMainDataModel::loadAsync(std::function<void(bool)> done, std::chrono::milliseconds timeout)
+{
+    VLCredentialStore *store = nullptr;
+    {
+        const QMutexLocker locker(&m_mutex);
+        store = m_credentialStore.get();
+    }
+    store->loadAsync({userPwdItem, currentUserItem}, timeout, std::move(done));
+}
+
 bool VLMainDataModel::isCredentialStoreAvailable() const
 {
     const QMutexLocker locker(&m_mutex);

@@ -46,6 +46,9 @@ public:
     // Reads the credential store once, before start-up, waiting at most `timeout`. Returns
     // whether the store answered. Until then the secrets read as "".
     bool load(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The same read beside other work (the start-up requests): `done` runs on the main thread
+    // with whether the store answered, at once when it was read before.
+    void loadAsync(std::function<void(bool)> done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     bool isCredentialStoreAvailable() const;
     // true once when there is no credential store: the login window then says the password
     // is not remembered (text key "CredentialStoreUnavailable").
