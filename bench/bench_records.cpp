@@ -9,6 +9,10 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
 #include <atomic>
 #include <malloc.h>
 
@@ -94,6 +98,16 @@ public:
 VL_SCHEMA(BenchListResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
           jsonField("List", &BenchListResponse::List))
 
+// A reply carrying an archive as base64 text, as the result download gets it.
+class BenchArchiveResponse : public KRBasicHTTPResponseObject
+{
+    VL_RECORD(BenchArchiveResponse)
+public:
+    std::optional<QByteArray> Result;
+};
+VL_SCHEMA(BenchArchiveResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
+          jsonField("Result", &BenchArchiveResponse::Result))
+
 class BenchUploadRequest : public KRBasicHTTPRequestObject
 {
     VL_REQUEST(BenchUploadRequest, "UploadFile", false)
@@ -134,6 +148,72 @@ QByteArray documentBase64()
     QRandomGenerator generator(7);
     generator.fillRange(reinterpret_cast<quint32 *>(document.data()), document.size() / 4);
     return document.toBase64();
+}
+
+constexpr qsizetype archiveBase64Size = 100 * 1024 * 1024;
+
+// A reply of 100 MiB: the envelope and one base64 text, padded the way the HTTP path pads it.
+const QByteArray &archiveReply()
+{
+    static const QByteArray body = [] {
+        QByteArray base64(archiveBase64Size, Qt::Uninitialized);
+        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        QRandomGenerator generator(11);
+        for (qsizetype i = 0; i < base64.size(); ++i)
+            base64[i] = alphabet[generator.bounded(64)];
+        QByteArray json = R"({"ServiceCode":0,"ErrorResult":"","Result":")" + base64 + "\"}";
+        JSONRecord::reservePadding(json);
+        return json;
+    }();
+    return body;
+}
+
+// Peak of live heap bytes above the start, over one call, as a multiple of the reply's size.
+template <class F>
+double extraPeakRatio(F &&decode, qsizetype replySize)
+{
+    malloc_trim(0);
+    const long long before = liveBytes.load();
+    peakBytes = before;
+    decode();
+    return double(peakBytes.load() - before) / double(replySize);
+}
+
+void DecodeArchive_Record(benchmark::State &state)
+{
+    const QByteArray &body = archiveReply();
+    double ratio = 0;
+    for (auto _ : state) {
+        ratio = std::max(ratio, extraPeakRatio(
+                                    [&] {
+                                        BenchArchiveResponse reply;
+                                        if (!reply.fillFromJSONData(body) || reply.Result->size() != archiveBase64Size)
+                                            state.SkipWithError("decode failed");
+                                        benchmark::DoNotOptimize(reply.Result->constData());
+                                    },
+                                    body.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+    state.counters["extra_peak_x_reply"] = ratio;
+}
+
+// What the reader did before: the parsed document, the UTF-16 text and its UTF-8 copy.
+void DecodeArchive_QJsonDocumentToUtf8(benchmark::State &state)
+{
+    const QByteArray &body = archiveReply();
+    double ratio = 0;
+    for (auto _ : state) {
+        ratio = std::max(ratio, extraPeakRatio(
+                                    [&] {
+                                        const QJsonDocument document = QJsonDocument::fromJson(body);
+                                        const QByteArray result =
+                                            document.object().value(QLatin1StringView("Result")).toString().toUtf8();
+                                        benchmark::DoNotOptimize(result.constData());
+                                    },
+                                    body.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+    state.counters["extra_peak_x_reply"] = ratio;
 }
 
 void DecodeList_Record(benchmark::State &state)
@@ -233,10 +313,60 @@ void BuildUploadBody_RawQJsonDocument(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(DecodeList_Record)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeList_RawQJsonDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeList_Record)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeList_HandWritten)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildUploadBody_Record)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildUploadBody_RawQJsonDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeArchive_Record)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DecodeArchive_QJsonDocumentToUtf8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Keeps each run's time per iteration and counters, to print the goals after the table.
+class GoalReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.benchmark_name();
+            seconds[name] = run.GetAdjustedRealTime();
+            for (const auto &[key, counter] : run.counters)
+                counters[name + "/" + key] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> counters;
+};
+
+void printGoal(const char *what, double ratio, double goal)
+{
+    std::printf("%-70s %6.2fx  goal <= %.1fx  %s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    const auto &t = reporter.seconds;
+    if (t.count("DecodeList_Record") && t.count("DecodeList_RawQJsonDocument"))
+        printGoal("1,000 records: record layer / QJsonDocument::fromJson alone (time)",
+                  t.at("DecodeList_Record") / t.at("DecodeList_RawQJsonDocument"), 1.0);
+    const auto &c = reporter.counters;
+    if (c.count("DecodeArchive_Record/iterations:3/extra_peak_x_reply"))
+        printGoal("100 MiB base64 reply: extra peak heap / reply size (record layer)",
+                  c.at("DecodeArchive_Record/iterations:3/extra_peak_x_reply"), 1.2);
+    if (c.count("DecodeArchive_QJsonDocumentToUtf8/iterations:2/extra_peak_x_reply"))
+        std::printf("%-70s %6.2fx  (the reader before)\n", "100 MiB base64 reply: extra peak heap, QJsonDocument + toUtf8",
+                    c.at("DecodeArchive_QJsonDocumentToUtf8/iterations:2/extra_peak_x_reply"));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,8 @@
 // One whole translation run of five 19 MiB documents against velora-sim started as its own
 // process, so that the simulator's work is not counted as the client's. Run by hand:
-//   <build>/bench/bench_translation [document count] [MiB per document]
+//   <build>/bench/bench_translation [document count] [MiB per document] [random]
+// "random" has the simulator translate every document into random bytes, so the archive does
+// not compress and its download is as large as the documents.
 // It runs in a throwaway home folder and reports the wall time beside the simulator's CPU
 // time, the client's peak resident memory growth beside the documents' total size, and the
 // longest time the main thread went without processing events.
@@ -102,6 +104,7 @@ int main(int argc, char *argv[])
 {
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const qint64 size = (argc > 2 ? std::max(1, atoi(argv[2])) : 19) * qint64(1024 * 1024);
+    const bool incompressible = argc > 3 && qstrcmp(argv[3], "random") == 0;
 
     // Settings and the result archive go to a throwaway home, never the real one.
     QTemporaryDir home;
@@ -120,7 +123,8 @@ int main(int argc, char *argv[])
 
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(VELORA_SIM_PATH), {});
+    sim.start(QStringLiteral(VELORA_SIM_PATH),
+              incompressible ? QStringList{QStringLiteral("--random-documents")} : QStringList{});
     QString mainHost;
     QString webHost;
     if (!sim.waitForStarted(10000)
@@ -211,15 +215,22 @@ int main(int argc, char *argv[])
     const qint64 wallMs = wall.elapsed();
     const double simMs = cpuMilliseconds(sim.processId()) - simBefore;
     const qint64 peakKiB = statusValueKiB("VmHWM:");
+    // What stays resident once the run is over and the client idles.
+    waitFor([] { return false; }, 5000);
+    const qint64 afterKiB = statusValueKiB("VmRSS:");
 
     const double totalMiB = double(count) * double(size) / (1024.0 * 1024.0);
     const double growthMiB = double(peakKiB - baseKiB) / 1024.0;
-    std::printf("documents            %d x %.1f MiB = %.1f MiB\n", count, double(size) / (1024.0 * 1024.0), totalMiB);
+    std::printf("documents            %d x %.1f MiB = %.1f MiB%s\n", count, double(size) / (1024.0 * 1024.0), totalMiB,
+                incompressible ? " (translated into random bytes: the archive does not compress)" : "");
     std::printf("outcome              %s\n", !finished ? "did not end" : delegate.succeeded ? "archive saved" : "failed");
     std::printf("wall time            %.2f s\n", double(wallMs) / 1000.0);
     std::printf("simulator CPU time   %.2f s\n", simMs / 1000.0);
     std::printf("peak memory growth   %.1f MiB (%.2fx the documents; goal <= 3x)\n", growthMiB, growthMiB / totalMiB);
     std::printf("longest event pause  %lld ms (goal <= 50 ms)\n", longestPause);
+    std::printf("resident before      %.1f MiB\n", double(baseKiB) / 1024.0);
+    std::printf("resident 5 s after   %.1f MiB (%.2fx before; goal <= 1.3x)\n", double(afterKiB) / 1024.0,
+                double(afterKiB) / double(baseKiB));
 
     sim.terminate();
     sim.waitForFinished(5000);

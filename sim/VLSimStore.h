@@ -26,6 +26,8 @@ public:
 
     VLSimProjectData projects;
     VLSimMemoryData memories;
+    // See VLSimOptions::randomDocuments.
+    bool randomDocuments = false;
 
 private:
     std::deque<VLSimAccount> m_accounts;

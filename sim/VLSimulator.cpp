@@ -181,6 +181,7 @@ VLSimulator::VLSimulator(const VLSimOptions &options, QObject *parent)
     demo.AreaCode = QStringLiteral("86");
     demo.CreateTime = QDateTime::currentDateTime();
     m_store.addAccount(demo);
+    m_store.randomDocuments = options.randomDocuments;
 
     registerAllRoutes(*this);
 }

@@ -70,6 +70,7 @@ int main(int argc, char *argv[])
     const QString webPortOption = QStringLiteral("web-port");
     const QString accountOption = QStringLiteral("account");
     const QString passwordOption = QStringLiteral("password");
+    const QString randomOption = QStringLiteral("random-documents");
     parser.addOptions({
         {mainPortOption, QStringLiteral("Port of the main API host (default 0: any free port)."), QStringLiteral("N")},
         {webPortOption, QStringLiteral("Port of the web API host (default 0: any free port)."), QStringLiteral("N")},
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
          QStringLiteral("NAME")},
         {passwordOption, QStringLiteral("Password of the demo account (default \"%1\").").arg(defaults.demoPassword),
          QStringLiteral("TEXT")},
+        {randomOption, QStringLiteral("Answer every translation with a document of random bytes (an archive that does not compress).")},
     });
     parser.process(app);
 
@@ -91,6 +93,7 @@ int main(int argc, char *argv[])
         options.demoAccount = parser.value(accountOption);
     if (parser.isSet(passwordOption))
         options.demoPassword = parser.value(passwordOption);
+    options.randomDocuments = parser.isSet(randomOption);
     if (options.demoAccount.isEmpty()) {
         std::fputs("velora-sim: the account name must not be empty\n", stderr);
         return 2;

@@ -8,6 +8,7 @@
 #include "VLSimProjectHandlers.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -216,6 +217,14 @@ void restoreTask(VLSimStore &store, VLSimTask &task, const QString &targetCode, 
         return;
     const QString code = targetCode.isEmpty() ? QString::number(task.TgtLangNo) : targetCode;
     QByteArray content = vlSimTranslatedDocument(source->Name, source->Content, code, restoreMode);
+    if (store.randomDocuments) {
+        content = QByteArray(source->Content.size(), Qt::Uninitialized);
+        QRandomGenerator generator(quint32(qHash(task.Id)));
+        const qsizetype words = content.size() / qsizetype(sizeof(quint32));
+        generator.fillRange(reinterpret_cast<quint32 *>(content.data()), words);
+        for (qsizetype i = words * qsizetype(sizeof(quint32)); i < content.size(); ++i)
+            content[i] = char(generator.generate() & 0xFF);
+    }
     VLSimFile *restored = store.projects.file(task.RestoreFileId);
     if (!restored) {
         VLSimFile file;
