@@ -123,6 +123,12 @@ bool VLMainDataModel::load(std::chrono::milliseconds timeout)
     const QMutexLocker locker(&m_mutex);
     if (!m_credentialStore->load({userPwdItem, userPwdLoginNameItem, currentUserItem}, timeout))
         return false;
+    dropStalePassword();
+    return true;
+}
+
+void VLMainDataModel::dropStalePassword()
+{
     // A password kept without the remember flag is one that a run without a store was told
     // to forget (or never to keep), and one kept for another login name belongs to someone
     // else: neither is ever filled in, so neither is kept.
@@ -130,7 +136,6 @@ bool VLMainDataModel::load(std::chrono::milliseconds timeout)
         m_credentialStore->removeValue(userPwdItem);
         m_credentialStore->removeValue(userPwdLoginNameItem);
     }
-    return true;
 }
 
 bool VLMainDataModel::rememberedPasswordMatchesName() const
@@ -146,7 +151,15 @@ void VLMainDataModel::loadAsync(std::function<void(bool)> done, std::chrono::mil
         const QMutexLocker locker(&m_mutex);
         store = m_credentialStore.get();
     }
-    store->loadAsync({userPwdItem, currentUserItem}, timeout, std::move(done));
+    QPointer<VLMainDataModel> self(this);
+    store->loadAsync({userPwdItem, userPwdLoginNameItem, currentUserItem}, timeout,
+                     [self, done = std::move(done)](bool answered) {
+                         if (self && answered) {
+                             const QMutexLocker locker(&self->m_mutex);
+                             self->dropStalePassword();
+                         }
+                         done(answered);
+                     });
 }
 
 bool VLMainDataModel::isCredentialStoreAvailable() const

@@ -137,6 +137,8 @@ public:
     static inline const QString currentUserItem = QStringLiteral("VLCurrentUser");
 
 private:
+    // After the store was read; with the lock held.
+    void dropStalePassword();
     VLMainDataModel();
     ~VLMainDataModel() override;
 
