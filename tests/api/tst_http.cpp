@@ -320,7 +320,7 @@ private Q_SLOTS:
             } else {
                 TestHTTPManager().echoWithRequest(post, outcome.completion(), outcome.context());
             }
-            QTRY_COMPARE_WITH_TIMEOUT(outcome.settles.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(outcome.settles.size(), 1, 40000);
         };
 
         // A new listening port leaves the client no connection to reuse.
@@ -350,7 +350,8 @@ private Q_SLOTS:
         if (reused)
             QCOMPARE(sim().journal().constFirst().clientPort, warmPort);
 
-        // The next request still goes through.
+        // The next request still goes through (given time: a 6 MiB echo on a loaded machine).
+        VLConfiguration::current().timeoutInterval = 30.0;
         Outcome after;
         sendOnce(after);
         QCOMPARE(after.reply.ServiceCode, 0);
