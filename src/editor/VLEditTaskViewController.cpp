@@ -52,15 +52,42 @@ void VLEditTaskViewController::setDelegate(VLEditTaskViewControllerDelegate *del
     m_delegateIsObject = m_delegateObject != nullptr;
 }
 
-QLabel *VLEditTaskViewController::tNameLabel() const { return m_ui ? m_ui->tNameLabel : nullptr; }
-QComboBox *VLEditTaskViewController::checkComboBox() const { return m_ui ? m_ui->checkComboBox : nullptr; }
-QLineEdit *VLEditTaskViewController::searchText() const { return m_ui ? m_ui->searchText : nullptr; }
-QComboBox *VLEditTaskViewController::fontSizeComboBox() const { return m_ui ? m_ui->fontSizeComboBox : nullptr; }
-QPushButton *VLEditTaskViewController::searchButton() const { return m_ui ? m_ui->searchButton : nullptr; }
-QPushButton *VLEditTaskViewController::relateButton() const { return m_ui ? m_ui->relateButton : nullptr; }
-QPushButton *VLEditTaskViewController::removeSelfButton() const { return m_ui ? m_ui->removeSelfButton : nullptr; }
-QWidget *VLEditTaskViewController::leftView() const { return m_ui ? m_ui->leftView : nullptr; }
-QWidget *VLEditTaskViewController::rightVIew() const { return m_ui ? m_ui->rightVIew : nullptr; }
+QLabel *VLEditTaskViewController::tNameLabel() const
+{
+    return m_ui ? m_ui->tNameLabel : nullptr;
+}
+QComboBox *VLEditTaskViewController::checkComboBox() const
+{
+    return m_ui ? m_ui->checkComboBox : nullptr;
+}
+QLineEdit *VLEditTaskViewController::searchText() const
+{
+    return m_ui ? m_ui->searchText : nullptr;
+}
+QComboBox *VLEditTaskViewController::fontSizeComboBox() const
+{
+    return m_ui ? m_ui->fontSizeComboBox : nullptr;
+}
+QPushButton *VLEditTaskViewController::searchButton() const
+{
+    return m_ui ? m_ui->searchButton : nullptr;
+}
+QPushButton *VLEditTaskViewController::relateButton() const
+{
+    return m_ui ? m_ui->relateButton : nullptr;
+}
+QPushButton *VLEditTaskViewController::removeSelfButton() const
+{
+    return m_ui ? m_ui->removeSelfButton : nullptr;
+}
+QWidget *VLEditTaskViewController::leftView() const
+{
+    return m_ui ? m_ui->leftView : nullptr;
+}
+QWidget *VLEditTaskViewController::rightVIew() const
+{
+    return m_ui ? m_ui->rightVIew : nullptr;
+}
 
 QString VLEditTaskViewController::taskState() const
 {
@@ -116,7 +143,8 @@ void VLEditTaskViewController::initTableView()
 {
     auto *table = new VLTaskDetailTableViewController(this);
     table->setDelegate(this);
-    table->setFontSize(m_fontSizeArray.value(m_ui->fontSizeComboBox->currentIndex(), m_fontSizeArray.first()).toDouble());
+    table->setFontSize(
+        m_fontSizeArray.value(m_ui->fontSizeComboBox->currentIndex(), m_fontSizeArray.first()).toDouble());
     table->setColumns(4);
     table->setColumnName({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     table->setWidArray({QStringLiteral("60"), QStringLiteral("471"), QStringLiteral("506"), QStringLiteral("84")});
@@ -199,13 +227,9 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
 void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &result)
 {
     switch (result.outcome) {
-    case VLSentencePageLoader::Outcome::Failed:
-        VLAlert::showAlertWithHttpResponse(result.reply);
-        return;
-    case VLSentencePageLoader::Outcome::Unchanged:
-        return;
-    case VLSentencePageLoader::Outcome::Loaded:
-        break;
+    case VLSentencePageLoader::Outcome::Failed: VLAlert::showAlertWithHttpResponse(result.reply); return;
+    case VLSentencePageLoader::Outcome::Unchanged: return;
+    case VLSentencePageLoader::Outcome::Loaded: break;
     }
     m_page = result.page ? result.page : std::make_shared<VLSentencePage>();
     m_recordCount = std::max<qint64>(0, m_page->Count);
@@ -291,7 +315,8 @@ void VLEditTaskViewController::openRightViewAction()
     m_tableController->reloadData();
 }
 
-void VLEditTaskViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *)
+void VLEditTaskViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(
+    VLMemoryStoreQueryViewController *)
 {
     m_tableController->endEditing();
     setTrailingConstraint(0);

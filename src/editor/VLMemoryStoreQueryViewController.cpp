@@ -49,8 +49,7 @@ class VLMemoryQueryResultModel final : public QAbstractTableModel
 public:
     VLMemoryQueryResultModel(VLMemoryStoreQueryViewController *panel, QStringList titles)
         : QAbstractTableModel(panel), m_panel(panel), m_titles(std::move(titles))
-    {
-    }
+    {}
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 2; }
@@ -125,13 +124,34 @@ QLineEdit *VLMemoryStoreQueryViewController::keywordTextField()
     return m_ui->keywordTextField;
 }
 
-QComboBox *VLMemoryStoreQueryViewController::networkServerCombobox() const { return m_ui ? m_ui->networkServerCombobox : nullptr; }
-VLOnlyPopulateTableView *VLMemoryStoreQueryViewController::tableView() const { return m_ui ? m_ui->tableView : nullptr; }
-QLabel *VLMemoryStoreQueryViewController::titleLabel() const { return m_ui ? m_ui->titleLabel : nullptr; }
-QLabel *VLMemoryStoreQueryViewController::keywordLabel() const { return m_ui ? m_ui->keywordLabel : nullptr; }
-QPushButton *VLMemoryStoreQueryViewController::queryButton() const { return m_ui ? m_ui->queryButton : nullptr; }
-QPushButton *VLMemoryStoreQueryViewController::moreNetworkGlossaryButton() const { return m_ui ? m_ui->moreNetworkGlossaryButton : nullptr; }
-QPushButton *VLMemoryStoreQueryViewController::closeRelatedSearchButton() const { return m_ui ? m_ui->closeRelatedSearchButton : nullptr; }
+QComboBox *VLMemoryStoreQueryViewController::networkServerCombobox() const
+{
+    return m_ui ? m_ui->networkServerCombobox : nullptr;
+}
+VLOnlyPopulateTableView *VLMemoryStoreQueryViewController::tableView() const
+{
+    return m_ui ? m_ui->tableView : nullptr;
+}
+QLabel *VLMemoryStoreQueryViewController::titleLabel() const
+{
+    return m_ui ? m_ui->titleLabel : nullptr;
+}
+QLabel *VLMemoryStoreQueryViewController::keywordLabel() const
+{
+    return m_ui ? m_ui->keywordLabel : nullptr;
+}
+QPushButton *VLMemoryStoreQueryViewController::queryButton() const
+{
+    return m_ui ? m_ui->queryButton : nullptr;
+}
+QPushButton *VLMemoryStoreQueryViewController::moreNetworkGlossaryButton() const
+{
+    return m_ui ? m_ui->moreNetworkGlossaryButton : nullptr;
+}
+QPushButton *VLMemoryStoreQueryViewController::closeRelatedSearchButton() const
+{
+    return m_ui ? m_ui->closeRelatedSearchButton : nullptr;
+}
 
 void VLMemoryStoreQueryViewController::viewDidLoad()
 {
@@ -149,7 +169,8 @@ void VLMemoryStoreQueryViewController::viewDidLoad()
     }
     combo->setFixedWidth(5);
     combo->hide();
-    connect(combo, &QComboBox::currentIndexChanged, this, &VLMemoryStoreQueryViewController::comboBoxSelectionDidChange);
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            &VLMemoryStoreQueryViewController::comboBoxSelectionDidChange);
 
     m_ui->separatorLineImageView->setAutoFillBackground(true);
     QPalette line = m_ui->separatorLineImageView->palette();
@@ -160,8 +181,9 @@ void VLMemoryStoreQueryViewController::viewDidLoad()
     m_ui->titleLabel->setPalette(title);
 
     VLOnlyPopulateTableView *table = m_ui->tableView;
-    m_model = new VLMemoryQueryResultModel(this, {localizedStringForKey(QStringLiteral("TableSrcLanguage")),
-                                                  localizedStringForKey(QStringLiteral("TableTgtLanguage"))});
+    m_model = new VLMemoryQueryResultModel(this,
+                                           {localizedStringForKey(QStringLiteral("TableSrcLanguage")),
+                                            localizedStringForKey(QStringLiteral("TableTgtLanguage"))});
     table->setModel(m_model);
     m_table = table;
     table->setObjectName(QStringLiteral("tableView"));
@@ -346,7 +368,7 @@ double VLMemoryStoreQueryViewController::textHeight(const QString &text, double 
     QFont font = QApplication::font();
     font.setPointSizeF(14);
     const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7),
-                                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+                                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
     return bounds.height();
 }
 

@@ -34,7 +34,8 @@ class VLMemoryStoreQueryViewControllerDelegate
 public:
     virtual ~VLMemoryStoreQueryViewControllerDelegate() = default;
     // The close button: the host hides the panel.
-    virtual void memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *panel) = 0;
+    virtual void
+    memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *panel) = 0;
 };
 
 // The side panel of the sentence pages: sentence pairs of the user's memories related to a

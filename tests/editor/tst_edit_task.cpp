@@ -78,7 +78,10 @@ class TestEditTask : public QObject
     {
         return sim().store().memories.taskSentences[task].sentences;
     }
-    void settle() { vlWaitUntil([] { return false; }, 50); }
+    void settle()
+    {
+        vlWaitUntil([] { return false; }, 50);
+    }
     // Waits for the loads sent so far to be answered.
     bool idle(int expectedLoads)
     {
@@ -190,38 +193,41 @@ private Q_SLOTS:
     void userSteps_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<int>("requests");    // sentence page requests in all
-        QTest::addColumn<QString>("status");  // of the last one
+        QTest::addColumn<int>("requests"); // sentence page requests in all
+        QTest::addColumn<QString>("status"); // of the last one
         QTest::addColumn<int>("pageIndex");
         QTest::addColumn<int>("pageSize");
         QTest::addColumn<QString>("otherText");
-        QTest::addColumn<int>("pages");       // the pager afterwards
+        QTest::addColumn<int>("pages"); // the pager afterwards
         QTest::addColumn<int>("selected");
-        QTest::addColumn<bool>("rebuilt");    // a pager other than the first one
+        QTest::addColumn<bool>("rebuilt"); // a pager other than the first one
         QTest::addColumn<int>("rows");
         // 95 sentences; a quarter score 0, a quarter 50.
         QTest::newRow("open") << QStringList{} << 1 << u""_s << 1 << 10 << u""_s << 10 << 1 << false << 10;
-        QTest::newRow("a filter waits for Search") << QStringList{u"filter:1"_s} << 1 << u""_s << 1 << 10 << u""_s << 10 << 1
-                                                   << false << 10;
-        QTest::newRow("filter and Search") << QStringList{u"filter:1"_s, u"search"_s} << 2 << u"pipei_0"_s << 1 << 10 << u""_s
-                                           << 5 << 1 << true << 10;
-        QTest::newRow("commented") << QStringList{u"filter:4"_s, u"search"_s} << 2 << u"pizhu_1"_s << 1 << 10 << u""_s << 1
-                                   << 1 << true << 1;
-        QTest::newRow("another page keeps the pager") << QStringList{u"page:3"_s} << 2 << u""_s << 3 << 10 << u""_s << 10 << 3
-                                                      << false << 10;
+        QTest::newRow("a filter waits for Search")
+            << QStringList{u"filter:1"_s} << 1 << u""_s << 1 << 10 << u""_s << 10 << 1 << false << 10;
+        QTest::newRow("filter and Search")
+            << QStringList{u"filter:1"_s, u"search"_s} << 2 << u"pipei_0"_s << 1 << 10 << u""_s << 5 << 1 << true << 10;
+        QTest::newRow("commented") << QStringList{u"filter:4"_s, u"search"_s} << 2 << u"pizhu_1"_s << 1 << 10 << u""_s
+                                   << 1 << 1 << true << 1;
+        QTest::newRow("another page keeps the pager")
+            << QStringList{u"page:3"_s} << 2 << u""_s << 3 << 10 << u""_s << 10 << 3 << false << 10;
         QTest::newRow("a saved target reloads its page")
             << QStringList{u"page:3"_s, u"save"_s} << 3 << u""_s << 3 << 10 << u""_s << 10 << 3 << false << 10;
         QTest::newRow("a reload takes the filter the combo shows")
             << QStringList{u"filter:1"_s, u"search"_s, u"page:2"_s, u"filter:0"_s, u"reload"_s} << 4 << u""_s << 2 << 10
             << u""_s << 10 << 2 << true << 10;
-        QTest::newRow("page size 20") << QStringList{u"size:20"_s} << 2 << u""_s << 1 << 20 << u""_s << 5 << 1 << true << 20;
+        QTest::newRow("page size 20") << QStringList{u"size:20"_s} << 2 << u""_s << 1 << 20 << u""_s << 5 << 1 << true
+                                      << 20;
         QTest::newRow("the search text goes with every load")
             << QStringList{u"text:number 1"_s, u"search"_s, u"page:2"_s, u"reload"_s} << 4 << u""_s << 2 << 10
             << u"number 1"_s << 2 << 2 << true << 1;
         QTest::newRow("fewer sentences: the pager follows, the page stays")
-            << QStringList{u"page:3"_s, u"keep:25"_s, u"reload"_s} << 3 << u""_s << 3 << 10 << u""_s << 3 << 3 << true << 5;
+            << QStringList{u"page:3"_s, u"keep:25"_s, u"reload"_s} << 3 << u""_s << 3 << 10 << u""_s << 3 << 3 << true
+            << 5;
         QTest::newRow("fewer sentences than the page: the last page")
-            << QStringList{u"page:3"_s, u"keep:15"_s, u"reload"_s} << 4 << u""_s << 2 << 10 << u""_s << 2 << 2 << true << 5;
+            << QStringList{u"page:3"_s, u"keep:15"_s, u"reload"_s} << 4 << u""_s << 2 << 10 << u""_s << 2 << 2 << true
+            << 5;
     }
     void userSteps()
     {
@@ -262,7 +268,8 @@ private Q_SLOTS:
             } else if (name == u"save") {
                 type(1, u"saved"_s);
                 table()->tableView()->setFocus(Qt::MouseFocusReason);
-                QVERIFY(vlWaitUntil([&] { return sim().count(fragment, u"TransUpdate"_s) == 1 && loads() == before + 1; }));
+                QVERIFY(
+                    vlWaitUntil([&] { return sim().count(fragment, u"TransUpdate"_s) == 1 && loads() == before + 1; }));
                 QCOMPARE(stored().at(21).Tgt, u"saved"_s);
             }
             QVERIFY(vlWaitUntil([&] { return !m_page->isLoading(); }));
@@ -304,7 +311,10 @@ private Q_SLOTS:
             sim().script(fragment, pageAction, VLSimReply::fail(4005, u"refused"_s));
         else
             sim().script(fragment, pageAction,
-                         VLSimReply::ok({{u"ErrorCode"_s, u"1"_s}, {u"ErrorMsg"_s, u"x"_s}, {u"Count"_s, 3}, {u"Data"_s, u"[]"_s}}));
+                         VLSimReply::ok({{u"ErrorCode"_s, u"1"_s},
+                                         {u"ErrorMsg"_s, u"x"_s},
+                                         {u"Count"_s, 3},
+                                         {u"Data"_s, u"[]"_s}}));
         m_page->checkComboBox()->setCurrentIndex(2);
         m_page->searchButton()->click();
         QVERIFY(idle(3));
@@ -358,8 +368,10 @@ private Q_SLOTS:
         m_page->searchText()->setText(u"number"_s);
         m_page->relateButton()->click();
         m_page->relateButton()->click();
-        QVERIFY(vlWaitUntil([&] { return !m_page->memoryQueryViewController()->isSearching()
-                                         && sim().count(memoryController, u"RelatedSearch"_s) == 1; }));
+        QVERIFY(vlWaitUntil([&] {
+            return !m_page->memoryQueryViewController()->isSearching()
+                && sim().count(memoryController, u"RelatedSearch"_s) == 1;
+        }));
         settle();
         QCOMPARE(sim().count(memoryController, u"RelatedSearch"_s), 1);
         QCOMPARE(sim().last(memoryController, u"RelatedSearch"_s)->params.value(u"KeyWord"_s).toString(), u"number"_s);
@@ -468,12 +480,12 @@ void TestEditTask::endToEnd()
     tasks.PId = projectId;
     QString taskId;
     bool answered = false;
-    VLProjectHTTPManager().findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply,
-                                                                  const KRError &) {
-        answered = true;
-        if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
-            taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
-    });
+    VLProjectHTTPManager()
+        .findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
+            answered = true;
+            if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
+                taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
+        });
     QVERIFY(vlWaitUntil([&] { return answered; }));
     QVERIFY(!taskId.isEmpty());
     sim().clearJournal();
@@ -491,8 +503,10 @@ void TestEditTask::endToEnd()
     type(4, u"edited on page two"_s);
     m_page->searchText()->setText(u"twelve"_s);
     m_page->relateButton()->click();
-    QVERIFY(vlWaitUntil([&] { return sim().count(memoryController, u"RelatedSearch"_s) == 1
-                                     && !m_page->memoryQueryViewController()->isSearching(); }));
+    QVERIFY(vlWaitUntil([&] {
+        return sim().count(memoryController, u"RelatedSearch"_s) == 1
+            && !m_page->memoryQueryViewController()->isSearching();
+    }));
     QCOMPARE(m_page->memoryQueryViewController()->numberOfRowsInTableView(), 1);
     QVERIFY(vlWaitUntil([&] { return sim().count(fragment, u"TransUpdate"_s) == 1; }));
     settle();

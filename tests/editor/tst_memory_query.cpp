@@ -55,10 +55,21 @@ VLSimReply corpusReply(const QList<QPair<QString, QString>> &texts)
 {
     QJsonArray list;
     for (const auto &[src, tgt] : texts)
-        list.append(QJsonObject{{u"Account"_s, u"a"_s}, {u"CompanyKey"_s, u""_s}, {u"Count"_s, 0}, {u"Id"_s, u"c"_s},
-                                {u"IsActive"_s, true}, {u"MemoryId"_s, u"m1"_s}, {u"SHCode"_s, u""_s}, {u"ShardKey"_s, 0},
-                                {u"THCode"_s, u""_s}, {u"SrcTokNum"_s, 1}, {u"TgtTokNum"_s, 1}, {u"Domain"_s, 0},
-                                {u"IsPrivate"_s, true}, {u"SrcText"_s, src}, {u"TgtText"_s, tgt}});
+        list.append(QJsonObject{{u"Account"_s, u"a"_s},
+                                {u"CompanyKey"_s, u""_s},
+                                {u"Count"_s, 0},
+                                {u"Id"_s, u"c"_s},
+                                {u"IsActive"_s, true},
+                                {u"MemoryId"_s, u"m1"_s},
+                                {u"SHCode"_s, u""_s},
+                                {u"ShardKey"_s, 0},
+                                {u"THCode"_s, u""_s},
+                                {u"SrcTokNum"_s, 1},
+                                {u"TgtTokNum"_s, 1},
+                                {u"Domain"_s, 0},
+                                {u"IsPrivate"_s, true},
+                                {u"SrcText"_s, src},
+                                {u"TgtText"_s, tgt}});
     return VLSimReply::ok({{u"CorpusList"_s, list}, {u"RecordCount"_s, list.size()}});
 }
 
@@ -229,7 +240,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withTask");
         QTest::addColumn<bool>("fromHost");
         QTest::addColumn<QStringList>("alerts");
-        QTest::newRow("query button, empty keyword") << QString() << true << false << QStringList{u"KeywordEmptyAlert"_s};
+        QTest::newRow("query button, empty keyword")
+            << QString() << true << false << QStringList{u"KeywordEmptyAlert"_s};
         QTest::newRow("host, empty keyword") << QString() << true << true << QStringList{};
         QTest::newRow("host, no task") << u"apple"_s << false << true << QStringList{};
     }
@@ -301,7 +313,8 @@ private Q_SLOTS:
         openPanel();
         search(u"x"_s);
         VLOnlyPopulateTableView *table = m_panel->tableView();
-        const double expected = VLMemoryStoreQueryViewController::textHeight(longText, table->horizontalHeader()->sectionSize(1));
+        const double expected =
+            VLMemoryStoreQueryViewController::textHeight(longText, table->horizontalHeader()->sectionSize(1));
         QVERIFY(expected > VLMemoryStoreQueryViewController::textHeight(u"short"_s, 200));
         QCOMPARE(table->rowHeight(0), int(std::ceil(expected)));
     }
@@ -326,7 +339,8 @@ private Q_SLOTS:
         for (QPushButton *button : buttons) {
             QVERIFY(button->isVisible());
             const QRect rect(button->mapTo(panel, QPoint(0, 0)), button->size());
-            QVERIFY2(panel->rect().contains(rect), qPrintable(u"%1,%2 %3x%4"_s.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+            QVERIFY2(panel->rect().contains(rect),
+                     qPrintable(u"%1,%2 %3x%4"_s.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
             span = span.united(rect);
         }
         // Centred under the results.

@@ -22,12 +22,9 @@ bool isLoopbackHost(const QString &host)
 QStringList VLConfiguration::defaultDictionarySites()
 {
     return {
-        QStringLiteral("https://cn.bing.com/dict/"),
-        QStringLiteral("https://www.frdic.com/"),
-        QStringLiteral("https://translate.google.com/"),
-        QStringLiteral("https://dict.hjenglish.com/"),
-        QStringLiteral("https://www.godic.net/"),
-        QStringLiteral("https://dictionary.goo.ne.jp/"),
+        QStringLiteral("https://cn.bing.com/dict/"),     QStringLiteral("https://www.frdic.com/"),
+        QStringLiteral("https://translate.google.com/"), QStringLiteral("https://dict.hjenglish.com/"),
+        QStringLiteral("https://www.godic.net/"),        QStringLiteral("https://dictionary.goo.ne.jp/"),
     };
 }
 
@@ -45,7 +42,9 @@ bool VLConfiguration::isAllowedSiteUrl(const QString &text, QString *why)
     if (scheme == u"https")
         return true;
     if (scheme == u"http")
-        return isLoopbackHost(url.host()) ? true : refuse(QStringLiteral("http is allowed only on a loopback address; use https"));
+        return isLoopbackHost(url.host())
+            ? true
+            : refuse(QStringLiteral("http is allowed only on a loopback address; use https"));
     return refuse(QStringLiteral("the scheme must be https"));
 }
 
