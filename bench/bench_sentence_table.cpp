@@ -4,7 +4,9 @@
 //   <build>/bench/bench_sentence_table [Google Benchmark options]
 // Prints each figure beside its goal: main-thread work per step of loading and showing the
 // page and of opening a comment or match area, the longest main-thread block while scrolling
-// from top to bottom, and the cost of one key typed into a target cell.
+// from top to bottom, and the cost of one key typed into a target cell. Then the task-editing
+// page on a task of long sentences, 20 rows at 22 points: a page switch, a font change and the
+// memory panel opening and closing.
 
 #include "api/http/KRPassportSource.h"
 #include "api/http/VLConfiguration.h"
@@ -13,6 +15,7 @@
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "editor/VLEditTaskViewController.h"
 #include "editor/VLSentencePageLoader.h"
 #include "editor/VLTaskDetailTableViewController.h"
 #include "translation/service/VLTranslationService.h"
@@ -20,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -118,6 +123,116 @@ double msSince(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Translates the document through the service and gives its project and task ids.
+bool translate(const QString &path, QString *projectId, QString *taskId)
+{
+    Delegate delegate;
+    VLTranslationService *service = VLTranslationService::defaultService();
+    service->setDelegate(&delegate);
+    service->setType(0);
+    service->translateWithFileUrlList({path});
+    if (!waitFor([&] { return delegate.ended; }, 10 * 60 * 1000) || !delegate.succeeded)
+        return false;
+    service->setDelegate(nullptr);
+    *projectId = service->projectId();
+    VLProjectFindProjectTaskFHTTPRequest request;
+    request.PId = *projectId;
+    bool answered = false;
+    VLProjectHTTPManager()
+        .findProjectTaskFWithRequest(request, [&](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
+            answered = true;
+            if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
+                *taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
+        });
+    return waitFor([&] { return answered; }, 10000) && !taskId->isEmpty();
+}
+
+struct EditPageFigures
+{
+    int rows = 0;
+    qint64 pageSwitch = -1;
+    double fontChange = -1;
+    qint64 panelOpen = -1;
+    double panelClose = -1;
+};
+
+class EditPageHost final : public QWidget, public VLEditTaskViewControllerDelegate
+{
+public:
+    void popVLEditTaskViewWith(VLEditTaskViewController *) override {}
+};
+
+// The task-editing page on a task of 60 long sentences: 20 rows at 22 points.
+EditPageFigures measureEditPage(const QString &projectId, const QString &taskId)
+{
+    EditPageFigures figures;
+    SearchPTask project;
+    VLProject info;
+    info.Id = projectId;
+    project.Project = info;
+    VLTask task;
+    task.Id = taskId;
+    task.TaskName = QStringLiteral("long.txt");
+    task.SrcLangNo = 2;
+    task.TgtLangNo = 1;
+    TaskFile file;
+    file.TaskInfo = task;
+    EditPageHost host;
+    host.resize(1600, 900);
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = VLEditTaskViewController::initWithPTask(project, file, &host);
+    page->setDelegate(&host);
+    layout->addWidget(page->view());
+    host.show();
+    const auto idle = [&] { return waitFor([&] { return !page->isLoading(); }, 30000); };
+    waitFor([&] { return page->tabController() != nullptr; }, 30000);
+    idle();
+    page->onSelectNewPageSizeWith(page->tabController(), 1, 20);
+    idle();
+    page->fontSizeComboBox()->setCurrentIndex(5); // 22
+    QCoreApplication::processEvents();
+    VLOnlyPopulateTableView *view = page->tableController()->tableView();
+    figures.rows = page->tableController()->rowModel().numberOfRows();
+
+    PauseWatch watch;
+    QElapsedTimer clock;
+    // A page switch: the longest main-thread block from the click until page 2 is painted.
+    watch.start();
+    for (QPushButton *button : page->tabController()->pageButtons()) {
+        if (VLSelectTabController::tagOf(button) == 2)
+            button->click();
+    }
+    idle();
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    figures.pageSwitch = watch.stop();
+
+    // A font change, painted.
+    clock.start();
+    page->fontSizeComboBox()->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    figures.fontChange = msSince(clock);
+    page->fontSizeComboBox()->setCurrentIndex(5);
+    QCoreApplication::processEvents();
+
+    // The panel opening with its search, then closing.
+    page->searchText()->setText(QStringLiteral("fox"));
+    watch.start();
+    page->relateButton()->click();
+    waitFor([&] { return !page->memoryQueryViewController()->isSearching(); }, 30000);
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    figures.panelOpen = watch.stop();
+    clock.start();
+    page->memoryQueryViewController()->closeRelatedSearchButton()->click();
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    figures.panelClose = msSince(clock);
+    return figures;
+}
+
 Host *gHost = nullptr;
 VLFileFragmentGetFragmentBySearchHTTPResponse gReply;
 
@@ -167,16 +282,19 @@ int main(int argc, char *argv[])
     sim.start(QStringLiteral(VELORA_SIM_PATH), {});
     QString mainHost;
     QString webHost;
-    if (!sim.waitForStarted(10000) || !waitFor([&] {
-            while (sim.canReadLine()) {
-                const QString line = QString::fromUtf8(sim.readLine()).trimmed();
-                if (line.startsWith(QLatin1String("main-host ")))
-                    mainHost = line.mid(10);
-                else if (line.startsWith(QLatin1String("web-host ")))
-                    webHost = line.mid(9);
-            }
-            return !mainHost.isEmpty() && !webHost.isEmpty();
-        }, 10000)) {
+    if (!sim.waitForStarted(10000)
+        || !waitFor(
+            [&] {
+                while (sim.canReadLine()) {
+                    const QString line = QString::fromUtf8(sim.readLine()).trimmed();
+                    if (line.startsWith(QLatin1String("main-host ")))
+                        mainHost = line.mid(10);
+                    else if (line.startsWith(QLatin1String("web-host ")))
+                        webHost = line.mid(9);
+                }
+                return !mainHost.isEmpty() && !webHost.isEmpty();
+            },
+            10000)) {
         std::fprintf(stderr, "bench_sentence_table: velora-sim did not start\n");
         return 1;
     }
@@ -242,12 +360,12 @@ int main(int argc, char *argv[])
     tasksRequest.PId = service->projectId();
     QString taskId;
     bool tasksAnswered = false;
-    VLProjectHTTPManager().findProjectTaskFWithRequest(tasksRequest, [&](const VLProjectFindProjectTaskFHTTPResponse &reply,
-                                                                         const KRError &) {
-        tasksAnswered = true;
-        if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
-            taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
-    });
+    VLProjectHTTPManager().findProjectTaskFWithRequest(
+        tasksRequest, [&](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
+            tasksAnswered = true;
+            if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
+                taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
+        });
     if (!waitFor([&] { return tasksAnswered; }, 10000) || taskId.isEmpty()) {
         std::fprintf(stderr, "bench_sentence_table: the task was not found\n");
         return quit(1);
@@ -394,18 +512,48 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     }
 
+    // The task-editing page on a document of long sentences.
+    EditPageFigures editPage;
+    {
+        const QString longPath = documents.filePath(QStringLiteral("long.txt"));
+        QFile out(longPath);
+        if (!out.open(QIODevice::WriteOnly))
+            return quit(1);
+        for (int line = 1; line <= 60; ++line) {
+            QByteArray sentence = "Sentence " + QByteArray::number(line) + " of the long benchmark document";
+            for (int clause = 0; clause < 6; ++clause)
+                sentence += ", and the quick brown fox jumps over the lazy dog once more";
+            out.write(sentence + ".\n");
+        }
+        out.close();
+        QString longProject;
+        QString longTask;
+        if (!translate(longPath, &longProject, &longTask)) {
+            std::fprintf(stderr, "bench_sentence_table: the long document was not translated\n");
+            return quit(1);
+        }
+        editPage = measureEditPage(longProject, longTask);
+    }
+
     std::printf("\npage                      %d rows, %d match rows\n", rows, matches);
     std::printf("reply to rows             %.1f ms (goal <= 50 ms)\n", replyToRows);
     std::printf("rows to painted table     %.1f ms (goal <= 50 ms)\n", rowsToPainted);
     std::printf("open comment area         %.1f ms (goal <= 50 ms)\n", openComments);
     std::printf("open match area           %lld ms longest block (goal <= 50 ms)\n", openMatchesBlock);
-    std::printf("scroll top to bottom      %.1f ms longest step of %d (%.2f ms mean), %lld ms longest block (goal <= 16 ms)\n",
-                longestScrollStep, scrollSteps, totalScroll / std::max(1, scrollSteps), scrollBlock);
+    std::printf(
+        "scroll top to bottom      %.1f ms longest step of %d (%.2f ms mean), %lld ms longest block (goal <= 16 ms)\n",
+        longestScrollStep, scrollSteps, totalScroll / std::max(1, scrollSteps), scrollBlock);
     std::printf("  steps over 16 ms: %d; a full repaint of the view while scrolling: %.1f ms at most\n", slowSteps,
                 longestFullRepaint);
     std::printf("  one target cell made and dropped: %.2f ms\n", cellCost);
     std::printf("typing into a target      %.3f ms per key, %.3f ms worst (goal <= 2 ms)\n", typingTotal / keys,
                 typingWorst);
+    std::printf("\ntask-editing page         %d rows of long sentences at 22 points\n", editPage.rows);
+    std::printf("page switch               %lld ms longest block (goal <= 50 ms)\n", editPage.pageSwitch);
+    std::printf("font change               %.1f ms (goal <= 50 ms)\n", editPage.fontChange);
+    std::printf("panel opening             %lld ms longest block, with its search (goal <= 50 ms)\n",
+                editPage.panelOpen);
+    std::printf("panel closing             %.1f ms (goal <= 50 ms)\n", editPage.panelClose);
     gHost = nullptr;
-    return quit(rows == 500 ? 0 : 1);
+    return quit(rows == 500 && editPage.rows == 20 ? 0 : 1);
 }

@@ -459,6 +459,22 @@ struct PairQuery
     QString tgtCode;
 };
 
+// Each occurrence of the keyword, in any case, between "<em>" and "</em>", as the service marks
+// its hits. Only replies carry the marks.
+QString markKeyword(const QString &text, const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return text;
+    QString marked;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(keyword, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(keyword, from, Qt::CaseInsensitive)) {
+        marked += text.mid(from, at - from) + u"<em>"_s + text.mid(at, keyword.size()) + u"</em>"_s;
+        from = at + keyword.size();
+    }
+    return marked + text.mid(from);
+}
+
 QJsonArray findPairs(VLSimStore &store, const VLSimRequest &request, const PairQuery &query)
 {
     QJsonArray found;
@@ -474,7 +490,10 @@ QJsonArray findPairs(VLSimStore &store, const VLSimRequest &request, const PairQ
         if (!query.keyword.isEmpty() && !corpus.SrcText.contains(query.keyword, Qt::CaseInsensitive)
             && !corpus.TgtText.contains(query.keyword, Qt::CaseInsensitive))
             continue;
-        found.append(corpusJson(corpus));
+        QJsonObject json = corpusJson(corpus);
+        json.insert(u"SrcText"_s, markKeyword(corpus.SrcText, query.keyword));
+        json.insert(u"TgtText"_s, markKeyword(corpus.TgtText, query.keyword));
+        found.append(json);
     }
     return found;
 }

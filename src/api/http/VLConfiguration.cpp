@@ -9,6 +9,45 @@ VLConfiguration &VLConfiguration::current()
     return configuration;
 }
 
+namespace {
+
+bool isLoopbackHost(const QString &host)
+{
+    const QHostAddress address(host);
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || (!address.isNull() && address.isLoopback());
+}
+
+} // namespace
+
+QStringList VLConfiguration::defaultDictionarySites()
+{
+    return {
+        QStringLiteral("https://cn.bing.com/dict/"),     QStringLiteral("https://www.frdic.com/"),
+        QStringLiteral("https://translate.google.com/"), QStringLiteral("https://dict.hjenglish.com/"),
+        QStringLiteral("https://www.godic.net/"),        QStringLiteral("https://dictionary.goo.ne.jp/"),
+    };
+}
+
+bool VLConfiguration::isAllowedSiteUrl(const QString &text, QString *why)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return refuse(QStringLiteral("not a valid site address"));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https")
+        return true;
+    if (scheme == u"http")
+        return isLoopbackHost(url.host())
+            ? true
+            : refuse(QStringLiteral("http is allowed only on a loopback address; use https"));
+    return refuse(QStringLiteral("the scheme must be https"));
+}
+
 bool VLConfiguration::isAllowedServiceUrl(const QString &text, QString *why)
 {
     const QUrl url(text, QUrl::StrictMode);

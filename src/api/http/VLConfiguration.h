@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The hosts, sites and timings of the client, with their defaults in one place. Command-line
 // options override them for one run; tests shorten the timings.
@@ -10,6 +11,10 @@ struct VLConfiguration
     QString webHost = QStringLiteral("https://webapi.velora-translate.com");
     QString webSite = QStringLiteral("https://www.velora-translate.com");
     QString helpSite = QStringLiteral("https://help.velora-translate.com");
+    // The dictionary sites of the memory query panel, in its combo box's order.
+    QStringList dictionarySites = defaultDictionarySites();
+    // Seconds a dictionary site may take to load before it is stopped.
+    double dictionaryLoadTimeout = 20.0;
 
     // Seconds without any progress before a request gives up.
     double timeoutInterval = 500.0;
@@ -24,4 +29,8 @@ struct VLConfiguration
 
     // The password and passport travel in requests: only https, or http on a loopback address.
     static bool isAllowedServiceUrl(const QString &url, QString *why = nullptr);
+    static QStringList defaultDictionarySites();
+    // A page the application shows in its own window: https, or http on a loopback address.
+    // Unlike a service base it may have a path and a query.
+    static bool isAllowedSiteUrl(const QString &url, QString *why = nullptr);
 };

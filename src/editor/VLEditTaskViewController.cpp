@@ -1,0 +1,336 @@
+#include "VLEditTaskViewController.h"
+
+#include "VLSentencePageLoader.h"
+
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "home/pager/VLSelectTabController.h"
+#include "ui_VLEditTaskViewController.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+VLEditTaskViewController::VLEditTaskViewController(const SearchPTask &pTask, const TaskFile &taskFile, QObject *parent)
+    : VLBasicViewController(parent), m_pTask(pTask), m_tFile(taskFile)
+{
+    m_page = std::make_shared<VLSentencePage>();
+    m_fontSizeArray = {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
+                       QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22")};
+    m_checkBoxArray = checkArray();
+    if (m_pTask.Project)
+        m_PId = m_pTask.Project->Id.value_or(QString());
+    if (m_tFile.TaskInfo)
+        m_TId = m_tFile.TaskInfo->Id.value_or(QString());
+}
+
+VLEditTaskViewController::~VLEditTaskViewController()
+{
+    // A running edit is saved before its table goes.
+    if (m_tableController) {
+        m_tableController->endEditing();
+        delete m_tableController.data();
+    }
+    delete m_memoryQueryViewController.data();
+}
+
+VLEditTaskViewControllerDelegate *VLEditTaskViewController::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void VLEditTaskViewController::setDelegate(VLEditTaskViewControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+QLabel *VLEditTaskViewController::tNameLabel() const
+{
+    return m_ui ? m_ui->tNameLabel : nullptr;
+}
+QComboBox *VLEditTaskViewController::checkComboBox() const
+{
+    return m_ui ? m_ui->checkComboBox : nullptr;
+}
+QLineEdit *VLEditTaskViewController::searchText() const
+{
+    return m_ui ? m_ui->searchText : nullptr;
+}
+QComboBox *VLEditTaskViewController::fontSizeComboBox() const
+{
+    return m_ui ? m_ui->fontSizeComboBox : nullptr;
+}
+QPushButton *VLEditTaskViewController::searchButton() const
+{
+    return m_ui ? m_ui->searchButton : nullptr;
+}
+QPushButton *VLEditTaskViewController::relateButton() const
+{
+    return m_ui ? m_ui->relateButton : nullptr;
+}
+QPushButton *VLEditTaskViewController::removeSelfButton() const
+{
+    return m_ui ? m_ui->removeSelfButton : nullptr;
+}
+QWidget *VLEditTaskViewController::leftView() const
+{
+    return m_ui ? m_ui->leftView : nullptr;
+}
+QWidget *VLEditTaskViewController::rightVIew() const
+{
+    return m_ui ? m_ui->rightVIew : nullptr;
+}
+
+QString VLEditTaskViewController::taskState() const
+{
+    const int index = m_ui ? m_ui->checkComboBox->currentIndex() : -1;
+    return m_checkBoxArray.value(index < 0 ? 0 : index);
+}
+
+void VLEditTaskViewController::viewDidLoad()
+{
+    m_ui = std::make_unique<Ui::VLEditTaskViewController>();
+    QWidget *page = view();
+    m_ui->setupUi(page);
+    page->setAutoFillBackground(true);
+    setTrailingConstraint(0);
+
+    // Filled without signals: the first item would otherwise count as a change of size.
+    {
+        const QSignalBlocker fontBlocker(m_ui->fontSizeComboBox);
+        const QSignalBlocker filterBlocker(m_ui->checkComboBox);
+        m_ui->fontSizeComboBox->addItems(m_fontSizeArray);
+        m_ui->checkComboBox->addItems(m_checkBoxArray);
+        m_ui->fontSizeComboBox->setCurrentIndex(1);
+        m_ui->checkComboBox->setCurrentIndex(0);
+    }
+    connect(m_ui->fontSizeComboBox, &QComboBox::currentIndexChanged, this,
+            &VLEditTaskViewController::fontSizeSelectionDidChange);
+
+    if (m_tFile.TaskInfo) {
+        m_projectSrcLanguageNo = QString::number(m_tFile.TaskInfo->SrcLangNo);
+        m_projectTgtLanguageNo = QString::number(m_tFile.TaskInfo->TgtLangNo);
+        m_ui->tNameLabel->setText(m_tFile.TaskInfo->TaskName.value_or(QString()));
+    }
+
+    initTableView();
+    initMemoryStoreQueryView();
+
+    m_ui->filterTextField->setText(localizedStringForKey(QStringLiteral("SiftLabel")));
+    m_ui->searchText->setPlaceholderText(localizedStringForKey(QStringLiteral("SearchOriginalText")));
+    m_ui->fontSizeTextField->setText(localizedStringForKey(QStringLiteral("FontLabel")));
+    m_ui->removeSelfButton->setText(localizedStringForKey(QStringLiteral("GetBack")));
+    m_ui->searchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
+    m_ui->relateButton->setText(localizedStringForKey(QStringLiteral("RelevantSearch")));
+    for (QPushButton *button : {m_ui->removeSelfButton, m_ui->searchButton, m_ui->relateButton})
+        VLButtonStyle::setBlueBackgroundColor(button);
+
+    connect(m_ui->searchButton, &QPushButton::clicked, this, &VLEditTaskViewController::checkButtonAction);
+    connect(m_ui->searchText, &QLineEdit::returnPressed, this, &VLEditTaskViewController::checkButtonAction);
+    connect(m_ui->relateButton, &QPushButton::clicked, this, &VLEditTaskViewController::openRightViewAction);
+    connect(m_ui->removeSelfButton, &QPushButton::clicked, this, &VLEditTaskViewController::removeSelfViewAction);
+}
+
+void VLEditTaskViewController::initTableView()
+{
+    auto *table = new VLTaskDetailTableViewController(this);
+    table->setDelegate(this);
+    table->setFontSize(
+        m_fontSizeArray.value(m_ui->fontSizeComboBox->currentIndex(), m_fontSizeArray.first()).toDouble());
+    table->setColumns(4);
+    table->setColumnName({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    table->setWidArray({QStringLiteral("60"), QStringLiteral("471"), QStringLiteral("506"), QStringLiteral("84")});
+    table->setTitleName({localizedStringForKey(QStringLiteral("TableNumber")),
+                         localizedStringForKey(QStringLiteral("TableSrcLanguage")),
+                         localizedStringForKey(QStringLiteral("TableTgtLanguage")),
+                         localizedStringForKey(QStringLiteral("TableScore")),
+                         localizedStringForKey(QStringLiteral("TableFormatted"))});
+    m_tableController = table;
+    m_ui->tableLayout->addWidget(table->view());
+}
+
+void VLEditTaskViewController::initMemoryStoreQueryView()
+{
+    auto *panel = new VLMemoryStoreQueryViewController(this);
+    panel->setDelegate(this);
+    panel->updateTaskFile(m_tFile);
+    m_memoryQueryViewController = panel;
+    m_ui->rightLayout->addWidget(panel->view());
+}
+
+void VLEditTaskViewController::viewDidAppear()
+{
+    // The first showing only: a page shown again keeps the page the user was on.
+    if (m_loadedOnce)
+        return;
+    m_loadedOnce = true;
+    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+}
+
+void VLEditTaskViewController::setTrailingConstraint(int space)
+{
+    m_trailingConstraint = space;
+    if (m_ui)
+        m_ui->rightVIew->setVisible(space == rightPaneWidth);
+}
+
+// ---- loading
+
+void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QString &, qint64 page,
+                                                       const QString &state)
+{
+    view();
+    m_currentPage = page;
+    QPointer<QWidget> pageView(view());
+    ProgressOverlay::showWaitingHUDFromView(pageView);
+    m_loading = true;
+    const quint64 generation = ++m_loadGeneration;
+
+    VLSentencePageLoader::Query query;
+    query.projectId = m_PId;
+    query.taskId = m_TId;
+    query.otherTxtKey = m_ui->searchText->text();
+    query.searchStatus = searchDictionary().value(state);
+    query.pageIndex = qint32(page);
+    query.pageSize = qint32(m_pageSize);
+
+    QPointer<VLEditTaskViewController> self(this);
+    KRRequestContext context;
+    // Ended by an event or by logout: no completion, but the page is given back.
+    context.settle = [self, pageView, generation](KRSettle how) {
+        if (how == KRSettle::Completed || !self || generation != self->m_loadGeneration)
+            return;
+        ProgressOverlay::dismissFromView(pageView);
+        self->m_loading = false;
+    };
+    VLSentencePageLoader::load(
+        query,
+        [self, pageView, generation](const VLSentencePageLoader::Result &result) {
+            // A later load has been sent: only its reply counts.
+            if (!self || generation != self->m_loadGeneration)
+                return;
+            ProgressOverlay::dismissFromView(pageView);
+            self->m_loading = false;
+            self->pageDidLoad(result);
+        },
+        std::move(context));
+}
+
+void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &result)
+{
+    switch (result.outcome) {
+    case VLSentencePageLoader::Outcome::Failed: VLAlert::showAlertWithHttpResponse(result.reply); return;
+    case VLSentencePageLoader::Outcome::Unchanged: return;
+    case VLSentencePageLoader::Outcome::Loaded: break;
+    }
+    m_page = result.page ? result.page : std::make_shared<VLSentencePage>();
+    m_recordCount = std::max<qint64>(0, m_page->Count);
+
+    // A count that moved under the pager gets a new pager too, on the page the user is on.
+    const bool rebuild = m_reloadTabView || m_recordCount != m_pagerCount;
+    if (rebuild) {
+        m_reloadTabView = false;
+        initTabController(m_currentPage);
+    }
+
+    VLTaskDetailTableViewController *table = m_tableController;
+    table->endEditing();
+    table->setSentencePage(m_page);
+    table->setSrcLanguageNo(m_projectSrcLanguageNo);
+    table->setTgtLanguageNo(m_projectTgtLanguageNo);
+    table->clearStatusMehtod();
+    table->reloadData();
+
+    // The page asked for is past the new last page: show the last one.
+    const qint64 pages = m_tabController ? m_tabController->pages() : 0;
+    if (rebuild && pages > 0 && m_currentPage > pages)
+        getProjectDetailWithPId(m_PId, m_TId, pages, taskState());
+}
+
+void VLEditTaskViewController::initTabController(qint64 page)
+{
+    m_pagerCount = m_recordCount;
+    VLSelectTabController *old = m_tabController;
+    VLSelectTabController *pager =
+        VLSelectTabController::rebuildPager(old, this, m_pageSize, m_recordCount, page, false, this);
+    m_tabController = pager;
+    if (!old)
+        m_ui->pagerLayout->addWidget(pager->view());
+}
+
+// ---- the user's steps
+
+void VLEditTaskViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+{
+    m_tableController->endEditing();
+    m_pageSize = pageSize;
+    getProjectDetailWithPId(m_PId, m_TId, page, taskState());
+}
+
+void VLEditTaskViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
+{
+    m_tableController->endEditing();
+    m_reloadTabView = true;
+    m_pageSize = pageSize;
+    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+}
+
+void VLEditTaskViewController::checkButtonAction()
+{
+    view();
+    m_tableController->endEditing();
+    m_reloadTabView = true;
+    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+}
+
+void VLEditTaskViewController::onReloadTableView(VLTaskDetailTableViewController *)
+{
+    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+}
+
+void VLEditTaskViewController::fontSizeSelectionDidChange(int index)
+{
+    m_tableController->endEditing();
+    m_tableController->setFontSize(m_fontSizeArray.value(index < 0 ? 0 : index).toDouble());
+    m_tableController->reloadData();
+}
+
+void VLEditTaskViewController::openRightViewAction()
+{
+    view();
+    if (isRightViewOpen())
+        return;
+    m_tableController->endEditing();
+    setTrailingConstraint(rightPaneWidth);
+    m_memoryQueryViewController->keywordTextField()->setText(m_ui->searchText->text());
+    m_memoryQueryViewController->onStartSeach();
+    m_tableController->reloadData();
+}
+
+void VLEditTaskViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(
+    VLMemoryStoreQueryViewController *)
+{
+    m_tableController->endEditing();
+    setTrailingConstraint(0);
+    m_tableController->reloadData();
+}
+
+void VLEditTaskViewController::removeSelfViewAction()
+{
+    if (m_tableController)
+        m_tableController->endEditing();
+    if (QWidget *page = isViewLoaded() ? view() : nullptr) {
+        page->hide();
+        page->setParent(nullptr);
+    }
+    if (VLEditTaskViewControllerDelegate *host = delegate())
+        host->popVLEditTaskViewWith(this);
+}
