@@ -319,16 +319,15 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
             self->reloadTable();
             if (page == 1) {
                 self->initTabController(reply.RecordCount, 1);
-                return;
+            } else if (reply.RecordCount != self->m_pagerRecordCount) {
+                // The count moved under the pager (a delete, an edit elsewhere): a new pager on
+                // the same page, or on the last page when this one is gone.
+                self->initTabController(reply.RecordCount, page);
+                const qint64 pages = self->m_tabController ? self->m_tabController->pages() : 0;
+                if (pages > 0 && page > pages)
+                    return self->getMemoryListWithPageNumber(pages);
             }
-            if (reply.RecordCount == self->m_pagerRecordCount)
-                return;
-            // The count moved under the pager (a delete, an edit elsewhere): a new pager on the
-            // same page, or on the last page when this one is gone.
-            self->initTabController(reply.RecordCount, page);
-            const qint64 pages = self->m_tabController ? self->m_tabController->pages() : 0;
-            if (pages > 0 && page > pages)
-                self->getMemoryListWithPageNumber(pages);
+            Q_EMIT self->memoryListDidLoad(page);
         },
         std::move(context));
 }
@@ -628,11 +627,13 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
     request.MemoryIds = store.Id;
     VLMemoryHTTPManager().RemoveDocsWithRequest(
         request,
-        [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
+        [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &error) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
-                const QString text = reply.ErrorResult.value_or(QString());
+                // The server's own text; a transport failure has none worth showing.
+                const bool transport = error && error->domain == KRHTTPError::urlErrorDomain;
+                const QString text = transport ? QString() : reply.ErrorResult.value_or(QString());
                 if (text.isEmpty())
                     return VLAlert::showAlertWithHttpResponse(reply);
                 return VLAlert::showAlertWithTips(text);

@@ -117,6 +117,10 @@ public:
     void personalMemoryStoreOperationTableCellViewDidTapEditButton(VLPersonalMemoryStoreOperationTableCellView *cell) override;
     void personalMemoryStoreOperationTableCellViewDidTapDeleteButton(VLPersonalMemoryStoreOperationTableCellView *cell) override;
 
+Q_SIGNALS:
+    // A list reply has been shown (after the pager's rebuild).
+    void memoryListDidLoad(qint64 page);
+
 protected:
     void viewDidLoad() override;
 

@@ -68,3 +68,44 @@ inline void signIn(VLSimFixture &simulator)
 }
 
 } // namespace VLMemoryTest
+
+namespace VLMemoryTest {
+
+// A store of the demo account straight into the simulator, with `pairs` sentence pairs.
+inline VLSimMemory &addStore(VLSimFixture &simulator, const QString &name, const QString &createDate = {},
+                             int pairs = 0, QList<VLSimLanguagePair> groups = {}, qint64 domainCode = 0)
+{
+    VLSimStore &store = simulator.store();
+    const QString account = simulator.sim().options().demoAccount;
+    VLSimMemory memory;
+    memory.Id = QStringLiteral("M%1").arg(store.memories.memories.size() + 1, 4, 10, QLatin1Char('0'));
+    memory.Account = account;
+    memory.MeName = name;
+    memory.Domain = domainCode;
+    memory.CreateDate = memory.UpdateTime =
+        createDate.isEmpty() ? QStringLiteral("2024-05-01T10:00:00") : createDate + QStringLiteral("T10:00:00");
+    memory.sequence = ++store.memories.lastMemorySequence;
+    memory.groups = std::move(groups);
+    for (int i = 0; i < pairs; ++i) {
+        VLSimCorpus corpus;
+        corpus.Id = memory.Id + QStringLiteral("-%1").arg(i);
+        corpus.MemoryId = memory.Id;
+        corpus.Account = account;
+        corpus.SrcText = QStringLiteral("source %1").arg(i);
+        corpus.TgtText = QStringLiteral("target %1").arg(i);
+        store.memories.corpora.push_back(corpus);
+    }
+    store.memories.memories.push_back(memory);
+    return store.memories.memories.back();
+}
+
+// The fields a request carried besides the three every request carries.
+inline QJsonObject ownFields(const QJsonObject &params)
+{
+    QJsonObject own = params;
+    for (const char *common : {"Passport", "AppId", "ClientId"})
+        own.remove(QLatin1String(common));
+    return own;
+}
+
+} // namespace VLMemoryTest
