@@ -60,6 +60,8 @@ public:
     const QStringList &supportFileTypes() const { return m_supportFileTypes; }
     const std::optional<QString> &uploadFilePath() const { return m_uploadFilePath; }
     QString memoryStoreId() const { return m_memoryStoreId; }
+    // The store is being made: Confirm is waiting for the server.
+    bool isCreating() const { return m_creating; }
 
     QLineEdit *nameText() const;
     QPushButton *confirmButton() const;
