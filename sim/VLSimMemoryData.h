@@ -118,6 +118,18 @@ struct VLSimFeedback
     qsizetype dataSize = 0; // the attached picture's text length; not kept
 };
 
+// One finished memory import, as the service logs it.
+struct VLSimImportRecord
+{
+    enum class Outcome { Imported, Unread, Refused };
+    QString MemoryId;
+    QString FileName;
+    qsizetype pairsAdded = 0;
+    // Imported: the pairs were read; Unread: a format the service keeps but does not read
+    // (.xls); Refused: the file is not what its name says (the flow ends with Status 3).
+    Outcome outcome = Outcome::Imported;
+};
+
 struct VLSimMemoryData
 {
     std::deque<VLSimMemory> memories;
@@ -130,6 +142,7 @@ struct VLSimMemoryData
     QHash<QString, VLSimEmailSettings> emailSettings;
     QHash<QString, VLSimProjectCounter> projectCounters;
     QList<VLSimFeedback> feedback;
+    QList<VLSimImportRecord> imports;
     quint64 lastMemorySequence = 0;
 
     VLSimMemory *findMemory(const QString &id)

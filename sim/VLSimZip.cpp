@@ -29,7 +29,7 @@ QString vlSimSafeEntryName(const QString &name)
     return safe.isEmpty() ? u"untitled"_s : safe;
 }
 
-QByteArray vlSimZip(const QList<VLSimZipEntry> &entries)
+QByteArray vlSimZip(const QList<VLSimZipEntry> &entries, VLSimZipNames names)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -46,7 +46,15 @@ QByteArray vlSimZip(const QList<VLSimZipEntry> &entries)
     }
     QSet<QString> used;
     for (const VLSimZipEntry &entry : entries) {
-        QString name = vlSimSafeEntryName(entry.name);
+        QString name;
+        if (names == VLSimZipNames::Folders) {
+            QStringList parts = entry.name.split(u'/', Qt::SkipEmptyParts);
+            for (QString &part : parts)
+                part = vlSimSafeEntryName(part);
+            name = parts.join(u'/');
+        } else {
+            name = vlSimSafeEntryName(entry.name);
+        }
         const qsizetype dot = name.lastIndexOf(u'.');
         const QString stem = dot > 0 ? name.left(dot) : name;
         const QString suffix = dot > 0 ? name.mid(dot) : QString();

@@ -12,8 +12,12 @@ struct VLSimZipEntry
     QByteArray data;
 };
 
+// How entry names go into an archive: flat (every '/' becomes '_'), or as folders whose
+// components are each made safe (office documents, which tests build, need their folders).
+enum class VLSimZipNames { Flat, Folders };
+
 // A zip archive of the entries, stored as given; empty when libzip fails.
-QByteArray vlSimZip(const QList<VLSimZipEntry> &entries);
+QByteArray vlSimZip(const QList<VLSimZipEntry> &entries, VLSimZipNames names = VLSimZipNames::Flat);
 // The entries of a zip archive; nullopt when it is not one.
 std::optional<QList<VLSimZipEntry>> vlSimUnzip(const QByteArray &archive);
 

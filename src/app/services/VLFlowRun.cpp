@@ -189,7 +189,10 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
                 progress->completion(true);
                 return;
             }
-            showPollFailure(progress->failureCode, progress->options);
+            if (progress->options.showsFailure)
+                progress->options.showsFailure(progress->failureCode);
+            else
+                showPollFailure(progress->failureCode, progress->options);
             if (running(state->chain))
                 progress->completion(false);
         },

@@ -23,6 +23,8 @@ struct VLFlowPollOptions
     // The failure alert shows the global text of the code alone, without "[ErrorCode:…]"
     // (the download windows); a code without a text still shows the usual form.
     bool alertsCodeTextOnly = false;
+    // Shows the failure in place of the alert above (the memory import has texts of its own).
+    std::function<void(qint32 code)> showsFailure;
     // Each answer that leaves the flow running (Rate below 100).
     std::function<void(const VLProgressesReadProgressByFlowIdHTTPResponse &)> onProgress;
 };

@@ -1,0 +1,543 @@
+#include "VLCreatMemoryWindowController.h"
+
+#include "ui_VLCreatMemoryWindowController.h"
+
+#include "VLMemoryClock.h"
+
+#include "api/http/KRChain.h"
+#include "api/managers/VLFileHTTPManager.h"
+#include "api/managers/VLImportHTTPManager.h"
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/services/VLFilePanels.h"
+#include "app/services/VLFlowRun.h"
+#include "app/services/VLWebSiteService.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLColorUtils.h"
+#include "app/util/VLImageUtils.h"
+#include "app/util/VLStringUtils.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace {
+
+int s_runningImports = 0;
+
+// The window's own table, also for the import that outlives the window.
+VLLocalizationService *windowTexts()
+{
+    return VLLocalizationService::serviceForResourceName(
+        VLLocalizable::resourceNameForClass(VLCreatMemoryWindowController::staticLocalizationClassName()));
+}
+
+// The import flow's failure: the window's text of the code, else the code itself.
+void showImportFailure(qint32 code)
+{
+    const QString key = QString::number(code);
+    const QString text = windowTexts()->localizedStringForKey(key);
+    VLAlert::showAlertWithTips(text.isEmpty() ? key : text, key);
+}
+
+void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (judgement == VLCreatMemoryWindowController::FileJudgement::TooLarge)
+        VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileTooLarge")).arg(name),
+                                   QStringLiteral("ImportFileTooLarge"));
+    else
+        VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileUnreadable")).arg(name),
+                                   QStringLiteral("ImportFileUnreadable"));
+}
+
+struct ReadFile
+{
+    VLCreatMemoryWindowController::FileJudgement judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
+    QByteArray base64;
+};
+
+// On a worker: the file judged again (it may have changed since it was picked), then read in
+// pieces straight into its base64 text, so the file is never held whole beside it.
+ReadFile readAsBase64(const QString &path)
+{
+    ReadFile read;
+    read.judgement = VLCreatMemoryWindowController::judgeImportFile(path);
+    if (read.judgement != VLCreatMemoryWindowController::FileJudgement::Accepted)
+        return read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
+        return read;
+    }
+    constexpr qint64 piece = 3 * 1024 * 1024; // a multiple of 3: the pieces' base64 joins up
+    read.base64.reserve(qsizetype((file.size() + 2) / 3 * 4));
+    QByteArray buffer;
+    buffer.resize(piece);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), piece);
+        if (got < 0) {
+            read.judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
+            read.base64.clear();
+            return read;
+        }
+        if (got == 0)
+            break;
+        read.base64.append(QByteArray::fromRawData(buffer.constData(), qsizetype(got)).toBase64());
+        if (got < piece && file.atEnd())
+            break;
+    }
+    return read;
+}
+
+} // namespace
+
+struct VLCreatMemoryWindowController::Import
+{
+    QString memoryStoreId;
+    QString path;
+    QString fileId;
+    QString flowId;
+    QPointer<KRChain> chain;
+    VLFlowRun flow;
+};
+
+VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory, QObject *parent)
+    : VLBasicWindowController(parent), m_memory(memory), m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
+{
+    m_domainComboBoxesManager->setDelegate(this);
+}
+
+VLCreatMemoryWindowController::~VLCreatMemoryWindowController() = default;
+
+void VLCreatMemoryWindowController::setDelegate(VLCreatMemoryWindowControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+VLCreatMemoryWindowControllerDelegate *VLCreatMemoryWindowController::delegate() const
+{
+    // A delegate that is an object and has gone is not called.
+    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+        return nullptr;
+    return m_delegate;
+}
+
+QLineEdit *VLCreatMemoryWindowController::nameText() const { return m_ui ? m_ui->nameText : nullptr; }
+QPushButton *VLCreatMemoryWindowController::confirmButton() const { return m_ui ? m_ui->confirmButton : nullptr; }
+QPushButton *VLCreatMemoryWindowController::cancelButton() const { return m_ui ? m_ui->cancelButton : nullptr; }
+QPushButton *VLCreatMemoryWindowController::importFileButton() const { return m_ui ? m_ui->importFileButton : nullptr; }
+QPushButton *VLCreatMemoryWindowController::cancelUploadFileButton() const
+{
+    return m_ui ? m_ui->cancelUploadFileButton : nullptr;
+}
+QPushButton *VLCreatMemoryWindowController::downSampleButton() const { return m_ui ? m_ui->downSampleButton : nullptr; }
+QLabel *VLCreatMemoryWindowController::uploadFileLable() const { return m_ui ? m_ui->uploadFileLable : nullptr; }
+QLabel *VLCreatMemoryWindowController::tipsImageView() const { return m_ui ? m_ui->tipsImageView : nullptr; }
+QLabel *VLCreatMemoryWindowController::tipsLabel() const { return m_tipsLabel; }
+QComboBox *VLCreatMemoryWindowController::firstDomainComboBox() const { return m_ui ? m_ui->firstDomainComboBox : nullptr; }
+QComboBox *VLCreatMemoryWindowController::secondDomainComboBox() const
+{
+    return m_ui ? m_ui->secondDomainComboBox : nullptr;
+}
+
+VLCreatMemoryWindowController::FileJudgement VLCreatMemoryWindowController::judgeImportFile(const QString &path)
+{
+    // Judged from the file system alone: nothing is opened, so a FIFO never blocks.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+        return FileJudgement::Unreadable;
+    if (info.size() > maximumImportFileSize)
+        return FileJudgement::TooLarge;
+    return FileJudgement::Accepted;
+}
+
+void VLCreatMemoryWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLCreatMemoryWindowController>();
+    m_ui->setupUi(shown);
+    m_supportFileTypes = {QStringLiteral("tmx"), QStringLiteral("xls"), QStringLiteral("xlsx")};
+
+    if (isImportMode()) {
+        shown->setWindowTitle(localizedStringForKey(QStringLiteral("ImportCFile")));
+        const VLTBMemory store = m_memory->Memory.value_or(VLTBMemory());
+        m_ui->nameText->setText(store.MeName.value_or(QString()));
+        m_ui->nameText->setEnabled(false);
+        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstDomainComboBox, m_ui->secondDomainComboBox);
+        m_domainComboBoxesManager->setFirstDomainAndSecondDomainWithDomainCode(store.Domain);
+        m_ui->firstDomainComboBox->setEnabled(false);
+        m_ui->secondDomainComboBox->setEnabled(false);
+    } else {
+        shown->setWindowTitle(localizedStringForKey(QStringLiteral("CreatMemory")));
+        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstDomainComboBox, m_ui->secondDomainComboBox);
+        const QList<VLDomain> firstLevel = mainDataModel()->fDomainList();
+        if (!firstLevel.isEmpty())
+            m_domainComboBoxesManager->setFirstDomain(firstLevel.constFirst(), std::nullopt);
+    }
+    settingNationalLanguage();
+
+    m_ui->tipsImageView->setPixmap(VLUtils::imageNamed(QStringLiteral("creatMemory_tips")).pixmap(16, 16));
+    m_ui->tipsImageView->setMouseTracking(true);
+    m_ui->tipsImageView->installEventFilter(this);
+    m_tipsView = new QWidget(shown);
+    m_tipsView->setObjectName(QStringLiteral("tipsView"));
+    m_tipsView->setAttribute(Qt::WA_TranslucentBackground);
+    auto *tipsLayout = new QHBoxLayout(m_tipsView);
+    tipsLayout->setContentsMargins(6, 4, 6, 4);
+    m_tipsLabel = new QLabel(m_tipsView);
+    m_tipsLabel->setObjectName(QStringLiteral("tipsLabel"));
+    m_tipsLabel->setTextFormat(Qt::PlainText);
+    tipsLayout->addWidget(m_tipsLabel);
+    m_tipsView->hide();
+    if (m_ui->tipsImageView->rect().contains(m_ui->tipsImageView->mapFromGlobal(QCursor::pos())))
+        mouseEntered();
+    else
+        mouseExited();
+
+    m_ui->uploadFileLable->setTextFormat(Qt::PlainText);
+    m_ui->uploadFileLable->hide();
+    m_ui->cancelUploadFileButton->hide();
+
+    const auto later = [this](void (VLCreatMemoryWindowController::*action)()) {
+        return [this, action] { VLModalHost::runLater(this, [this, action] { (this->*action)(); }); };
+    };
+    connect(m_ui->confirmButton, &QPushButton::clicked, this, later(&VLCreatMemoryWindowController::confirmButtonAction));
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCreatMemoryWindowController::cancelButtonAction);
+    connect(m_ui->importFileButton, &QPushButton::clicked, this,
+            later(&VLCreatMemoryWindowController::importFileButtonAction));
+    connect(m_ui->cancelUploadFileButton, &QPushButton::clicked, this,
+            &VLCreatMemoryWindowController::cancelUploadFileButtonAction);
+    connect(m_ui->downSampleButton, &QPushButton::clicked, this,
+            &VLCreatMemoryWindowController::downloadSampleFileButtonAction);
+}
+
+void VLCreatMemoryWindowController::settingNationalLanguage()
+{
+    for (QLabel *label : {m_ui->memoryNameLabel, m_ui->domainLabel, m_ui->importLabel})
+        label->setTextFormat(Qt::PlainText);
+    m_ui->memoryNameLabel->setText(localizedStringForKey(QStringLiteral("MemoryName")));
+    m_ui->domainLabel->setText(localizedStringForKey(QStringLiteral("Domain")));
+    m_ui->importLabel->setText(localizedStringForKey(QStringLiteral("ImportFile")));
+    m_ui->confirmButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
+    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
+    m_ui->importFileButton->setText(localizedStringForKey(QStringLiteral("ImportCFile")));
+    m_ui->downSampleButton->setText(localizedStringForKey(QStringLiteral("DownSampleFile")));
+    m_ui->cancelUploadFileButton->setText(localizedStringForKey(QStringLiteral("CancelUploadFile")));
+    VLButtonStyle::setUnderLineAndTitleColor(m_ui->downSampleButton, VLUtils::colorForHexRGB(0x009DEC), 12,
+                                             Qt::AlignRight);
+    VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
+    VLButtonStyle::setBlueBackgroundColor(m_ui->importFileButton);
+    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
+}
+
+bool VLCreatMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_ui && watched == m_ui->tipsImageView) {
+        if (event->type() == QEvent::Enter)
+            mouseEntered();
+        else if (event->type() == QEvent::Leave)
+            mouseExited();
+    }
+    return VLBasicWindowController::eventFilter(watched, event);
+}
+
+void VLCreatMemoryWindowController::mouseEntered()
+{
+    if (!m_tipsView || !m_ui)
+        return;
+    if (m_tipsView->isVisible())
+        return mouseExited();
+    m_tipsLabel->setText(QStringLiteral("%1.tmx,  .xls,  .xlsx").arg(localizedStringForKey(QStringLiteral("OnlySupport"))));
+    m_tipsView->adjustSize();
+    const QRect image = m_ui->tipsImageView->geometry();
+    const QPoint origin = m_ui->tipsImageView->parentWidget()->mapTo(window(), image.topLeft());
+    // 20 points left of the image and its lower edge 45 points below the image's.
+    m_tipsView->move(origin.x() - 20, origin.y() + image.height() + 45 - m_tipsView->height());
+    m_tipsView->show();
+    m_tipsView->raise();
+}
+
+void VLCreatMemoryWindowController::mouseExited()
+{
+    if (m_tipsView)
+        m_tipsView->hide();
+}
+
+void VLCreatMemoryWindowController::cancelButtonAction()
+{
+    close();
+}
+
+void VLCreatMemoryWindowController::downloadSampleFileButtonAction()
+{
+    VLWebSiteService::sharedService()->openWebSiteForCheckMemoryExample();
+}
+
+void VLCreatMemoryWindowController::importFileButtonAction()
+{
+    VLOpenPanelRequest request;
+    request.canChooseFiles = true;
+    request.canChooseDirectories = false;
+    request.allowsMultipleSelection = false;
+    request.canCreateDirectories = true;
+    // Upper case too: a native dialog may match suffixes by case.
+    request.allowedSuffixes = m_supportFileTypes;
+    for (const QString &suffix : std::as_const(m_supportFileTypes))
+        request.allowedSuffixes.append(suffix.toUpper());
+    VLFilePanels::current()->beginOpenPanel(request, this, [this](const QStringList &paths) {
+        if (!paths.isEmpty())
+            takePickedFile(paths.constFirst());
+    });
+}
+
+void VLCreatMemoryWindowController::takePickedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString resolved = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const FileJudgement judgement = judgeImportFile(resolved);
+    if (judgement != FileJudgement::Accepted)
+        return showFileRefusal(judgement, resolved);
+    window();
+    m_uploadFilePath = resolved;
+    m_ui->uploadFileLable->setText(QFileInfo(resolved).fileName());
+    m_ui->uploadFileLable->show();
+    m_ui->cancelUploadFileButton->show();
+}
+
+void VLCreatMemoryWindowController::cancelUploadFileButtonAction()
+{
+    m_uploadFilePath.reset();
+    if (m_ui) {
+        m_ui->uploadFileLable->hide();
+        m_ui->cancelUploadFileButton->hide();
+    }
+}
+
+void VLCreatMemoryWindowController::confirmButtonAction()
+{
+    window();
+    if (m_creating)
+        return;
+    const QString name = m_ui->nameText->text();
+    if (name.isEmpty() || VLUtils::isBlank(name))
+        return VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("FillMemoryName")),
+                                          QStringLiteral("FillMemoryName"));
+    if (isImportMode() && !m_uploadFilePath)
+        return VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectFilePrompt")),
+                                          QStringLiteral("SelectFilePrompt"));
+    m_creating = true;
+    m_session = KRSession::current();
+    ProgressOverlay::showWaitingHUDFromView(window());
+    QPointer<VLCreatMemoryWindowController> self(this);
+    createMemoryStoreWithWithCompletion([self](bool success, const std::optional<QString> &) {
+        if (self)
+            self->storeDidCreate(success);
+    });
+}
+
+void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepCompletion completion)
+{
+    if (isImportMode()) {
+        m_memoryStoreId = m_memory->Memory.value_or(VLTBMemory()).Id.value_or(QString());
+        return completion(!m_memoryStoreId.isEmpty(), std::nullopt);
+    }
+    window();
+    VLTBMemory store;
+    if (const std::optional<VLUserInfo> user = mainDataModel()->currentUser()) {
+        store.Account = user->Account;
+        store.CompanyKey = user->Companykey;
+    }
+    store.MeName = m_ui->nameText->text();
+    store.Id = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    store.IsDefault = 0;
+    store.CreateDate = VLMemoryClock::now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const std::optional<VLDomain> &first = m_domainComboBoxesManager->firstDomain();
+    const std::optional<VLDomain> &second = m_domainComboBoxesManager->secondDomain();
+    store.Domain = mainDataModel()->domainCodeWithFirstDomain(first ? &*first : nullptr, second ? &*second : nullptr);
+    store.MeNumber = calculateMemoryNumber();
+    VLMMemory body;
+    body.Memory = store;
+    VLMemoryCreateHTTPRequest request;
+    request.mMMemory = body;
+
+    QPointer<VLCreatMemoryWindowController> self(this);
+    auto shared = std::make_shared<StepCompletion>(std::move(completion));
+    KRRequestContext context;
+    // Ended by an event or by logout: the window is given back, and nothing more is shown.
+    context.settle = [self](KRSettle settle) {
+        if (settle == KRSettle::Completed || !self)
+            return;
+        self->m_creating = false;
+        ProgressOverlay::dismissFromView(self->window());
+    };
+    VLMemoryHTTPManager().creatWithRequest(
+        request,
+        [self, shared](const VLMemoryCreateHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            if (!reply.isSuccess()) {
+                // The overlay goes before the alert, so the window is usable under it.
+                ProgressOverlay::dismissFromView(self->window());
+                VLAlert::showAlertWithHttpResponse(reply);
+            } else if (!reply.Result.value_or(QString()).isEmpty()) {
+                self->m_memoryStoreId = *reply.Result;
+            }
+            if (self)
+                (*shared)(!self->m_memoryStoreId.isEmpty(), reply.ErrorResult);
+        },
+        std::move(context));
+}
+
+void VLCreatMemoryWindowController::storeDidCreate(bool success)
+{
+    m_creating = false;
+    ProgressOverlay::dismissFromView(window());
+    if (!success)
+        return;
+    QPointer<VLCreatMemoryWindowController> self(this);
+    const std::optional<QString> path = m_uploadFilePath;
+    const QString storeId = m_memoryStoreId;
+    // The signed-in period the store was made in: a logout during the alert ends the import.
+    const QPointer<KRSession> session = m_session;
+    if (path) {
+        VLAlert::showAlertWithTips(localizedStringForKey(isImportMode() ? QStringLiteral("UploadFileForImport")
+                                                                        : QStringLiteral("UploadFileForCreate")),
+                                   isImportMode() ? QStringLiteral("UploadFileForImport")
+                                                  : QStringLiteral("UploadFileForCreate"));
+    } else {
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("MemoryCreated")), QStringLiteral("MemoryCreated"));
+    }
+    if (self) {
+        close();
+        if (VLCreatMemoryWindowControllerDelegate *host = delegate())
+            host->creatMemoryWindowControllerCreateDone(this);
+    }
+    // The import belongs to no window: it runs on when this controller goes.
+    if (path && session && !session->isEnded())
+        startImport(storeId, *path, session);
+}
+
+QString VLCreatMemoryWindowController::calculateMemoryNumber()
+{
+    const QDateTime epoch = QDateTime::fromString(QStringLiteral("2015-01-01"), QStringLiteral("yyyy-MM-dd"))
+                                .date()
+                                .startOfDay(QTimeZone::utc());
+    const double seconds = double(epoch.msecsTo(VLMemoryClock::now())) / 1000.0;
+    const quint32 random = QRandomGenerator::global()->generate() % 10000;
+    return QString::asprintf("%8.f", seconds) + QString::asprintf("%.4d", int(random));
+}
+
+// ---- the import chain -----------------------------------------------------------------------
+
+int VLCreatMemoryWindowController::runningImports()
+{
+    return s_runningImports;
+}
+
+void VLCreatMemoryWindowController::startImport(const QString &memoryStoreId, const QString &path, KRSession *session)
+{
+    auto import = std::make_shared<Import>();
+    import->memoryStoreId = memoryStoreId;
+    import->path = path;
+    auto *chain = new KRChain(QCoreApplication::instance(), session);
+    import->chain = chain;
+    import->flow.setChain(chain);
+    ++s_runningImports;
+    QObject::connect(chain, &KRChain::ended, chain, [] { --s_runningImports; });
+    const auto step = [import](void (*run)(const std::shared_ptr<Import> &, StepCompletion)) {
+        return [import, run] {
+            run(import, [import](bool success, const std::optional<QString> &) {
+                if (!import->chain)
+                    return;
+                if (success)
+                    import->chain->next();
+                else
+                    import->chain->fail();
+            });
+        };
+    };
+    chain->then(step(&VLCreatMemoryWindowController::uploadFileWithWithCompletion))
+        .then(step(&VLCreatMemoryWindowController::runImportMemoryWithWithCompletion))
+        .then(step(&VLCreatMemoryWindowController::getFlowProgressesWithCompletion));
+    chain->start();
+}
+
+void VLCreatMemoryWindowController::uploadFileWithWithCompletion(const std::shared_ptr<Import> &import,
+                                                                 StepCompletion completion)
+{
+    KRChain *chain = import->chain;
+    if (!chain)
+        return;
+    const QString path = import->path;
+    chain->runInWorker([path] { return readAsBase64(path); }, [import, completion](ReadFile read) {
+        if (!import->chain)
+            return;
+        if (read.judgement != FileJudgement::Accepted) {
+            showFileRefusal(read.judgement, import->path);
+            return completion(false, std::nullopt);
+        }
+        VLFileUploadFileHTTPRequest request;
+        request.Data = std::move(read.base64);
+        request.FileName = VLUtils::getFileNameAndSuffix(import->path);
+        VLFileHTTPManager().uploadFileWithRequest(
+            request,
+            [import, completion](const VLFileUploadFileHTTPResponse &reply, const KRError &) {
+                if (!reply.isSuccess())
+                    VLAlert::showAlertWithHttpResponse(reply);
+                else if (!reply.Id.value_or(QString()).isEmpty())
+                    import->fileId = *reply.Id;
+                completion(!import->fileId.isEmpty(), reply.ErrorResult);
+            },
+            import->chain->context());
+    });
+}
+
+void VLCreatMemoryWindowController::runImportMemoryWithWithCompletion(const std::shared_ptr<Import> &import,
+                                                                      StepCompletion completion)
+{
+    if (!import->chain)
+        return;
+    VLImportRunImportMemoryRequest request;
+    request.FileId = import->fileId;
+    request.MemoryId = import->memoryStoreId;
+    // Always these two, whatever the store's languages: the server reads them from the file.
+    request.SrcLangNo = 1;
+    request.TgtLangNo = 2;
+    VLImportHTTPManager().RunImportMemoryWithRequest(
+        request,
+        [import, completion](const VLImportRunImportMemoryResponse &reply, const KRError &) {
+            if (!reply.isSuccess())
+                VLAlert::showAlertWithHttpResponse(reply);
+            else if (!reply.Result.value_or(QString()).isEmpty())
+                import->flowId = *reply.Result;
+            completion(!import->flowId.isEmpty(), reply.ErrorResult);
+        },
+        import->chain->context());
+}
+
+void VLCreatMemoryWindowController::getFlowProgressesWithCompletion(const std::shared_ptr<Import> &import,
+                                                                    StepCompletion completion)
+{
+    if (!import->chain)
+        return;
+    import->flow.setFlowId(import->flowId);
+    VLFlowPollOptions options;
+    options.failureCode = 0;
+    options.showsFailure = &showImportFailure;
+    import->flow.getFlowProgresses([completion](bool success) { completion(success, std::nullopt); },
+                                   std::move(options));
+}

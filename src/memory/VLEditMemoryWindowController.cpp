@@ -1,0 +1,138 @@
+#include "VLEditMemoryWindowController.h"
+
+#include "ui_VLEditMemoryWindowController.h"
+
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLStringUtils.h"
+
+#include <utility>
+
+VLEditMemoryWindowController::VLEditMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
+    : VLBasicWindowController(parent), m_memory(memory), m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
+{
+    m_domainComboBoxesManager->setDelegate(this);
+}
+
+VLEditMemoryWindowController::~VLEditMemoryWindowController() = default;
+
+void VLEditMemoryWindowController::setDelegate(VLEditMemoryWindowControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+VLEditMemoryWindowControllerDelegate *VLEditMemoryWindowController::delegate() const
+{
+    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+        return nullptr;
+    return m_delegate;
+}
+
+bool VLEditMemoryWindowController::hasSentencePairs() const
+{
+    return m_memory.Memory.value_or(VLTBMemory()).MemoryCorpusCount >= 1;
+}
+
+QLineEdit *VLEditMemoryWindowController::memoryNameTextField() const { return m_ui ? m_ui->memoryNameTextField : nullptr; }
+QPushButton *VLEditMemoryWindowController::confirmButton() const { return m_ui ? m_ui->confirmButton : nullptr; }
+QPushButton *VLEditMemoryWindowController::cancelButton() const { return m_ui ? m_ui->cancelButton : nullptr; }
+QLabel *VLEditMemoryWindowController::regionTitleLabel() const { return m_ui ? m_ui->regionTitleLabel : nullptr; }
+QComboBox *VLEditMemoryWindowController::firstRegionComboBox() const
+{
+    return m_ui ? m_ui->firstRegionComboBox : nullptr;
+}
+QComboBox *VLEditMemoryWindowController::secondRegionComboBox() const
+{
+    return m_ui ? m_ui->secondRegionComboBox : nullptr;
+}
+
+void VLEditMemoryWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLEditMemoryWindowController>();
+    m_ui->setupUi(shown);
+    const VLTBMemory store = m_memory.Memory.value_or(VLTBMemory());
+    m_ui->memoryNameTextField->setText(store.MeName.value_or(QString()));
+    m_ui->regionTitleLabel->setTextFormat(Qt::PlainText);
+    if (!hasSentencePairs()) {
+        m_ui->regionTitleLabel->hide();
+        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstRegionComboBox, m_ui->secondRegionComboBox);
+        m_domainComboBoxesManager->setFirstDomainAndSecondDomainWithDomainCode(store.Domain);
+    } else {
+        // The pairs carry the domain: it is shown, not offered.
+        delete std::exchange(m_ui->firstRegionComboBox, nullptr);
+        delete std::exchange(m_ui->secondRegionComboBox, nullptr);
+        m_ui->regionTitleLabel->setText(VLUtils::titleForDomainCode(store.Domain));
+        m_ui->regionTitleLabel->show();
+    }
+    shown->setWindowTitle(localizedStringForKey(QStringLiteral("Edit")));
+    m_ui->memoryNameLabel->setTextFormat(Qt::PlainText);
+    m_ui->regionLabel->setTextFormat(Qt::PlainText);
+    m_ui->memoryNameLabel->setText(localizedStringForKey(QStringLiteral("MemoryName")));
+    m_ui->regionLabel->setText(localizedStringForKey(QStringLiteral("Domain")));
+    m_ui->confirmButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
+    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
+    VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
+    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
+    connect(m_ui->confirmButton, &QPushButton::clicked, this,
+            [this] { VLModalHost::runLater(this, [this] { onConfirmButtonAction(); }); });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLEditMemoryWindowController::onCancelButtonAction);
+}
+
+void VLEditMemoryWindowController::onCancelButtonAction()
+{
+    close();
+}
+
+void VLEditMemoryWindowController::onConfirmButtonAction()
+{
+    window();
+    if (m_sending)
+        return;
+    const VLTBMemory store = m_memory.Memory.value_or(VLTBMemory());
+    VLMemoryUpdateHTTPRequest request;
+    // A blank name goes as typed: the server decides.
+    request.MeName = m_ui->memoryNameTextField->text();
+    request.MemoryId = store.Id;
+    if (!hasSentencePairs()) {
+        const std::optional<VLDomain> &first = m_domainComboBoxesManager->firstDomain();
+        const std::optional<VLDomain> &second = m_domainComboBoxesManager->secondDomain();
+        request.Domain =
+            mainDataModel()->domainCodeWithFirstDomain(first ? &*first : nullptr, second ? &*second : nullptr);
+    } else {
+        request.Domain = store.Domain;
+    }
+    m_sending = true;
+    QPointer<VLEditMemoryWindowController> self(this);
+    ProgressOverlay::showWaitingHUDFromView(window());
+    KRRequestContext context;
+    context.settle = [self](KRSettle settle) {
+        if (settle == KRSettle::Completed || !self)
+            return;
+        self->m_sending = false;
+        ProgressOverlay::dismissFromView(self->window());
+    };
+    VLMemoryHTTPManager().UpdateWithRequest(
+        request,
+        [self](const VLMemoryUpdateHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            ProgressOverlay::dismissFromView(self->window());
+            if (!reply.isSuccess())
+                return VLAlert::showAlertWithHttpResponse(reply);
+            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("EditMemoryLibrary")),
+                                       QStringLiteral("EditMemoryLibrary"));
+            if (!self)
+                return;
+            self->close();
+            if (VLEditMemoryWindowControllerDelegate *host = self->delegate())
+                host->editMemoryWindowControllerEditDone(self);
+        },
+        std::move(context));
+}

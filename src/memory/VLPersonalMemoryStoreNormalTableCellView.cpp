@@ -1,0 +1,25 @@
+#include "VLPersonalMemoryStoreNormalTableCellView.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+VLPersonalMemoryStoreNormalTableCellView::VLPersonalMemoryStoreNormalTableCellView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VLPersonalMemoryStoreNormalTableCellView"));
+    m_titleButton = new QPushButton(this);
+    m_titleButton->setObjectName(QStringLiteral("titleButton"));
+    m_titleButton->setFlat(true);
+    m_titleButton->setFocusPolicy(Qt::NoFocus);
+    m_titleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_titleButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_titleButton);
+    connect(m_titleButton, &QPushButton::clicked, this, &VLPersonalMemoryStoreNormalTableCellView::onTitleButtonAction);
+}
+
+void VLPersonalMemoryStoreNormalTableCellView::onTitleButtonAction()
+{
+    if (m_delegate)
+        m_delegate->personalMemoryStoreNormalTableCellViewDidTapTitleButton(this);
+}

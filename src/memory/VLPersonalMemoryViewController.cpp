@@ -1,0 +1,646 @@
+#include "VLPersonalMemoryViewController.h"
+
+#include "ui_VLPersonalMemoryViewController.h"
+
+#include "VLMemoryClock.h"
+#include "VLPersonalMemoryStoreLanguageTableCellView.h"
+
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/services/KREventService.h"
+#include "app/services/VLWebSiteService.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLColorUtils.h"
+#include "app/util/VLDateUtils.h"
+#include "app/util/VLStringUtils.h"
+
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLayout>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+namespace {
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+
+enum Column { NameColumn, SourceColumn, TargetColumn, RegionColumn, CountColumn, DateColumn, OperationColumn };
+
+VLTBMemory storeOf(const VLTBMemoryLang &memoryLang)
+{
+    return memoryLang.Memory.value_or(VLTBMemory());
+}
+
+} // namespace
+
+const QStringList &VLPersonalMemoryViewController::columnIdentifierList()
+{
+    static const QStringList identifiers{
+        QStringLiteral("kColumnIdentifierMemoryName"),    QStringLiteral("kColumnIdentifierSourceLanguage"),
+        QStringLiteral("kColumnIdentifierTargetLanguage"), QStringLiteral("kColumnIdentifierRegion"),
+        QStringLiteral("kColumnIdentifierFragmentCount"), QStringLiteral("kColumnIdentifierCreateTime"),
+        QStringLiteral("kColumnIdentifierOperations")};
+    return identifiers;
+}
+
+VLPersonalMemoryViewController::VLPersonalMemoryViewController(QObject *parent)
+    : VLPersonalMemoryPage(parent), m_domainComboBoxesManager(new VLDomainComboBoxesManager(0, this))
+{
+    m_domainComboBoxesManager->setDelegate(this);
+}
+
+VLPersonalMemoryViewController::~VLPersonalMemoryViewController()
+{
+    clearSubViewControllers();
+    for (QCalendarWidget *picker : {m_startDatePicker.data(), m_endDatePicker.data()}) {
+        if (picker)
+            KREventService::defaultService()->removeEventReceiver(this, picker);
+    }
+}
+
+void VLPersonalMemoryViewController::registerPersonalMemoryPage()
+{
+    VLPersonalMemoryPageSlot::registerFactory([] { return std::make_unique<VLPersonalMemoryViewController>(); });
+}
+
+QTableView *VLPersonalMemoryViewController::tableView() const { return m_ui ? m_ui->tableView : nullptr; }
+QComboBox *VLPersonalMemoryViewController::sourceLanguageComboBox() const
+{
+    return m_ui ? m_ui->sourceLanguageComboBox : nullptr;
+}
+QComboBox *VLPersonalMemoryViewController::targetLanguageComboBox() const
+{
+    return m_ui ? m_ui->targetLanguageComboBox : nullptr;
+}
+QComboBox *VLPersonalMemoryViewController::firstRegionComboBox() const { return m_ui ? m_ui->firstRegionComboBox : nullptr; }
+QComboBox *VLPersonalMemoryViewController::secondRegionComboBox() const
+{
+    return m_ui ? m_ui->secondRegionComboBox : nullptr;
+}
+QPushButton *VLPersonalMemoryViewController::startDateButton() const { return m_ui ? m_ui->startDateButton : nullptr; }
+QPushButton *VLPersonalMemoryViewController::endDateButton() const { return m_ui ? m_ui->endDateButton : nullptr; }
+QPushButton *VLPersonalMemoryViewController::queryButton() const { return m_ui ? m_ui->queryButton : nullptr; }
+QPushButton *VLPersonalMemoryViewController::lookoverSampleButton() const
+{
+    return m_ui ? m_ui->lookoverSampleButton : nullptr;
+}
+QPushButton *VLPersonalMemoryViewController::createMemoryStoreButton() const
+{
+    return m_ui ? m_ui->createMemoryStoreButton : nullptr;
+}
+QLineEdit *VLPersonalMemoryViewController::memoryStoreNameTextField() const
+{
+    return m_ui ? m_ui->memoryStoreNameTextField : nullptr;
+}
+
+QList<VLLanguage> VLPersonalMemoryViewController::languageList() const
+{
+    return mainDataModel()->languageList();
+}
+
+QList<VLTBMemoryLang> VLPersonalMemoryViewController::memoryLangList() const
+{
+    return m_lastResponse ? m_lastResponse->MemoryLangList.value_or(QList<VLTBMemoryLang>()) : QList<VLTBMemoryLang>();
+}
+
+void VLPersonalMemoryViewController::viewDidLoad()
+{
+    QWidget *page = view();
+    m_ui = std::make_unique<Ui::VLPersonalMemoryViewController>();
+    m_ui->setupUi(page);
+    m_pageSize = 10;
+    page->setAutoFillBackground(true);
+    page->setBackgroundRole(QPalette::Window);
+
+    const auto makePicker = [this, page](const QString &name) {
+        auto *calendar = new QCalendarWidget(page);
+        calendar->setObjectName(name);
+        calendar->setGridVisible(true);
+        calendar->hide();
+        connect(calendar, &QCalendarWidget::clicked, this,
+                [this, calendar](const QDate &date) { onDataPickerAction(calendar, date); });
+        return calendar;
+    };
+    m_startDatePicker = makePicker(QStringLiteral("startDatePicker"));
+    m_endDatePicker = makePicker(QStringLiteral("endDatePicker"));
+
+    m_model = new QStandardItemModel(0, int(columnIdentifierList().size()), this);
+    const QStringList titles{localizedStringForKey(QStringLiteral("MemoryName")),
+                             localizedStringForKey(QStringLiteral("TableSrcLanguage")),
+                             localizedStringForKey(QStringLiteral("TableTgtLanguage")),
+                             localizedStringForKey(QStringLiteral("Domain")),
+                             localizedStringForKey(QStringLiteral("NumberOfSentence")),
+                             localizedStringForKey(QStringLiteral("CreatDate")),
+                             localizedStringForKey(QStringLiteral("Action"))};
+    for (int column = 0; column < titles.size(); ++column) {
+        auto *header = new QStandardItem(titles.at(column));
+        header->setData(columnIdentifierList().at(column), Qt::UserRole);
+        m_model->setHorizontalHeaderItem(column, header);
+    }
+    QTableView *table = m_ui->tableView;
+    table->setModel(m_model);
+    table->setShowGrid(true);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionsClickable(false);
+
+    getMemoryListWithPageNumber(1);
+
+    reloadLanguageBox(m_ui->sourceLanguageComboBox);
+    reloadLanguageBox(m_ui->targetLanguageComboBox);
+    m_ui->sourceLanguageComboBox->setCurrentIndex(0);
+    m_ui->targetLanguageComboBox->setCurrentIndex(0);
+    connect(m_ui->sourceLanguageComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        languageSelectionDidChange(m_ui->sourceLanguageComboBox, m_ui->targetLanguageComboBox, index);
+    });
+    connect(m_ui->targetLanguageComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        languageSelectionDidChange(m_ui->targetLanguageComboBox, m_ui->sourceLanguageComboBox, index);
+    });
+
+    m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstRegionComboBox, m_ui->secondRegionComboBox);
+    m_domainComboBoxesManager->setFirstDomain(std::nullopt, std::nullopt);
+
+    KREventService::defaultService()->addEventReceiver(this, m_startDatePicker);
+    KREventService::defaultService()->addEventReceiver(this, m_endDatePicker);
+
+    settingNationalLanguage();
+
+    const auto later = [this](void (VLPersonalMemoryViewController::*action)()) {
+        return [this, action] { VLModalHost::runLater(this, [this, action] { (this->*action)(); }); };
+    };
+    connect(m_ui->queryButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onQueryButtonAction);
+    connect(m_ui->lookoverSampleButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryViewController::onLookOverSampleButtonAction);
+    connect(m_ui->createMemoryStoreButton, &QPushButton::clicked, this,
+            later(&VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction));
+    connect(m_ui->startDateButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onStartDateButtonAction);
+    connect(m_ui->endDateButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onEndDateButtonAction);
+    connect(m_ui->memoryStoreNameTextField, &QLineEdit::returnPressed, this,
+            &VLPersonalMemoryViewController::onQueryButtonAction);
+}
+
+void VLPersonalMemoryViewController::settingNationalLanguage()
+{
+    for (QLabel *label : {m_ui->personalTitleTextField, m_ui->explainTextField, m_ui->memoryStoreNameLabel,
+                          m_ui->sourceLanguageLabel, m_ui->targetLanguageLabel, m_ui->regionLabel, m_ui->dateLabel})
+        label->setTextFormat(Qt::PlainText);
+    m_ui->personalTitleTextField->setText(localizedStringForKey(QStringLiteral("PersonalMemory")));
+    QFont title = m_ui->personalTitleTextField->font();
+    title.setBold(true);
+    m_ui->personalTitleTextField->setFont(title);
+    m_ui->explainTextField->setText(localizedStringForKey(QStringLiteral("Explain")));
+    m_ui->memoryStoreNameLabel->setText(localizedStringForKey(QStringLiteral("MemoryName")));
+    m_ui->sourceLanguageLabel->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
+    m_ui->targetLanguageLabel->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
+    m_ui->regionLabel->setText(localizedStringForKey(QStringLiteral("Domain")));
+    m_ui->dateLabel->setText(localizedStringForKey(QStringLiteral("Date")));
+    m_ui->queryButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
+    m_ui->lookoverSampleButton->setText(localizedStringForKey(QStringLiteral("CheckSample")));
+    m_ui->createMemoryStoreButton->setText(localizedStringForKey(QStringLiteral("CreatMemory")));
+    if (mainDataModel()->appSetting()->systemLanguage() == 2) {
+        m_ui->lookoverSampleButton->setFixedWidth(130);
+        m_ui->createMemoryStoreButton->setFixedWidth(130);
+    }
+    VLButtonStyle::setBlueBackgroundColor(m_ui->queryButton);
+    VLButtonStyle::setBlueBackgroundColor(m_ui->lookoverSampleButton);
+    VLButtonStyle::setBlueBackgroundColor(m_ui->createMemoryStoreButton);
+}
+
+void VLPersonalMemoryViewController::clearSubViewControllers()
+{
+    if (m_personalMemoryDetailViewController && m_personalMemoryDetailViewController->isViewLoaded()) {
+        QWidget *detail = m_personalMemoryDetailViewController->view();
+        detail->hide();
+        detail->setParent(nullptr);
+    }
+}
+
+// ---- filters -------------------------------------------------------------------------------
+
+void VLPersonalMemoryViewController::reloadLanguageBox(QComboBox *box)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItem(localizedStringForKey(QStringLiteral("All")));
+    for (const VLLanguage &language : languageList())
+        box->addItem(language.localName());
+    box->setCurrentIndex(-1);
+}
+
+void VLPersonalMemoryViewController::languageSelectionDidChange(QComboBox *changed, QComboBox *other, int index)
+{
+    if (index == 0 || other->currentIndex() != index)
+        return;
+    // The alert and the revert wait until the box's own handling is over.
+    QPointer<QComboBox> box(changed);
+    VLModalHost::runLater(this, [this, box] {
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("LanguageRepet")), QStringLiteral("LanguageRepet"));
+        if (box)
+            box->setCurrentIndex(0);
+    });
+}
+
+VLMemoryGetMemorysByPageRequest VLPersonalMemoryViewController::memoryListRequestWithPageNumber(qint64 page) const
+{
+    VLMemoryGetMemorysByPageRequest request;
+    if (!m_ui)
+        return request;
+    const QString name = m_ui->memoryStoreNameTextField->text();
+    if (!name.isEmpty())
+        request.MeName = name;
+    const QList<VLLanguage> languages = languageList();
+    const int source = m_ui->sourceLanguageComboBox->currentIndex();
+    if (source > 0 && source - 1 < languages.size())
+        request.SrcLang = qint32(languages.at(source - 1).Id);
+    const int target = m_ui->targetLanguageComboBox->currentIndex();
+    if (target > 0 && target - 1 < languages.size())
+        request.TgtLang = qint32(languages.at(target - 1).Id);
+    if (const std::optional<VLDomain> &first = m_domainComboBoxesManager->firstDomain())
+        request.DomainFirst = QString::number(first->Code);
+    if (const std::optional<VLDomain> &second = m_domainComboBoxesManager->secondDomain())
+        request.DomainSecond = QString::number(second->Code);
+    const QString start = m_ui->startDateButton->text();
+    if (!start.isEmpty())
+        request.StartTime = start;
+    const QString end = m_ui->endDateButton->text();
+    if (!end.isEmpty()) {
+        // The day after, by the calendar: the stores of the end date itself are included.
+        const QDate endDate = QDate::fromString(end, dateFormat);
+        if (endDate.isValid())
+            request.EndTime = endDate.addDays(1).toString(dateFormat);
+    }
+    if (const std::optional<VLUserInfo> user = mainDataModel()->currentUser())
+        request.Account = user->Account;
+    request.From = qint32(page);
+    request.Limit = qint32(m_pageSize);
+    request.Orderby = QJsonObject{{QStringLiteral("CreateDate"), -1}};
+    return request;
+}
+
+QWidget *VLPersonalMemoryViewController::overlayView()
+{
+    QWidget *page = view();
+    return page->parentWidget() ? page->parentWidget() : page;
+}
+
+void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
+{
+    QPointer<QWidget> covered = overlayView();
+    ProgressOverlay::showWaitingHUDFromView(covered);
+    const VLMemoryGetMemorysByPageRequest request = memoryListRequestWithPageNumber(page);
+    QPointer<VLPersonalMemoryViewController> self(this);
+    KRRequestContext context;
+    context.settle = [covered](KRSettle settle) {
+        if (settle != KRSettle::Completed)
+            ProgressOverlay::dismissFromView(covered);
+    };
+    VLMemoryHTTPManager().GetMemorysByPageWithRequest(
+        request,
+        [self, covered, page](const VLMemoryGetMemorysByPageResponse &reply, const KRError &error) {
+            ProgressOverlay::dismissFromView(covered);
+            if (!self)
+                return;
+            if (!reply.isSuccess())
+                return VLAlert::showAlertWithHttpResponse(reply);
+            if (error) {
+                if (error->localizedDescription.isEmpty())
+                    return VLAlert::showAlertWithHttpResponse(reply);
+                return VLAlert::showAlertWithTips(error->localizedDescription);
+            }
+            self->m_lastResponse = reply;
+            self->reloadTable();
+            if (page == 1) {
+                self->initTabController(reply.RecordCount, 1);
+            } else if (reply.RecordCount != self->m_pagerRecordCount) {
+                // The count moved under the pager (a delete, an edit elsewhere): a new pager on
+                // the same page, or on the last page when this one is gone.
+                self->initTabController(reply.RecordCount, page);
+                const qint64 pages = self->m_tabController ? self->m_tabController->pages() : 0;
+                if (pages > 0 && page > pages)
+                    return self->getMemoryListWithPageNumber(pages);
+            }
+            Q_EMIT self->memoryListDidLoad(page);
+        },
+        std::move(context));
+}
+
+void VLPersonalMemoryViewController::initTabController(qint64 recordCount, qint64 page)
+{
+    m_pagerRecordCount = recordCount;
+    VLSelectTabController *pager =
+        VLSelectTabController::rebuildPager(m_tabController, this, m_pageSize, recordCount, page, false, this);
+    m_tabController = pager;
+    QWidget *pagerView = pager->view();
+    if (!pagerView->parentWidget())
+        m_ui->pagerLayout->addWidget(pagerView);
+    pagerView->setFixedHeight(30);
+    pagerView->show();
+}
+
+void VLPersonalMemoryViewController::reloadSelectedPage()
+{
+    getMemoryListWithPageNumber(m_tabController ? std::max<qint64>(1, m_tabController->selectIndex()) : 1);
+}
+
+void VLPersonalMemoryViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+{
+    m_pageSize = pageSize;
+    getMemoryListWithPageNumber(page);
+}
+
+void VLPersonalMemoryViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
+{
+    m_pageSize = pageSize;
+    getMemoryListWithPageNumber(1);
+}
+
+void VLPersonalMemoryViewController::onQueryButtonAction()
+{
+    getMemoryListWithPageNumber(1);
+}
+
+void VLPersonalMemoryViewController::onLookOverSampleButtonAction()
+{
+    VLWebSiteService::sharedService()->openWebSiteForCheckMemoryExample();
+}
+
+// ---- dates ---------------------------------------------------------------------------------
+
+QPushButton *VLPersonalMemoryViewController::buttonOfPicker(const QCalendarWidget *picker) const
+{
+    if (!m_ui || !picker)
+        return nullptr;
+    return picker == m_startDatePicker ? m_ui->startDateButton : picker == m_endDatePicker ? m_ui->endDateButton : nullptr;
+}
+
+void VLPersonalMemoryViewController::onStartDateButtonAction()
+{
+    showDatePicker(m_startDatePicker, m_ui->startDateButton);
+}
+
+void VLPersonalMemoryViewController::onEndDateButtonAction()
+{
+    showDatePicker(m_endDatePicker, m_ui->endDateButton);
+}
+
+void VLPersonalMemoryViewController::showDatePicker(QCalendarWidget *picker, QPushButton *button)
+{
+    if (!picker || !button)
+        return;
+    QWidget *page = view();
+    if (button->text().isEmpty()) {
+        const QDate today = VLMemoryClock::now().date();
+        button->setText(today.toString(dateFormat));
+    }
+    const QDate shown = QDate::fromString(button->text(), dateFormat);
+    if (shown.isValid()) {
+        const QSignalBlocker blocker(picker);
+        picker->setSelectedDate(shown);
+    }
+    picker->adjustSize();
+    const QRect frame(button->mapTo(page, QPoint(0, 0)), button->size());
+    int x = frame.center().x() - picker->width() / 2;
+    x = std::clamp(x, 0, std::max(0, page->width() - picker->width()));
+    picker->move(x, frame.bottom() + 1);
+    picker->show();
+    picker->raise();
+}
+
+void VLPersonalMemoryViewController::onDataPickerAction(QCalendarWidget *picker, const QDate &date)
+{
+    QPushButton *button = buttonOfPicker(picker);
+    if (!button)
+        return;
+    button->setText(date.toString(dateFormat));
+    // Compared as the dates the buttons show: a same-day range is a range.
+    const QDate start = QDate::fromString(m_ui->startDateButton->text(), dateFormat);
+    const QDate end = QDate::fromString(m_ui->endDateButton->text(), dateFormat);
+    if (start.isValid() && end.isValid() && end < start) {
+        button->setText(QString());
+        VLModalHost::runLater(this, [this] {
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("EndDateSize")), QStringLiteral("EndDateSize"));
+        });
+    }
+    removePicker(picker);
+}
+
+void VLPersonalMemoryViewController::removePicker(QCalendarWidget *picker)
+{
+    if (picker)
+        picker->hide();
+}
+
+void VLPersonalMemoryViewController::mouseLeftButtonDownOutsideView(QWidget *view)
+{
+    if (view == m_startDatePicker)
+        removePicker(m_startDatePicker);
+    else if (view == m_endDatePicker)
+        removePicker(m_endDatePicker);
+}
+
+// ---- the table -----------------------------------------------------------------------------
+
+QStringList VLPersonalMemoryViewController::getLanguageNameListWithTBMemoryLang(const VLTBMemoryLang &memoryLang) const
+{
+    QStringList names{localizedStringForKey(QStringLiteral("All"))};
+    const auto add = [&](qint32 number) {
+        const std::optional<VLLanguage> language = mainDataModel()->getLanguageWithNo(number);
+        if (!language)
+            return;
+        const QString name = language->localName();
+        if (!names.contains(name))
+            names.append(name);
+    };
+    for (const VLTBMemoryGroup &group : memoryLang.MemoryGroup.value_or(QList<VLTBMemoryGroup>())) {
+        add(group.SrcLangNo);
+        add(group.TgtLangNo);
+    }
+    return names;
+}
+
+void VLPersonalMemoryViewController::reloadTable()
+{
+    if (!m_model)
+        return;
+    const QList<VLTBMemoryLang> rows = memoryLangList();
+    m_model->removeRows(0, m_model->rowCount());
+    m_model->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row)
+        fillRow(row, rows.at(row));
+}
+
+void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memoryLang)
+{
+    const VLTBMemory store = storeOf(memoryLang);
+    const QColor tint = row % 2 == 0 ? QColor::fromRgbF(0.976f, 0.976f, 0.976f, 1.0f) : QColor(Qt::white);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        auto *item = new QStandardItem;
+        item->setBackground(tint);
+        item->setFlags(Qt::ItemIsEnabled);
+        m_model->setItem(row, column, item);
+    }
+    const auto normalCell = [this](const QString &text) {
+        auto *cell = new VLPersonalMemoryStoreNormalTableCellView;
+        cell->titleButton()->setToolTip(QString());
+        cell->titleButton()->setText(text);
+        cell->setDelegate(this);
+        return cell;
+    };
+    const QString name = store.IsDefault != 0 ? localizedStringForKey(QStringLiteral("DefaultMemory"))
+                                              : store.MeName.value_or(QString());
+    VLPersonalMemoryStoreNormalTableCellView *nameCell = normalCell(name);
+    VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLUtils::colorForHexRGB(0x929292), 14);
+    nameCell->titleButton()->setToolTip(store.MemoryCorpusCount < 1
+                                            ? localizedStringForKey(QStringLiteral("MemoryEmptyTips"))
+                                            : localizedStringForKey(QStringLiteral("MemoryNotEmptyTips")));
+    QTableView *table = m_ui->tableView;
+    table->setIndexWidget(m_model->index(row, NameColumn), nameCell);
+
+    const QStringList languages = getLanguageNameListWithTBMemoryLang(memoryLang);
+    for (const int column : {int(SourceColumn), int(TargetColumn)}) {
+        auto *cell = new VLPersonalMemoryStoreLanguageTableCellView;
+        cell->updateLanguageNameList(languages);
+        table->setIndexWidget(m_model->index(row, column), cell);
+    }
+    table->setIndexWidget(m_model->index(row, RegionColumn), normalCell(VLUtils::titleForDomainCode(store.Domain)));
+    table->setIndexWidget(m_model->index(row, CountColumn), normalCell(QString::number(store.MemoryCorpusCount)));
+    table->setIndexWidget(m_model->index(row, DateColumn),
+                          normalCell(VLUtils::changeNSStringFromYearToSecondWithStr(store.CreateDate)));
+
+    auto *operations = new VLPersonalMemoryStoreOperationTableCellView;
+    operations->setDelegate(this);
+    operations->editButton()->setEnabled(store.IsDefault == 0);
+    operations->deleteButton()->setEnabled(store.IsDefault == 0);
+    table->setIndexWidget(m_model->index(row, OperationColumn), operations);
+}
+
+QWidget *VLPersonalMemoryViewController::cellAt(int row, int column) const
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount() || column < 0 || column >= m_model->columnCount())
+        return nullptr;
+    return m_ui->tableView->indexWidget(m_model->index(row, column));
+}
+
+int VLPersonalMemoryViewController::rowForView(const QWidget *cell, int *column) const
+{
+    if (!m_model || !cell)
+        return -1;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (m_ui->tableView->indexWidget(m_model->index(row, c)) == cell) {
+                if (column)
+                    *column = c;
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
+void VLPersonalMemoryViewController::personalMemoryStoreNormalTableCellViewDidTapTitleButton(
+    VLPersonalMemoryStoreNormalTableCellView *cell)
+{
+    int column = -1;
+    const int row = rowForView(cell, &column);
+    const QList<VLTBMemoryLang> rows = memoryLangList();
+    if (column != NameColumn || row < 0 || row >= rows.size())
+        return;
+    const VLTBMemoryLang memoryLang = rows.at(row);
+    QWidget *page = view();
+    QWidget *host = page->parentWidget();
+    clearSubViewControllers();
+    m_personalMemoryDetailViewController = vlCreatePersonalMemoryDetailPage(memoryLang);
+    QWidget *detail = m_personalMemoryDetailViewController->view();
+    page->hide();
+    if (host) {
+        if (host->layout()) {
+            host->layout()->addWidget(detail);
+        } else {
+            detail->setParent(host);
+            detail->setGeometry(host->rect());
+        }
+    }
+    detail->show();
+}
+
+void VLPersonalMemoryViewController::personalMemoryStoreOperationTableCellViewDidTapEditButton(
+    VLPersonalMemoryStoreOperationTableCellView *cell)
+{
+    const int row = rowForView(cell);
+    const QList<VLTBMemoryLang> rows = memoryLangList();
+    if (row < 0 || row >= rows.size())
+        return;
+    m_editMemoryWindowController = std::make_unique<VLEditMemoryWindowController>(rows.at(row));
+    m_editMemoryWindowController->setDelegate(this);
+    m_editMemoryWindowController->showWindow();
+}
+
+void VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction()
+{
+    m_creatMemoryWindowController = std::make_unique<VLCreatMemoryWindowController>();
+    m_creatMemoryWindowController->setDelegate(this);
+    m_creatMemoryWindowController->showWindow();
+}
+
+void VLPersonalMemoryViewController::creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *)
+{
+    reloadSelectedPage();
+}
+
+void VLPersonalMemoryViewController::editMemoryWindowControllerEditDone(VLEditMemoryWindowController *)
+{
+    reloadSelectedPage();
+}
+
+void VLPersonalMemoryViewController::personalMemoryStoreOperationTableCellViewDidTapDeleteButton(
+    VLPersonalMemoryStoreOperationTableCellView *cell)
+{
+    const int row = rowForView(cell);
+    const QList<VLTBMemoryLang> rows = memoryLangList();
+    if (row < 0 || row >= rows.size())
+        return;
+    // The store of the row clicked, whatever a load does to the rows while the question is up.
+    const VLTBMemoryLang memoryLang = rows.at(row);
+    VLModalHost::runLater(this, [this, memoryLang] { confirmAndDeleteMemory(memoryLang); });
+}
+
+void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang &memoryLang)
+{
+    const VLTBMemory store = storeOf(memoryLang);
+    const QString message = QStringLiteral("%1 %2 ?")
+                                .arg(localizedStringForKey(QStringLiteral("ConfirmDelect")), store.MeName.value_or(QString()));
+    VLAlert question = VLAlert::showAlertWithButtonsAndMessage(message);
+    question.setMessageKey(QStringLiteral("ConfirmDelect"));
+    QPointer<VLPersonalMemoryViewController> self(this);
+    // Only OK deletes: Escape, the close button and a question gone under it are Cancel.
+    if (question.runModal() != VLModalResponse::FirstButton || !self)
+        return;
+    VLMemoryRemoveDocsHTTPRequest request;
+    request.MemoryIds = store.Id;
+    VLMemoryHTTPManager().RemoveDocsWithRequest(
+        request,
+        [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &error) {
+            if (!self)
+                return;
+            if (!reply.isSuccess()) {
+                // The server's own text; a transport failure has none worth showing.
+                const bool transport = error && error->domain == KRHTTPError::urlErrorDomain;
+                const QString text = transport ? QString() : reply.ErrorResult.value_or(QString());
+                if (text.isEmpty())
+                    return VLAlert::showAlertWithHttpResponse(reply);
+                return VLAlert::showAlertWithTips(text);
+            }
+            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
+                                       QStringLiteral("DelectMemorySuccess"));
+            if (self)
+                self->reloadSelectedPage();
+        });
+}
