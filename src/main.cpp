@@ -5,6 +5,7 @@
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
 #include "home/shell/VLHomeWindowController.h"
+#include "settings/VLSettingViewController.h"
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
     VLMainWindowController::registerDesktopWidget();
     // The widget's "My files" and "Personal memories" open the home window.
     VLHomeWindowController::registerHomeWindow();
+    // The home window's settings page types show the settings container.
+    VLSettingViewController::registerSettingPage();
 
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
