@@ -192,6 +192,11 @@ void tst_setting_container::switchingKeepsTypedTextAndReloads()
     home.choose(0);
     QCOMPARE(home.shownPage(), container->emailViewController());
     QVERIFY(vlWaitUntil([&] { return emailSettled(home) && sent(QStringLiteral("TovikEmailInfo")) == 1; }));
+    auto *notificationSwitch =
+        part<QAbstractButton>(container->emailViewController()->view(), "openNotificationButton");
+    const bool asked = VLMainDataModel::shareModel()->userSetting()->isShowEmailAlert();
+    pressThroughWindow(notificationSwitch);
+    QCOMPARE(VLMainDataModel::shareModel()->userSetting()->isShowEmailAlert(), !asked);
     home.choose(1);
     QCOMPARE(home.shownPage(), container->accountViewController());
     QVERIFY(vlWaitUntil(
@@ -207,6 +212,8 @@ void tst_setting_container::switchingKeepsTypedTextAndReloads()
 
     home.choose(0);
     QVERIFY(vlWaitUntil([&] { return emailSettled(home) && sent(QStringLiteral("TovikEmailInfo")) == 2; }));
+    // The switch is the user setting: it stays as it was set, and sent nothing.
+    QCOMPARE(notificationSwitch->isChecked(), !asked);
     home.choose(1);
     QVERIFY(vlWaitUntil(
         [] { return sent(QStringLiteral("GetTransWordsById")) == 2 && sent(QStringLiteral("GetAccount")) == 4; }));
