@@ -6,6 +6,7 @@
 #include "app/util/VLLogging.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLPersonalMemoryViewController.h"
+#include "settings/VLSettingViewController.h"
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ int main(int argc, char *argv[])
     // The widget's "My files" and "Personal memories" open the home window.
     VLHomeWindowController::registerHomeWindow();
     VLPersonalMemoryViewController::registerPersonalMemoryPage();
+    // The home window's settings page types show the settings container.
+    VLSettingViewController::registerSettingPage();
 
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);

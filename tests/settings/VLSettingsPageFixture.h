@@ -10,9 +10,14 @@
 
 #include "app/ui/ProgressOverlay.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace VLSettingsPageFixture {
 
@@ -50,6 +55,34 @@ inline bool overlayCovers(const QWidget *view)
 inline void settle(int ms = 50)
 {
     vlWaitUntil([] { return false; }, ms);
+}
+
+// A left press (and release) through the window, as the mouse-down service and the widgets
+// see a real one. `at` is in the target's coordinates; the centre when not given.
+inline void pressThroughWindow(QWidget *target, std::optional<QPoint> at = std::nullopt, bool release = true)
+{
+    QWidget *top = target->window();
+    const QPoint place = target->mapTo(top, at.value_or(target->rect().center()));
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, place);
+    if (release)
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, place);
+}
+
+// A click on a row of a table, through the window.
+inline void clickRow(QAbstractItemView *table, int row)
+{
+    const QRect place = table->visualRect(table->model()->index(row, 0));
+    pressThroughWindow(table->viewport(), place.center());
+}
+
+// The pointer comes over the widget, and rests there: a cell that checks where the pointer
+// is after a redraw finds it inside.
+inline void hover(QWidget *widget)
+{
+    const QPointF local = widget->rect().center();
+    QCursor::setPos(widget->mapToGlobal(local.toPoint()));
+    QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
 }
 
 } // namespace VLSettingsPageFixture

@@ -1,6 +1,7 @@
 #include "settings/VLAccountViewController.h"
 #include "settings/VLChangePwdViewController.h"
 #include "settings/VLFeedbackViewController.h"
+#include "settings/VLSettingViewController.h"
 
 #include "VLSettingsPageFixture.h"
 
@@ -10,9 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 using namespace VLSettingsPageFixture;
 
@@ -30,31 +29,33 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         previousHandler(type, context, message);
 }
 
-// The three pages in one window, as the settings container will host them: one shown at a
-// time in a content area, the overlay over the whole settings area.
+// The settings container in a window of its own, on the three account pages; the overlay
+// covers the whole settings area.
 struct SettingsWindow
 {
-    QWidget window;
-    QStackedWidget *content = nullptr;
-    VLAccountViewController account;
-    VLChangePwdViewController password;
-    VLFeedbackViewController feedback;
+    VLSettingViewController container;
+    QWidget &window;
+    VLAccountViewController &account;
+    VLChangePwdViewController &password;
+    VLFeedbackViewController &feedback;
 
     SettingsWindow()
+        : window(*container.view())
+        , account(*container.accountViewController())
+        , password(*container.changePwdViewController())
+        , feedback(*container.feedbackViewController())
     {
-        auto *layout = new QVBoxLayout(&window);
-        content = new QStackedWidget(&window);
-        layout->addWidget(content);
-        for (VLSettingsPageController *page :
-             std::initializer_list<VLSettingsPageController *>{&account, &password, &feedback}) {
-            page->setSettingsArea(&window);
-            content->addWidget(page->view());
-        }
-        content->setCurrentWidget(password.view());
-        window.resize(700, 560);
+        window.resize(900, 600);
         window.show();
+        show(password);
     }
-    void show(VLSettingsPageController &page) { content->setCurrentWidget(page.view()); }
+    void show(VLSettingsPageController &page)
+    {
+        const qint32 operation = &page == &account ? VLNavigationOperationAccountInformation
+            : &page == &password                   ? VLNavigationOperationChangePassword
+                                                   : VLNavigationOperationFeedback;
+        container.updateSelfViewWithItem(VLNavigationTableViewItem(operation));
+    }
 };
 
 // A login at the simulator, as the login window sends it; whether it was taken.

@@ -1,0 +1,80 @@
+#include "VLAddEmaiCellView.h"
+
+#include "app/util/VLImageUtils.h"
+#include "ui_VLAddEmaiCellView.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+VLAddEmaiCellView::VLAddEmaiCellView(QWidget *parent) : NSTrackingTableCellView(parent)
+{
+    m_ui = std::make_unique<Ui::VLAddEmaiCellView>();
+    m_ui->setupUi(this);
+    // An imageless button would still delete: it only shows, and works, with its image.
+    m_ui->actionButton->hide();
+    connect(m_ui->actionButton, &QToolButton::clicked, this, &VLAddEmaiCellView::buttonAction);
+    setEditable(false);
+}
+
+VLAddEmaiCellView::~VLAddEmaiCellView() = default;
+
+VLAddEmaiCellView *VLAddEmaiCellView::creeatAddEmailCellView()
+{
+    return new VLAddEmaiCellView;
+}
+
+QLineEdit *VLAddEmaiCellView::textLabel() const
+{
+    return m_ui->textLabel;
+}
+
+QToolButton *VLAddEmaiCellView::actionButton() const
+{
+    return m_ui->actionButton;
+}
+
+void VLAddEmaiCellView::setEditable(bool editable)
+{
+    QLineEdit *field = m_ui->textLabel;
+    field->setReadOnly(!editable);
+    field->setFrame(editable);
+    field->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    // A shown address lets a press through to the table, which selects the row.
+    field->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
+    if (!editable) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        field->setPalette(palette);
+    }
+}
+
+void VLAddEmaiCellView::mouseEntered(QEvent *)
+{
+    if (!m_isShowPhoto)
+        return;
+    m_ui->actionButton->setIcon(VLUtils::imageNamed(QStringLiteral("addEmialView_delectEmail")));
+    m_ui->actionButton->show();
+}
+
+void VLAddEmaiCellView::mouseExited(QEvent *)
+{
+    if (!m_isShowPhoto)
+        return;
+    m_ui->actionButton->setIcon(QIcon());
+    m_ui->actionButton->hide();
+}
+
+void VLAddEmaiCellView::buttonAction()
+{
+    m_ui->textLabel->setReadOnly(true);
+    onCallSendAction();
+}
+
+void VLAddEmaiCellView::onCallSendAction()
+{
+    if (m_isEditing)
+        return;
+    m_isEditing = true;
+    if (m_delegate)
+        m_delegate->sendActionWith(this);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/ui/NSTrackingTableCellView.h"
+
+#include <memory>
+
+class QLineEdit;
+class QToolButton;
+class VLAddEmaiCellView;
+
+namespace Ui {
+class VLAddEmaiCellView;
+}
+
+class VLAddEmaiCellViewDelegate
+{
+public:
+    virtual ~VLAddEmaiCellViewDelegate() = default;
+    // The row's action: delete its address, or take the typed one.
+    virtual void sendActionWith(VLAddEmaiCellView *cell) = 0;
+};
+
+// A row of the common-address table: the address and an action button, which shows the delete
+// image while the pointer is over a row that may be deleted, or the confirm image in the input
+// row. A cell acts once: a second Return or click on the same row sends nothing more.
+class VLAddEmaiCellView : public NSTrackingTableCellView
+{
+    Q_OBJECT
+public:
+    explicit VLAddEmaiCellView(QWidget *parent = nullptr);
+    ~VLAddEmaiCellView() override;
+
+    static VLAddEmaiCellView *creeatAddEmailCellView();
+
+    QLineEdit *textLabel() const;
+    QToolButton *actionButton() const;
+
+    bool isShowPhoto() const { return m_isShowPhoto; }
+    void setIsShowPhoto(bool show) { m_isShowPhoto = show; }
+    void setDelegate(VLAddEmaiCellViewDelegate *delegate) { m_delegate = delegate; }
+    // The cell has sent its action.
+    bool isEditing() const { return m_isEditing; }
+    // The input row: a bordered, editable field.
+    void setEditable(bool editable);
+
+    void buttonAction();
+    void onCallSendAction();
+
+protected:
+    void mouseEntered(QEvent *event) override;
+    void mouseExited(QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::VLAddEmaiCellView> m_ui;
+    VLAddEmaiCellViewDelegate *m_delegate = nullptr;
+    bool m_isShowPhoto = false;
+    bool m_isEditing = false;
+};

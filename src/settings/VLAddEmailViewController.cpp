@@ -1,0 +1,319 @@
+#include "VLAddEmailViewController.h"
+
+#include "api/managers/VLTovikEmailHTTPManager.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLImageUtils.h"
+#include "ui_VLAddEmailViewController.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+QColor tableColor()
+{
+    return QColor::fromRgbF(0.929f, 0.929f, 0.929f, 1.0f);
+}
+
+QString accountOf(const VLMainDataModel *model)
+{
+    const std::optional<VLUserInfo> user = model->currentUser();
+    return user ? user->Account.value_or(QString()) : QString();
+}
+
+// A web-host refusal: the text of its code, or the code itself; no code at all is a failure
+// the server did not explain.
+void showCodeAlert(const VLLocalizable &texts, const VLTovikEmailReplyBase &reply)
+{
+    const QString key = reply.codeKey().isEmpty() ? QStringLiteral("-1") : reply.codeKey();
+    VLAlert::showAlertWithTips(texts.localizedStringForKey(key), key);
+}
+
+} // namespace
+
+VLAddEmailViewController::VLAddEmailViewController(QObject *parent) : VLSettingsPageController(parent) {}
+
+VLAddEmailViewController::~VLAddEmailViewController()
+{
+    // The cells go with the view, later.
+    if (m_ui) {
+        for (int row = 0; row < m_ui->tableView->rowCount(); ++row) {
+            if (VLAddEmaiCellView *cell = cellAtRow(row))
+                cell->setDelegate(nullptr);
+        }
+    }
+}
+
+void VLAddEmailViewController::viewDidLoad()
+{
+    QWidget *page = view();
+    m_ui = std::make_unique<Ui::VLAddEmailViewController>();
+    m_ui->setupUi(page);
+    QTableWidget *table = m_ui->tableView;
+    table->setColumnCount(1);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Base, tableColor());
+    table->setPalette(palette);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &VLAddEmailViewController::tableViewSelectionDidChange);
+    reloadData();
+}
+
+QTableWidget *VLAddEmailViewController::tableView() const
+{
+    return m_ui ? m_ui->tableView : nullptr;
+}
+
+VLAddEmaiCellView *VLAddEmailViewController::cellAtRow(int row) const
+{
+    return m_ui ? qobject_cast<VLAddEmaiCellView *>(m_ui->tableView->cellWidget(row, 0)) : nullptr;
+}
+
+QString VLAddEmailViewController::registeredEmail() const
+{
+    const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
+    return user ? user->Email.value_or(QString()) : QString();
+}
+
+bool VLAddEmailViewController::validateEmail(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}")));
+    return pattern.match(text).hasMatch();
+}
+
+bool VLAddEmailViewController::onJudgeLastItemIsAddEmailCellView() const
+{
+    const VLAddEmaiCellView *cell = cellAtRow(int(m_commondEmailList.size()));
+    return cell && !cell->textLabel()->isReadOnly();
+}
+
+void VLAddEmailViewController::setCommondEmailList(const QStringList &list)
+{
+    m_isEditing = false;
+    m_commondEmailList = list;
+    reloadData();
+}
+
+void VLAddEmailViewController::beginAdding()
+{
+    if (m_isEditing)
+        return;
+    m_commondEmailList.append(QString());
+    m_isEditing = true;
+    reloadData();
+}
+
+void VLAddEmailViewController::endAdding()
+{
+    if (!m_isEditing)
+        return;
+    m_isEditing = false;
+    if (!m_commondEmailList.isEmpty() && m_commondEmailList.constLast().isEmpty())
+        m_commondEmailList.removeLast();
+    reloadData();
+}
+
+void VLAddEmailViewController::reloadData()
+{
+    view();
+    QTableWidget *table = m_ui->tableView;
+    bool hadSelection = false;
+    {
+        // Rebuilding is not the user's choice: the page hears one "no row" afterwards.
+        const QSignalBlocker blocker(table->selectionModel());
+        hadSelection = table->selectionModel()->hasSelection();
+        table->clearSelection();
+        table->setRowCount(0);
+        const int rows = int(numberOfRowsInTableView());
+        table->setRowCount(rows);
+        for (int row = 0; row < rows; ++row)
+            table->setCellWidget(row, 0, tableViewViewForRow(row));
+        if (m_isEditing) {
+            const int input = int(m_commondEmailList.size());
+            table->selectRow(input);
+            if (VLAddEmaiCellView *cell = cellAtRow(input))
+                cell->textLabel()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (hadSelection && m_delegate)
+        m_delegate->selectedRowWithViewController(this, -1);
+}
+
+VLAddEmaiCellView *VLAddEmailViewController::tableViewViewForRow(int row)
+{
+    VLAddEmaiCellView *cell = VLAddEmaiCellView::creeatAddEmailCellView();
+    cell->setDelegate(this);
+    QLineEdit *field = cell->textLabel();
+    if (row == 0) {
+        cell->actionButton()->hide();
+        cell->setEditable(false);
+        field->setText(localizedStringForKey(QStringLiteral("RegisterEmail")) + registeredEmail());
+        field->setCursorPosition(0);
+        return cell;
+    }
+    cell->setObjectValue(QString::number(row));
+    cell->setIsShowPhoto(true);
+    cell->setIsTracking(true);
+    cell->setEditable(false);
+    field->setText(m_commondEmailList.value(row - 1));
+    field->setCursorPosition(0);
+    if (m_isEditing) {
+        if (row == m_commondEmailList.size()) {
+            cell->setEditable(true);
+            cell->setIsShowPhoto(false);
+            cell->setIsTracking(false);
+            cell->actionButton()->setIcon(VLUtils::imageNamed(QStringLiteral("addEmialView_confirm")));
+            cell->actionButton()->show();
+            connect(field, &QLineEdit::returnPressed, cell, &VLAddEmaiCellView::onCallSendAction);
+        } else {
+            cell->setIsTracking(false);
+        }
+    }
+    return cell;
+}
+
+void VLAddEmailViewController::tableViewSelectionDidChange()
+{
+    auto report = [this] {
+        if (m_isEditing) {
+            // Choosing a row gives the input row up; the chosen row stays chosen.
+            const QModelIndexList chosen = m_ui->tableView->selectionModel()->selectedRows();
+            const int row = chosen.isEmpty() ? -1 : chosen.constFirst().row();
+            endAdding();
+            if (row >= 0 && row < m_ui->tableView->rowCount()) {
+                const QSignalBlocker blocker(m_ui->tableView->selectionModel());
+                m_ui->tableView->selectRow(row);
+            }
+        }
+        const QModelIndexList chosen = m_ui->tableView->selectionModel()->selectedRows();
+        qint64 row = chosen.isEmpty() ? -1 : chosen.constFirst().row();
+        if (row > m_commondEmailList.size())
+            row = -1;
+        if (m_delegate)
+            m_delegate->selectedRowWithViewController(this, row);
+    };
+    if (m_isEditing)
+        // The rows are rebuilt: not inside the table's own press.
+        VLModalHost::runLater(this, report);
+    else
+        report();
+}
+
+void VLAddEmailViewController::refuseInput(const QString &key)
+{
+    VLModalHost::runLater(this, [this, key] {
+        endAdding();
+        VLAlert::showAlertWithTips(localizedStringForKey(key), key);
+    });
+}
+
+void VLAddEmailViewController::sendActionWith(VLAddEmaiCellView *cell)
+{
+    bool isRow = false;
+    const qint64 row = cell->objectValue().toString().toLongLong(&isRow);
+    if (!isRow || isWaiting())
+        return;
+    if (m_isEditing && row == m_commondEmailList.size()) {
+        const QString text = cell->textLabel()->text();
+        if (text.isEmpty()) {
+            refuseInput(QStringLiteral("EnterEmail"));
+            return;
+        }
+        if (!validateEmail(text) || text == registeredEmail()) {
+            refuseInput(QStringLiteral("WrongEmail"));
+            return;
+        }
+        m_commondEmailList.last() = text;
+        appendEmail(text);
+        return;
+    }
+    // The address is read from the row now, before anything can change the list.
+    if (row < 1 || row > m_commondEmailList.size() || m_commondEmailList.at(row - 1).isEmpty())
+        return;
+    removeEmail(m_commondEmailList.at(row - 1));
+}
+
+void VLAddEmailViewController::appendEmail(const QString &address)
+{
+    VLTovikEmailTovikEmailAppendHTTPRequest request;
+    request.account = accountOf(mainDataModel());
+    request.emails = QStringList{address};
+    QPointer<VLAddEmailViewController> self(this);
+    KRRequestContext context = showWaiting();
+    // Without its answer (passport expired, maintenance, logout) the address is not kept.
+    context.settle = [self, address, dismiss = context.settle](KRSettle how) {
+        if (dismiss)
+            dismiss(how);
+        if (self && how != KRSettle::Completed)
+            self->finishAppend(address, false);
+    };
+    VLTovikEmailHTTPManager().tovikEmailAppendWithRequest(
+        request,
+        [self, address](const VLTovikEmailTovikEmailAppendHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            self->dismissWaiting();
+            if (reply.ServiceCode != 0) {
+                self->finishAppend(address, false);
+                VLAlert::showAlertWithHttpResponse(reply);
+            } else if (reply.isCodeSuccess()) {
+                self->finishAppend(address, true);
+                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("AddSuccess")),
+                                           QStringLiteral("AddSuccess"));
+            } else {
+                self->finishAppend(address, false);
+                showCodeAlert(*self, reply);
+            }
+        },
+        context);
+}
+
+void VLAddEmailViewController::finishAppend(const QString &address, bool kept)
+{
+    m_isEditing = false;
+    if (!kept) {
+        const qsizetype at = m_commondEmailList.lastIndexOf(address);
+        if (at >= 0)
+            m_commondEmailList.removeAt(at);
+    }
+    m_commondEmailList.removeAll(QString());
+    reloadData();
+}
+
+void VLAddEmailViewController::removeEmail(const QString &address)
+{
+    VLTovikEmailTovikEmailRemoveHTTPRequest request;
+    request.account = accountOf(mainDataModel());
+    request.emails = QStringList{address};
+    QPointer<VLAddEmailViewController> self(this);
+    VLTovikEmailHTTPManager().tovikEmailRemoveWithRequest(
+        request,
+        [self, address](const VLTovikEmailTovikEmailRemoveHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            self->dismissWaiting();
+            if (reply.ServiceCode != 0) {
+                // New cells: the row's delete button works again.
+                self->reloadData();
+                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectFail")),
+                                           QStringLiteral("DelectFail"));
+                return;
+            }
+            self->m_commondEmailList.removeOne(address);
+            self->reloadData();
+            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectSuccess")),
+                                       QStringLiteral("DelectSuccess"));
+            if (self && self->m_sdelegate)
+                self->m_sdelegate->onRefreshAllEmailTableWith(self);
+        },
+        showWaiting());
+}
