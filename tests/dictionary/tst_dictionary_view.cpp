@@ -5,9 +5,16 @@
 #include "app/ui/VLDictionaryPluginHost.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -21,23 +28,24 @@ namespace {
 // Engine start-up on a busy machine is slow; a page of a few bytes is not.
 constexpr int kLoadTimeoutMs = 60000;
 
-// A plain HTTP/1.0 server on every address, so that a page can be asked for both on loopback
-// and on an address of this machine that is not. It records the path of every request.
+// A plain HTTP/1.0 server, so that a page can be asked for both on loopback and on an address
+// of this machine that is not (or, given a TLS server, over https). It records the path of
+// every request.
 class PageServer : public QObject
 {
 public:
-    PageServer()
+    explicit PageServer(QTcpServer *server = new QTcpServer) : m_server(server)
     {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
+        connect(m_server.get(), &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
                 serve(socket);
         });
     }
 
-    bool listen() { return m_server.listen(QHostAddress::AnyIPv4, 0); }
-    QUrl url(const QString &host, const QString &path) const
+    bool listen(const QHostAddress &address) { return m_server->listen(address, 0); }
+    QUrl url(const QString &host, const QString &path, const QString &scheme = QStringLiteral("http")) const
     {
-        return QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(m_server.serverPort()).arg(path));
+        return QUrl(QStringLiteral("%1://%2:%3%4").arg(scheme, host).arg(m_server->serverPort()).arg(path));
     }
     void page(const QString &path, const QByteArray &html) { m_pages.insert(path, html); }
     void redirect(const QString &path, const QUrl &to) { m_redirects.insert(path, to); }
@@ -64,7 +72,8 @@ private:
             m_requests.append(path);
             QByteArray reply;
             if (m_redirects.contains(path)) {
-                reply = "HTTP/1.0 302 Found\r\nLocation: " + m_redirects.value(path).toEncoded() + "\r\n";
+                reply = "HTTP/1.0 302 Found\r\nLocation: " + m_redirects.value(path).toEncoded()
+                    + "\r\nContent-Length: 0\r\n\r\n";
             } else if (m_pages.contains(path)) {
                 const QByteArray body = m_pages.value(path);
                 reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
@@ -72,14 +81,12 @@ private:
             } else {
                 reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
             }
-            if (!reply.contains("\r\n\r\n"))
-                reply += "Content-Length: 0\r\n\r\n";
             socket->write(reply);
             socket->disconnectFromHost();
         });
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, QByteArray> m_pages;
     QHash<QString, QUrl> m_redirects;
     QStringList m_requests;
@@ -106,15 +113,19 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void init() { m_server.clearRequests(); }
-    void loadsALoopbackPage();
+    void loadsALoopbackPageAndKeepsNothing();
     void reachesNoPlainHttpAddressOnTheNetwork_data();
     void reachesNoPlainHttpAddressOnTheNetwork();
+    void refusesACertificateError();
     void opensNoWindow();
     void cleanupTestCase();
 
 private:
     // Loads url and waits for its end; false when it did not end in time.
     bool loadAndWait(const QUrl &url, bool *ok);
+    QUrl local(const QString &path) const { return m_server.url(QStringLiteral("127.0.0.1"), path); }
+    // A page that loads: whatever an earlier page set going has been dealt with.
+    void settle();
 
     PageServer m_server;
     QString m_remoteHost;
@@ -126,8 +137,9 @@ private:
 
 void TestDictionaryView::initTestCase()
 {
-    QVERIFY(m_server.listen());
+    QVERIFY(m_server.listen(QHostAddress::AnyIPv4));
     m_remoteHost = nonLoopbackAddress();
+    m_server.page(QStringLiteral("/after"), "<html><body>after</body></html>");
 
     VLDictionaryPluginHost::Environment environment = VLDictionaryPluginHost::Environment::ofProcess();
     environment.folders = {QStringLiteral(VELORA_DICTIONARY_PLUGIN_DIR)};
@@ -154,15 +166,37 @@ bool TestDictionaryView::loadAndWait(const QUrl &url, bool *ok)
     return ended;
 }
 
-void TestDictionaryView::loadsALoopbackPage()
+void TestDictionaryView::settle()
 {
-    m_server.page(QStringLiteral("/word"),
-                  "<html><head><title>word</title></head><body>a dictionary entry</body></html>");
     bool ok = false;
-    QVERIFY2(loadAndWait(m_server.url(QStringLiteral("127.0.0.1"), QStringLiteral("/word")), &ok),
+    QVERIFY(loadAndWait(local(QStringLiteral("/after")), &ok));
+    QVERIFY(ok);
+}
+
+void TestDictionaryView::loadsALoopbackPageAndKeepsNothing()
+{
+    // It also says whether the page found a bridge into the application, and leaves a cookie
+    // and stored data behind, which an off-the-record profile keeps in memory only.
+    m_server.page(QStringLiteral("/word"),
+                  "<html><head><title>word</title></head><body>a dictionary entry<script>"
+                  "document.cookie = 'seen=1; max-age=86400';"
+                  "localStorage.setItem('seen', '1');"
+                  "fetch('/report?bridge=' + typeof qt);"
+                  "</script></body></html>");
+    bool ok = false;
+    QVERIFY2(loadAndWait(local(QStringLiteral("/word")), &ok),
              "the engine started but the page did not finish loading");
     QVERIFY2(ok, "the engine started but the page did not load");
-    QVERIFY(m_server.asked(QStringLiteral("/word")));
+    QVERIFY(vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report")); }, kLoadTimeoutMs));
+    QVERIFY2(m_server.requests().contains(QStringLiteral("/report?bridge=undefined")),
+             qPrintable(m_server.requests().join(u' ')));
+
+    // The test's own fresh home: the engine's profile data would lie under it.
+    QDirIterator files(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QVERIFY2(!file.contains(u"QtWebEngine"), qPrintable(file));
+    }
 }
 
 void TestDictionaryView::reachesNoPlainHttpAddressOnTheNetwork_data()
@@ -187,34 +221,64 @@ void TestDictionaryView::reachesNoPlainHttpAddressOnTheNetwork()
                   "<html><body><script>location.href = '" + remote.toEncoded() + "';</script></body></html>");
     m_server.page(QStringLiteral("/framed"),
                   "<html><body><iframe src='" + remote.toEncoded() + "'></iframe></body></html>");
-    m_server.page(QStringLiteral("/after"), "<html><body>after</body></html>");
 
     bool ok = false;
-    const QUrl url = start == u"remote" ? remote : m_server.url(QStringLiteral("127.0.0.1"), start);
-    QVERIFY(loadAndWait(url, &ok));
+    QVERIFY(loadAndWait(start == u"remote" ? remote : local(start), &ok));
     if (start == u"remote")
         QVERIFY(!ok);
-    // A later page that loads: whatever the first one set going has been dealt with.
-    QVERIFY(loadAndWait(m_server.url(QStringLiteral("127.0.0.1"), QStringLiteral("/after")), &ok));
-    QVERIFY(ok);
+    settle();
     QVERIFY2(!m_server.asked(QStringLiteral("/remote")), qPrintable(m_server.requests().join(u' ')));
+}
+
+void TestDictionaryView::refusesACertificateError()
+{
+    // A certificate no authority signed, on loopback: the page must not load, and no request
+    // may reach the server through the refused connection.
+    QFile certificate(QStringLiteral(VELORA_TLS_FIXTURES "/tls-test-cert.pem"));
+    QFile key(QStringLiteral(VELORA_TLS_FIXTURES "/tls-test-key.pem"));
+    QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    auto *tls = new QSslServer;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(certificate.readAll()));
+    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    tls->setSslConfiguration(configuration);
+    PageServer secure(tls);
+    QVERIFY(secure.listen(QHostAddress::LocalHost));
+    secure.page(QStringLiteral("/word"), "<html><body>word</body></html>");
+
+    bool ok = true;
+    QVERIFY(
+        loadAndWait(secure.url(QStringLiteral("127.0.0.1"), QStringLiteral("/word"), QStringLiteral("https")), &ok));
+    QVERIFY(!ok);
+    QVERIFY2(secure.requests().isEmpty(), qPrintable(secure.requests().join(u' ')));
 }
 
 void TestDictionaryView::opensNoWindow()
 {
+    // A script's window.open, a script's click on a link to a new window, and a user's click
+    // on one: none of them may open a page.
     m_server.page(QStringLiteral("/opener"),
-                  "<html><body><a id='link' href='/popup-link' target='_blank'>link</a><script>"
+                  "<html><body style='margin:0'>"
+                  "<a id='link' href='/popup-link' target='_blank' onclick=\"fetch('/report?clicked')\""
+                  " style='display:block;position:fixed;left:0;top:0;width:100%;height:100%'>link</a><script>"
                   "var opened = window.open('/popup-script');"
-                  "document.getElementById('link').click();"
                   "fetch('/report?opened=' + (opened ? 'yes' : 'no'));"
+                  "document.getElementById('link').click();"
                   "</script></body></html>");
-    m_server.page(QStringLiteral("/after"), "<html><body>after</body></html>");
     bool ok = false;
-    QVERIFY(loadAndWait(m_server.url(QStringLiteral("127.0.0.1"), QStringLiteral("/opener")), &ok));
+    QVERIFY(loadAndWait(local(QStringLiteral("/opener")), &ok));
     QVERIFY(ok);
-    QVERIFY(vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report")); }, kLoadTimeoutMs));
+    QVERIFY(vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report?opened")); }, kLoadTimeoutMs));
     QVERIFY(m_server.requests().contains(QStringLiteral("/report?opened=no")));
-    QVERIFY(loadAndWait(m_server.url(QStringLiteral("127.0.0.1"), QStringLiteral("/after")), &ok));
+    QVERIFY(vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report?clicked")); }, kLoadTimeoutMs));
+
+    // A user's click counts as a gesture, which the engine's own pop-up blocker lets through.
+    m_server.clearRequests();
+    QWidget *target = m_view->widget()->focusProxy() ? m_view->widget()->focusProxy() : m_view->widget();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY2(vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report?clicked")); }, kLoadTimeoutMs),
+             "the page took no click");
+    settle();
     QVERIFY2(!m_server.asked(QStringLiteral("/popup")), qPrintable(m_server.requests().join(u' ')));
 }
 

@@ -63,17 +63,18 @@ void VLDictionaryPluginHost::load()
         const QString path = QDir(folder).filePath(pluginFileName());
         if (!QFileInfo(path).isFile())
             continue;
-        auto *loader = new QPluginLoader(path);
+        auto loader = std::make_unique<QPluginLoader>(path);
         if (auto *plugin = qobject_cast<VLDictionaryViewPlugin *>(loader->instance())) {
-            m_loader = loader;
+            m_loader = std::move(loader);
             m_plugin = plugin;
             return;
         }
-        failures.append(loader->isLoaded() ? path + QStringLiteral(": not a dictionary plugin")
-                                           : loader->errorString());
-        if (loader->isLoaded())
+        if (loader->isLoaded()) {
+            failures.append(path + QStringLiteral(": not a dictionary plugin"));
             loader->unload();
-        delete loader;
+        } else {
+            failures.append(loader->errorString());
+        }
     }
     m_reason = failures.isEmpty()
         ? QStringLiteral("no %1 in %2").arg(pluginFileName(), m_environment.folders.join(QStringLiteral(", ")))

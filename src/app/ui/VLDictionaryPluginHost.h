@@ -55,7 +55,8 @@ private:
     Environment m_environment;
     bool m_tried = false;
     QString m_reason;
-    // Never unloaded: views made by the plugin may live until the process ends.
-    QPluginLoader *m_loader = nullptr;
+    // Never unloaded (the library stays when its loader goes): views made by the plugin may
+    // outlive the host.
+    std::unique_ptr<QPluginLoader> m_loader;
     VLDictionaryViewPlugin *m_plugin = nullptr;
 };
