@@ -2,6 +2,7 @@
 #include "app/VLCommandLine.h"
 #include "app/services/VLTerminationSignals.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLDictionaryPluginHost.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
 #include "home/shell/VLHomeWindowController.h"
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     VLLogging::installMessagePattern();
+    // The dictionary plugin starts the web engine after the application exists, which works
+    // only when GL contexts are shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));
     QApplication::setApplicationName(QStringLiteral("Velora"));
@@ -57,6 +61,8 @@ int main(int argc, char *argv[])
     VLPersonalMemoryViewController::registerPersonalMemoryPage();
     // The home window's settings page types show the settings container.
     VLSettingViewController::registerSettingPage();
+    // The memory panel's dictionary sites, from a plugin loaded at their first showing.
+    VLDictionaryPluginHost::registerDictionaryView();
 
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
