@@ -4,6 +4,8 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
+#include "files/VLMoreFileViewController.h"
+#include "files/VLMyFileViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "translation/widget/VLMainWindowController.h"
 
@@ -52,6 +54,8 @@ int main(int argc, char *argv[])
     VLMainWindowController::registerDesktopWidget();
     // The widget's "My files" and "Personal memories" open the home window.
     VLHomeWindowController::registerHomeWindow();
+    VLMyFilePageSlot::registerFactory([] { return std::make_unique<VLMyFileViewController>(); });
+    VLMoreFilePageSlot::registerFactory([] { return std::make_unique<VLMoreFileViewController>(); });
 
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
