@@ -127,7 +127,16 @@ void VLMoreFileViewController::viewDidLoad()
 
 void VLMoreFileViewController::viewDidAppear()
 {
+    // One load per showing: the window may announce the same showing twice.
+    if (m_appeared)
+        return;
+    m_appeared = true;
     getHistoryList();
+}
+
+void VLMoreFileViewController::viewWillDisappear()
+{
+    m_appeared = false;
 }
 
 std::optional<QString> VLMoreFileViewController::endCreateDateFor(const QString &endText)

@@ -90,6 +90,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
+    void viewWillDisappear() override;
 
 private:
     void languageSelectionDidChange(QComboBox *box, int index);
@@ -112,4 +113,5 @@ private:
     QCalendarWidget *m_datePicker = nullptr;
     // Only the latest load's reply is applied.
     quint64 m_loadGeneration = 0;
+    bool m_appeared = false;
 };
