@@ -258,10 +258,14 @@ void VLMyFileViewController::initTableControllerView()
             m_tableController->view()->hide();
             m_tableController->view()->setParent(nullptr);
         }
-        m_tableController->deleteLater();
+        if (m_tableController->savesInFlight() > 0)
+            m_retiringTables.append(m_tableController);
+        else
+            m_tableController->deleteLater();
     }
     auto *table = new VLTaskDetailTableViewController(this);
     table->setDelegate(this);
+    connect(table, &VLTaskDetailTableViewController::savesDidSettle, this, &VLMyFileViewController::savesDidSettle);
     table->setFontSize(fontSize());
     table->setColumns(4);
     table->setColumnName({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
@@ -294,6 +298,13 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
 {
     view();
     m_currentPage = page;
+    QPointer<QWidget> covered = view();
+    if (savesPending()) {
+        // Sent once the saves are answered, with the page's choices as they are then.
+        m_loadWaitsForSaves = true;
+        ProgressOverlay::showWaitingHUDFromView(covered);
+        return;
+    }
     VLSentencePageLoader::Query query;
     query.projectId = projectId.value_or(QString());
     query.taskId = taskId.value_or(QString());
@@ -302,7 +313,6 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
     query.pageIndex = qint32(page);
     query.pageSize = qint32(m_pageSize);
 
-    QPointer<QWidget> covered = view();
     const quint64 generation = ++m_sentenceGeneration;
     ProgressOverlay::showWaitingHUDFromView(covered);
     QPointer<VLMyFileViewController> self(this);
@@ -351,6 +361,33 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
             }
         },
         std::move(context));
+}
+
+bool VLMyFileViewController::savesPending() const
+{
+    if (m_tableController && m_tableController->savesInFlight() > 0)
+        return true;
+    for (const QPointer<VLTaskDetailTableViewController> &table : m_retiringTables) {
+        if (table && table->savesInFlight() > 0)
+            return true;
+    }
+    return false;
+}
+
+void VLMyFileViewController::savesDidSettle()
+{
+    for (qsizetype i = m_retiringTables.size() - 1; i >= 0; --i) {
+        VLTaskDetailTableViewController *table = m_retiringTables.at(i);
+        if (!table || table->savesInFlight() == 0) {
+            if (table)
+                table->deleteLater();
+            m_retiringTables.removeAt(i);
+        }
+    }
+    if (m_loadWaitsForSaves && !savesPending()) {
+        m_loadWaitsForSaves = false;
+        getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+    }
 }
 
 void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex)

@@ -118,6 +118,9 @@ private:
     void fontSizeSelectionDidChange();
     void endEditing();
     void reloadTable();
+    // A save of the rows shown, or of a table just replaced, has not been answered yet.
+    bool savesPending() const;
+    void savesDidSettle();
     QWidget *windowContentView() const;
 
     std::unique_ptr<Ui::VLMyFileViewController> m_ui;
@@ -126,6 +129,10 @@ private:
     bool m_delegateIsObject = false;
     QPointer<VLHistoryRecordViewController> m_historyRecordViewController;
     QPointer<VLTaskDetailTableViewController> m_tableController;
+    // Tables replaced while a save of theirs was on its way; they go once it is answered.
+    QList<QPointer<VLTaskDetailTableViewController>> m_retiringTables;
+    // A sentence load waits for those saves, so that it shows the saved texts.
+    bool m_loadWaitsForSaves = false;
     QPointer<VLSelectTabController> m_tabController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
     QWidget *m_enptyView = nullptr;

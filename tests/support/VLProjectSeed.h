@@ -20,6 +20,8 @@ struct VLSeedProject
     qint32 tgtLangNo = 2;
     // One finished task per name; "" gives a task without a name; none, a project without tasks.
     QStringList taskNames = {QStringLiteral("document.txt")};
+    // Each task's document: the simulator cuts it into the task's sentences.
+    QByteArray text = "One sentence. Another one.";
 };
 
 struct VLSeededProject
@@ -51,7 +53,7 @@ inline QList<VLSeededProject> vlSeedProjects(VLSimFixture &fixture, const QList<
             source.Id = QString::number(store.nextId(QStringLiteral("file")));
             source.Owner = account->Id;
             source.Name = taskName.isEmpty() ? QStringLiteral("untitled.txt") : taskName;
-            source.Content = "One sentence. Another one.";
+            source.Content = seed.text;
             source.CreateDate = seed.created;
             VLSimFile restored = source;
             restored.Id = QString::number(store.nextId(QStringLiteral("file")));
