@@ -169,6 +169,27 @@ private Q_SLOTS:
         QVERIFY(loaded(2));
     }
 
+    void failuresKeepTheRowsAndUncoverThePage_data()
+    {
+        QTest::addColumn<bool>("event");
+        QTest::newRow("a refused search alerts") << false;
+        QTest::newRow("an expired passport says nothing here") << true;
+    }
+    void failuresKeepTheRowsAndUncoverThePage()
+    {
+        QFETCH(bool, event);
+        vlSeedNumberedProjects(*m_fixture, 3);
+        open();
+        if (event)
+            sim().injectFault(project, search, VLSimFault::ServiceCode1202);
+        else
+            sim().script(project, search, VLSimReply::fail(4005, u"refused"_s));
+        page()->searchButton()->click();
+        QVERIFY(loaded(2));
+        QCOMPARE(shownProjects().size(), 3);
+        QCOMPARE(m_modal->alerts().size(), event ? 0 : 1);
+    }
+
     void searchSendsTheFilters_data()
     {
         QTest::addColumn<QString>("zone");
