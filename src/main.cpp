@@ -5,6 +5,8 @@
 #include "app/ui/VLDictionaryPluginHost.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
+#include "files/VLMoreFileViewController.h"
+#include "files/VLMyFileViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 #include "settings/VLSettingViewController.h"
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
     VLMainWindowController::registerDesktopWidget();
     // The widget's "My files" and "Personal memories" open the home window.
     VLHomeWindowController::registerHomeWindow();
+    VLMyFilePageSlot::registerFactory([] { return std::make_unique<VLMyFileViewController>(); });
+    VLMoreFilePageSlot::registerFactory([] { return std::make_unique<VLMoreFileViewController>(); });
     VLPersonalMemoryViewController::registerPersonalMemoryPage();
     // The home window's settings page types show the settings container.
     VLSettingViewController::registerSettingPage();

@@ -736,6 +736,11 @@ void VLTaskDetailTableViewController::startSave(const CapturedSave &save, bool r
     });
     // Keeps the lookup step alive for the chain's life.
     connect(chain, &QObject::destroyed, chain, [lookup] {});
+    ++m_savesInFlight;
+    connect(chain, &KRChain::ended, this, [this] {
+        if (--m_savesInFlight == 0)
+            Q_EMIT savesDidSettle();
+    });
     chain->start();
 }
 

@@ -86,6 +86,9 @@ public:
     // Ends the focused target's edit exactly as a focus loss would (saving a changed text).
     // Hosts call it before they replace the rows or drop the table.
     void endEditing();
+    // Saves started and not yet answered. A host that loads rows the user has just edited
+    // waits for savesDidSettle(), so that the rows it gets hold the saved texts.
+    int savesInFlight() const { return m_savesInFlight; }
     // Rebuilds every row; ends a running edit first.
     void reloadData() override;
 
@@ -121,6 +124,10 @@ public:
     void delectCommentRowViewWith(VLCommentRowView *rowView) override;
     // VLTranslateRowViewDelegate
     void onVLTranslateRowViewDelegateWith(VLTranslateRowView *rowView, const QString &text) override;
+
+Q_SIGNALS:
+    // The last save in flight was answered (or its chain ended otherwise).
+    void savesDidSettle();
 
 protected:
     void viewDidLoad() override;
@@ -166,6 +173,7 @@ private:
     QString m_srcLanguageNo;
     QString m_tgtLanguageNo;
     bool m_isBusy = false;
+    int m_savesInFlight = 0;
     QString m_edittingText;
     // "Use" or "Copy source" on a cell without focus: the text the edit started from.
     std::optional<std::pair<int, QString>> m_keptEdittingText;

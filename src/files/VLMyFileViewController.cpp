@@ -1,0 +1,588 @@
+#include "VLMyFileViewController.h"
+
+#include "ui_VLMyFileViewController.h"
+
+#include "api/managers/VLProjectHTTPManager.h"
+#include "api/messages/VLProjectMessages.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLColorUtils.h"
+#include "app/util/VLImageUtils.h"
+#include "editor/VLSentencePageLoader.h"
+#include "home/VLDownloadFileWindowController.h"
+#include "home/VLHistoryRecordViewController.h"
+#include "home/pager/VLSelectTabController.h"
+#include "home/shell/VLHomePromptMaskViewController.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+VLMyFileViewController::VLMyFileViewController(QObject *parent) : VLMyFilePage(parent) {}
+
+VLMyFileViewController::~VLMyFileViewController()
+{
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    // Leaving the page saves what is being typed.
+    if (m_tableController)
+        m_tableController->endEditing();
+}
+
+void VLMyFileViewController::setDelegate(VLMyFileViewControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+VLMyFileViewControllerDelegate *VLMyFileViewController::delegate() const
+{
+    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+}
+
+QComboBox *VLMyFileViewController::checkComboBox() const { return m_ui ? m_ui->checkComboBox : nullptr; }
+QComboBox *VLMyFileViewController::fontSizeComboBox() const { return m_ui ? m_ui->fontSizeComboBox : nullptr; }
+QLineEdit *VLMyFileViewController::searchTextField() const { return m_ui ? m_ui->searchTextField : nullptr; }
+QPushButton *VLMyFileViewController::siftSearchButton() const { return m_ui ? m_ui->siftSearchButton : nullptr; }
+QPushButton *VLMyFileViewController::downloadTranslatedFileButton() const
+{
+    return m_ui ? m_ui->downloadTranslatedFileButton : nullptr;
+}
+QPushButton *VLMyFileViewController::ralatedSearchButton() const { return m_ui ? m_ui->ralatedSearchButtonAction : nullptr; }
+QToolButton *VLMyFileViewController::leftScalingButton() const { return m_ui ? m_ui->leftScalingButton : nullptr; }
+QToolButton *VLMyFileViewController::rightScalingButton() const { return m_ui ? m_ui->rightScalingButton : nullptr; }
+QWidget *VLMyFileViewController::enptyView() const { return m_enptyView; }
+QWidget *VLMyFileViewController::leftCustomView() const { return m_ui ? m_ui->leftCustomView : nullptr; }
+QWidget *VLMyFileViewController::rightCustomView() const { return m_ui ? m_ui->rightCustomView : nullptr; }
+
+double VLMyFileViewController::fontSize() const
+{
+    const int index = m_ui ? m_ui->fontSizeComboBox->currentIndex() : -1;
+    return m_fontSizeArray.value(index < 0 ? 0 : index).toDouble();
+}
+
+QString VLMyFileViewController::taskState() const
+{
+    const int index = m_ui ? m_ui->checkComboBox->currentIndex() : -1;
+    return m_checkBoxArray.value(index < 0 ? 0 : index);
+}
+
+void VLMyFileViewController::viewDidLoad()
+{
+    QWidget *page = view();
+    m_ui = std::make_unique<Ui::VLMyFileViewController>();
+    m_ui->setupUi(page);
+    m_pageSize = 10;
+    m_ui->rightCustomView->hide();
+
+    m_fontSizeArray = {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
+                       QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22")};
+    m_checkBoxArray = checkArray();
+    {
+        const QSignalBlocker fontBlocker(m_ui->fontSizeComboBox);
+        const QSignalBlocker filterBlocker(m_ui->checkComboBox);
+        m_ui->fontSizeComboBox->addItems(m_fontSizeArray);
+        m_ui->checkComboBox->addItems(m_checkBoxArray);
+        m_ui->fontSizeComboBox->setCurrentIndex(1);
+        m_ui->checkComboBox->setCurrentIndex(0);
+    }
+    connect(m_ui->checkComboBox, &QComboBox::currentIndexChanged, this, [this] { siftSearchButtonAction(); });
+    connect(m_ui->fontSizeComboBox, &QComboBox::currentIndexChanged, this, [this] { fontSizeSelectionDidChange(); });
+
+    m_ui->myFileTextField->setStyleSheet(m_ui->myFileTextField->styleSheet()
+                                         + QStringLiteral("color: %1;").arg(VLUtils::colorForHexRGB(0x009DEC).name()));
+    const QString grey = QStringLiteral("color: %1;").arg(VLUtils::colorForHexRGB(0x929292).name());
+    m_ui->filterTextField->setStyleSheet(grey);
+    m_ui->fontSizeTextField->setStyleSheet(grey);
+
+    // The empty view covers the sentence table while the user has no project.
+    m_enptyView = new QWidget(m_ui->tableArea);
+    m_enptyView->setObjectName(QStringLiteral("enptyView"));
+    m_enptyView->setAutoFillBackground(true);
+    QPalette white = m_enptyView->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_enptyView->setPalette(white);
+    auto *emptyLayout = new QVBoxLayout(m_enptyView);
+    m_emptyLabel = new QLabel(m_enptyView);
+    m_emptyLabel->setTextFormat(Qt::PlainText);
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(m_emptyLabel);
+    m_ui->tableLayout->addWidget(m_enptyView, 0, 0);
+    m_enptyView->hide();
+
+    getHistoryList();
+    initTableControllerView();
+
+    m_historyRecordViewController = new VLHistoryRecordViewController(this);
+    m_historyRecordViewController->setDelegate(this);
+    m_ui->leftLayout->addWidget(m_historyRecordViewController->view());
+
+    m_ui->myFileTextField->setText(localizedStringForKey(QStringLiteral("MyFile")));
+    m_ui->filterTextField->setText(localizedStringForKey(QStringLiteral("SiftLabel")));
+    m_ui->searchTextField->setPlaceholderText(localizedStringForKey(QStringLiteral("SearchOriginalText")));
+    m_ui->fontSizeTextField->setText(localizedStringForKey(QStringLiteral("FontLabel")));
+    m_emptyLabel->setText(localizedStringForKey(QStringLiteral("AbsolutelyEmpty")));
+    m_ui->siftSearchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
+    m_ui->downloadTranslatedFileButton->setText(localizedStringForKey(QStringLiteral("DownTranslatedFile")));
+    m_ui->ralatedSearchButtonAction->setText(localizedStringForKey(QStringLiteral("RelevantSearch")));
+    for (QPushButton *button : {m_ui->siftSearchButton, m_ui->downloadTranslatedFileButton, m_ui->ralatedSearchButtonAction})
+        VLButtonStyle::setBlueBackgroundColor(button);
+    m_ui->leftScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
+    m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
+
+    connect(m_ui->siftSearchButton, &QPushButton::clicked, this, &VLMyFileViewController::siftSearchButtonAction);
+    connect(m_ui->searchTextField, &QLineEdit::returnPressed, this, &VLMyFileViewController::siftSearchButtonAction);
+    connect(m_ui->downloadTranslatedFileButton, &QPushButton::clicked, this,
+            &VLMyFileViewController::onDownloadTranslatedFileButtonAction);
+    connect(m_ui->ralatedSearchButtonAction, &QPushButton::clicked, this,
+            &VLMyFileViewController::onRalatedSearchButtonAction);
+    connect(m_ui->leftScalingButton, &QToolButton::clicked, this, &VLMyFileViewController::onLeftScalingButtonAction);
+    connect(m_ui->rightScalingButton, &QToolButton::clicked, this, &VLMyFileViewController::onRightScalingButtonAction);
+}
+
+void VLMyFileViewController::viewDidAppear()
+{
+    // Full-screen changes of the window the page sits in.
+    QWidget *window = view()->window();
+    if (window != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window;
+        if (window && window != view())
+            window->installEventFilter(this);
+    }
+}
+
+bool VLMyFileViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        const bool wasFull = change->oldState() & Qt::WindowFullScreen;
+        if (wasFull != m_watchedWindow->isFullScreen())
+            refreshView();
+    }
+    return VLMyFilePage::eventFilter(watched, event);
+}
+
+QWidget *VLMyFileViewController::windowContentView() const
+{
+    QWidget *window = m_ui ? m_ui->centerCustomView->window() : nullptr;
+    if (auto *main = qobject_cast<QMainWindow *>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
+}
+
+void VLMyFileViewController::endEditing()
+{
+    if (m_tableController)
+        m_tableController->endEditing();
+}
+
+void VLMyFileViewController::reloadTable()
+{
+    if (m_tableController)
+        m_tableController->reloadData();
+}
+
+void VLMyFileViewController::getHistoryList()
+{
+    QPointer<QWidget> page = view();
+    const quint64 generation = ++m_projectGeneration;
+    ProgressOverlay::showWaitingHUDFromView(page);
+    VLProjectSearchProjectByParasHTTPRequest request;
+    request.Page = 1;
+    request.PageSize = 10;
+    if (const std::optional<VLUserInfo> user = mainDataModel()->currentUser()) {
+        request.Account = user->Account;
+        request.CompanyKey = user->Companykey;
+    }
+    request.ProjectType = 6;
+    QPointer<VLMyFileViewController> self(this);
+    KRRequestContext context;
+    context.settle = [self, page, generation](KRSettle settle) {
+        if (settle != KRSettle::Completed && (!self || self->m_projectGeneration == generation))
+            ProgressOverlay::dismissFromView(page);
+    };
+    VLProjectHTTPManager().searchProjectByParasWithRequest(
+        request,
+        [self, page, generation](const VLProjectSearchProjectByParasHTTPResponse &reply, const KRError &) {
+            if (!self) {
+                ProgressOverlay::dismissFromView(page);
+                return;
+            }
+            if (self->m_projectGeneration != generation)
+                return;
+            ProgressOverlay::dismissFromView(page);
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return;
+            }
+            self->m_projectList =
+                reply.JsonData ? reply.JsonData->ProjectList.value_or(QList<SearchPTask>()) : QList<SearchPTask>();
+            self->m_enptyView->setVisible(self->m_projectList.isEmpty());
+            if (self->m_projectList.isEmpty())
+                self->m_enptyView->raise();
+            if (self->m_historyRecordViewController)
+                self->m_historyRecordViewController->refreshWithProjectList(self->m_projectList);
+        },
+        std::move(context));
+}
+
+void VLMyFileViewController::initTableControllerView()
+{
+    if (m_tabController) {
+        if (m_tabController->isViewLoaded()) {
+            m_tabController->view()->hide();
+            m_tabController->view()->setParent(nullptr);
+        }
+        m_tabController->setDelegate(nullptr);
+        m_tabController->deleteLater();
+        m_tabController = nullptr;
+    }
+    m_pagerRecordCount = -1;
+    if (m_tableController) {
+        // Its edit is saved first; a save on its way is still sent.
+        m_tableController->endEditing();
+        m_tableController->setDelegate(nullptr);
+        if (m_tableController->isViewLoaded()) {
+            m_tableController->view()->hide();
+            m_tableController->view()->setParent(nullptr);
+        }
+        if (m_tableController->savesInFlight() > 0)
+            m_retiringTables.append(m_tableController);
+        else
+            m_tableController->deleteLater();
+    }
+    auto *table = new VLTaskDetailTableViewController(this);
+    table->setDelegate(this);
+    connect(table, &VLTaskDetailTableViewController::savesDidSettle, this, &VLMyFileViewController::savesDidSettle);
+    table->setFontSize(fontSize());
+    table->setColumns(4);
+    table->setColumnName({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    table->setWidArray({QStringLiteral("50"), QStringLiteral("354"), QStringLiteral("354"), QStringLiteral("84")});
+    table->setTitleName({localizedStringForKey(QStringLiteral("TableNumber")),
+                         localizedStringForKey(QStringLiteral("TableSrcLanguage")),
+                         localizedStringForKey(QStringLiteral("TableTgtLanguage")),
+                         localizedStringForKey(QStringLiteral("TableScore")),
+                         localizedStringForKey(QStringLiteral("TableFormatted"))});
+    m_tableController = table;
+    m_ui->tableLayout->addWidget(table->view(), 0, 0);
+    if (m_enptyView->isVisible())
+        m_enptyView->raise();
+}
+
+void VLMyFileViewController::rebuildPager()
+{
+    VLSelectTabController *old = m_tabController;
+    m_tabController = VLSelectTabController::rebuildPager(old, this, m_pageSize, std::max<qint64>(0, m_recordCount),
+                                                          m_currentPage, false, this);
+    if (!old || !m_tabController->view()->parentWidget())
+        m_ui->pagerAreaLayout->addWidget(m_tabController->view());
+    m_pagerRecordCount = std::max<qint64>(0, m_recordCount);
+    m_reloadTabView = false;
+}
+
+void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString> &projectId,
+                                                     const std::optional<QString> &taskId, qint64 page,
+                                                     const QString &state)
+{
+    view();
+    m_currentPage = page;
+    QPointer<QWidget> covered = view();
+    if (savesPending()) {
+        // Sent once the saves are answered, with the page's choices as they are then.
+        m_loadWaitsForSaves = true;
+        ProgressOverlay::showWaitingHUDFromView(covered);
+        return;
+    }
+    VLSentencePageLoader::Query query;
+    query.projectId = projectId.value_or(QString());
+    query.taskId = taskId.value_or(QString());
+    query.otherTxtKey = m_ui->searchTextField->text();
+    query.searchStatus = searchDictionary().value(state);
+    query.pageIndex = qint32(page);
+    query.pageSize = qint32(m_pageSize);
+
+    const quint64 generation = ++m_sentenceGeneration;
+    ProgressOverlay::showWaitingHUDFromView(covered);
+    QPointer<VLMyFileViewController> self(this);
+    KRRequestContext context;
+    context.settle = [self, covered, generation](KRSettle settle) {
+        if (settle != KRSettle::Completed && (!self || self->m_sentenceGeneration == generation))
+            ProgressOverlay::dismissFromView(covered);
+    };
+    VLSentencePageLoader::load(
+        query,
+        [self, covered, generation](const VLSentencePageLoader::Result &result) {
+            if (!self) {
+                ProgressOverlay::dismissFromView(covered);
+                return;
+            }
+            if (self->m_sentenceGeneration != generation)
+                return;
+            ProgressOverlay::dismissFromView(covered);
+            // A failed page keeps its rows, silently.
+            if (result.outcome != VLSentencePageLoader::Outcome::Loaded)
+                return;
+            VLTaskDetailTableViewController *table = self->m_tableController;
+            if (!table)
+                return;
+            table->endEditing();
+            self->m_page = result.page;
+            table->setSentencePage(self->m_page);
+            self->m_recordCount = self->m_page->Count;
+            const qint64 count = std::max<qint64>(0, self->m_recordCount);
+            // A new count means new pages: the old pager would offer pages that are gone.
+            if (self->m_reloadTabView || count != self->m_pagerRecordCount) {
+                self->rebuildPager();
+                const qint64 pages = self->m_tabController->pages();
+                if (pages > 0 && self->m_currentPage > pages) {
+                    self->getProjectDetailWithPId(self->m_PId, self->m_TId, pages, self->taskState());
+                    return;
+                }
+            }
+            table->setSrcLanguageNo(self->m_projectSrcLanguageNo);
+            table->setTgtLanguageNo(self->m_projectTgtLanguageNo);
+            table->clearStatusMehtod();
+            table->reloadData();
+            if (self->m_page->Count > 0) {
+                if (QWidget *content = self->windowContentView())
+                    VLHomePromptMaskViewController::showPromptInView(content);
+            }
+        },
+        std::move(context));
+}
+
+bool VLMyFileViewController::savesPending() const
+{
+    if (m_tableController && m_tableController->savesInFlight() > 0)
+        return true;
+    for (const QPointer<VLTaskDetailTableViewController> &table : m_retiringTables) {
+        if (table && table->savesInFlight() > 0)
+            return true;
+    }
+    return false;
+}
+
+void VLMyFileViewController::savesDidSettle()
+{
+    for (qsizetype i = m_retiringTables.size() - 1; i >= 0; --i) {
+        VLTaskDetailTableViewController *table = m_retiringTables.at(i);
+        if (!table || table->savesInFlight() == 0) {
+            if (table)
+                table->deleteLater();
+            m_retiringTables.removeAt(i);
+        }
+    }
+    if (m_loadWaitsForSaves && !savesPending()) {
+        m_loadWaitsForSaves = false;
+        getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+    }
+}
+
+void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex)
+{
+    view();
+    endEditing();
+    m_PId = projectId;
+    m_TId = taskId;
+    if (projectIndex >= 0 && projectIndex < m_projectList.size()) {
+        const QList<TaskFile> tasks = m_projectList.at(projectIndex).TaskFileL.value_or(QList<TaskFile>());
+        if (!tasks.isEmpty()) {
+            const VLTask first = tasks.first().TaskInfo.value_or(VLTask());
+            m_projectSrcLanguageNo = QString::number(first.SrcLangNo);
+            m_projectTgtLanguageNo = QString::number(first.TgtLangNo);
+        }
+    }
+    m_reloadTabView = true;
+    m_pageSize = 10;
+    m_currentPage = 1;
+    {
+        // The page's own resets are not the user's choices: they send nothing.
+        const QSignalBlocker fontBlocker(m_ui->fontSizeComboBox);
+        const QSignalBlocker filterBlocker(m_ui->checkComboBox);
+        m_ui->fontSizeComboBox->setCurrentIndex(1);
+        m_ui->checkComboBox->setCurrentIndex(0);
+    }
+    m_ui->searchTextField->clear();
+    initTableControllerView();
+    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+}
+
+void VLMyFileViewController::refleshProjectListWithController(VLHistoryRecordViewController *)
+{
+    getHistoryList();
+}
+
+void VLMyFileViewController::historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *,
+                                                                              const TaskFile &, const SearchPTask &)
+{
+}
+
+void VLMyFileViewController::historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *)
+{
+    endEditing();
+    if (VLMyFileViewControllerDelegate *host = delegate())
+        host->myFileViewControllerDidSelectMoreFile(this);
+}
+
+void VLMyFileViewController::onReloadTableView(VLTaskDetailTableViewController *table)
+{
+    if (table != m_tableController)
+        return;
+    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+}
+
+void VLMyFileViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+{
+    endEditing();
+    m_currentPage = page;
+    m_pageSize = pageSize;
+    getProjectDetailWithPId(m_PId, m_TId, page, taskState());
+}
+
+void VLMyFileViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
+{
+    endEditing();
+    m_reloadTabView = true;
+    m_currentPage = 1;
+    m_pageSize = pageSize;
+    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+}
+
+void VLMyFileViewController::siftSearchButtonAction()
+{
+    view();
+    endEditing();
+    m_reloadTabView = true;
+    m_currentPage = 1;
+    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+}
+
+void VLMyFileViewController::fontSizeSelectionDidChange()
+{
+    if (!m_tableController)
+        return;
+    endEditing();
+    m_tableController->setFontSize(fontSize());
+    m_tableController->reloadData();
+}
+
+void VLMyFileViewController::refreshView()
+{
+    endEditing();
+    reloadTable();
+}
+
+void VLMyFileViewController::onDownloadTranslatedFileButtonAction()
+{
+    const std::optional<TaskFile> task =
+        m_historyRecordViewController ? m_historyRecordViewController->selectedTask() : std::nullopt;
+    if (!task) {
+        VLModalHost::runLater(this, [this] {
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectFile")), QStringLiteral("SelectFile"));
+        });
+        return;
+    }
+    m_downloadTaskWindowController = VLDownloadFileWindowController::initWithTaskFile(task);
+    QPointer<VLDownloadTaskWindowController> window = m_downloadTaskWindowController;
+    // The window asks its compare question first: never inside the button's handler.
+    VLModalHost::runLater(this, [window] {
+        if (window)
+            window->showWindow();
+    });
+}
+
+void VLMyFileViewController::onRalatedSearchButtonAction()
+{
+    showRightView();
+}
+
+void VLMyFileViewController::onLeftScalingButtonAction()
+{
+    if (isLeftViewShown())
+        hideLeftView();
+    else
+        showLeftView();
+}
+
+void VLMyFileViewController::onRightScalingButtonAction()
+{
+    if (isRightViewShown())
+        hideRightView();
+    else
+        showRightView();
+}
+
+bool VLMyFileViewController::isLeftViewShown() const
+{
+    return m_ui && !m_ui->leftCustomView->isHidden();
+}
+
+bool VLMyFileViewController::isRightViewShown() const
+{
+    return m_ui && !m_ui->rightCustomView->isHidden();
+}
+
+void VLMyFileViewController::showLeftView()
+{
+    view();
+    if (isLeftViewShown())
+        return;
+    endEditing();
+    hideRightView();
+    m_ui->leftCustomView->show();
+    m_ui->leftScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
+    reloadTable();
+}
+
+void VLMyFileViewController::hideLeftView()
+{
+    view();
+    if (!isLeftViewShown())
+        return;
+    endEditing();
+    m_ui->leftCustomView->hide();
+    m_ui->leftScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_right")));
+    reloadTable();
+}
+
+void VLMyFileViewController::showRightView()
+{
+    view();
+    if (isRightViewShown())
+        return;
+    if (!m_historyRecordViewController || !m_historyRecordViewController->selectedTask()) {
+        VLModalHost::runLater(this, [this] {
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("DocumentDeselectedAlert")),
+                                       QStringLiteral("DocumentDeselectedAlert"));
+        });
+        return;
+    }
+    endEditing();
+    hideLeftView();
+    m_ui->rightCustomView->show();
+    m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_right")));
+    reloadTable();
+}
+
+void VLMyFileViewController::hideRightView()
+{
+    view();
+    if (!isRightViewShown())
+        return;
+    endEditing();
+    m_ui->rightCustomView->hide();
+    m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
+    reloadTable();
+}
