@@ -235,7 +235,7 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { takeBody(); });
         connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
         connect(m_reply, &QNetworkReply::downloadProgress, this, [this] { m_idle.start(); });
-        connect(m_reply, &QNetworkReply::finished, this, [this] { finished(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { replyFinished(); });
         m_idle.start();
     }
 
@@ -257,11 +257,24 @@ public:
 private:
     // The body is moved out of the reply as it arrives, into one buffer sized by the announced
     // length: the reply's own buffer never holds it all, and no copy of it is made at the end.
+    // A piece at a time, the rest after the events that wait: copying into fresh pages is slow
+    // enough that a large body taken at once would freeze the windows.
     void takeBody()
     {
-        const qint64 available = m_reply ? m_reply->bytesAvailable() : 0;
+        if (!m_reply)
+            return;
+        const qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
         if (available <= 0)
             return;
+        if (m_reply->bytesAvailable() > available && !m_takeQueued) {
+            m_takeQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_takeQueued = false;
+                takeBody();
+                if (m_replyFinished && !m_takeQueued)
+                    finished();
+            });
+        }
         if (m_bodyTooLarge || m_body.size() + available > JSONRecord::maximumBodySize()) {
             // Read and dropped: the reply is undecodable, as the reader would find it.
             m_bodyTooLarge = true;
@@ -281,10 +294,21 @@ private:
         m_body.resize(old + qsizetype(std::max<qint64>(read, 0)));
     }
 
+    void replyFinished()
+    {
+        // The reply has its whole body; what is left of it is taken before the reply is read.
+        m_idle.stop();
+        m_replyFinished = true;
+        takeBody();
+        if (!m_takeQueued)
+            finished();
+    }
+
     void finished()
     {
-        takeBody();
         QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        if (!reply)
+            return;
         reply->deleteLater();
         m_idle.stop();
         if (m_done)
@@ -400,6 +424,9 @@ private:
     bool m_done = false;
     bool m_large = false;
     bool m_bodyTooLarge = false;
+    bool m_takeQueued = false;
+    bool m_replyFinished = false;
+    static constexpr qint64 bodyPieceSize = 1024 * 1024;
 };
 
 PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &baseUrl)
