@@ -426,7 +426,7 @@ private:
     bool m_bodyTooLarge = false;
     bool m_takeQueued = false;
     bool m_replyFinished = false;
-    static constexpr qint64 bodyPieceSize = 1024 * 1024;
+    static constexpr qint64 bodyPieceSize = 256 * 1024;
 };
 
 PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &baseUrl)
