@@ -109,6 +109,14 @@ void runWindow(benchmark::State &bench, VLDownloadTaskWindowController *window, 
     // What the upload left freed but resident is given back first, so that it cannot hide
     // the download's own growth.
     malloc_trim(0);
+    // The same watch over an idle event loop first: what the machine's load alone costs.
+    double idleMs = 0;
+    {
+        VLBenchPauseWatch idle;
+        vlBenchWaitFor([] { return false; }, 5000);
+        idle.stop();
+        idleMs = double(idle.longestMs());
+    }
     VLBenchMemory memory;
     VLBenchPauseWatch pauses;
     (open ? window->openButton() : window->downloadButton())->click();
@@ -123,6 +131,7 @@ void runWindow(benchmark::State &bench, VLDownloadTaskWindowController *window, 
     bench.counters["file_MiB"] = double(saved) / (1024.0 * 1024.0);
     bench.counters["peak_growth_x_file"] = growth / double(saved);
     bench.counters["longest_pause_ms"] = double(pauses.longestMs());
+    bench.counters["idle_longest_pause_ms"] = idleMs;
     QFile::remove(**ended);
 }
 

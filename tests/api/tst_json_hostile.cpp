@@ -135,21 +135,47 @@ private Q_SLOTS:
             << largeReply(long64, ",\"Text\":\"\\u0000" + QByteArray(24, '0') + "\"") << true
             << QString(QChar(0)) + QString(24, u'0') << long64;
     }
+    // Each body is read as a caller's (copied from) and as a reply's (taken over, its long texts
+    // read where they stand): both readings agree.
     void hostile()
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, decodable);
         QFETCH(QString, text);
         QFETCH(QByteArray, large);
-        Body body;
-        JSONReadError error;
-        QCOMPARE(body.fillFromJSONData(json, &error), decodable);
-        if (!decodable) {
-            QVERIFY(!error.toString().isEmpty());
-            return;
+        for (const bool takenOver : {false, true}) {
+            Body body;
+            JSONReadError error;
+            QByteArray own(json.constData(), json.size());
+            const bool read = takenOver ? body.fillFromJSONData(std::move(own), &error) : body.fillFromJSONData(json, &error);
+            QCOMPARE(read, decodable);
+            if (!decodable) {
+                QVERIFY(!error.toString().isEmpty());
+                continue;
+            }
+            QCOMPARE(body.Text.value_or(QString()), text);
+            QCOMPARE(body.Large.value_or(QByteArray()), large);
+            if (body.Large)
+                QCOMPARE(body.Large->constData()[body.Large->size()], '\0');
         }
-        QCOMPARE(body.Text.value_or(QString()), text);
-        QCOMPARE(body.Large.value_or(QByteArray()), large);
+    }
+
+    // A reply's long text is a view into the body's buffer: no second copy of a large download.
+    void longTextOfATakenOverBodyIsNotCopied()
+    {
+        const QByteArray long64 = base64Text(2 * 1024 * 1024);
+        QByteArray json = largeReply(long64);
+        JSONRecord::reservePadding(json);
+        const char *begin = json.constData();
+        const char *end = begin + json.size();
+        Body body;
+        QVERIFY(body.fillFromJSONData(std::move(json)));
+        QCOMPARE(*body.Large, long64);
+        QVERIFY(body.Large->constData() > begin && body.Large->constData() < end);
+        // The view is a QByteArray like any other: a change detaches it.
+        QByteArray changed = *body.Large;
+        changed[0] = '!';
+        QCOMPARE(*body.Large, long64);
     }
 
     void longStringIntoATextField()

@@ -28,8 +28,14 @@ struct JSONReadContext
         qsizetype begin = 0; // first byte after the opening quote
         qsizetype end = 0;   // the closing quote
         bool escaped = false;
+        // Length once unescaped where it stands (an owned body is unescaped only once).
+        mutable qsizetype unescapedLength = -1;
     };
     std::vector<Span> spans;
+    // Set when the reader owns the body: a long text is then handed out as a view into the
+    // body's own buffer (sharing it), not as a copy. writable is body, writable.
+    QByteArray *owner = nullptr;
+    char *writable = nullptr;
     // "\0" and 16 random hex digits, then 8 hex digits of the span's index.
     std::string marker;
 };
@@ -84,29 +90,36 @@ bool readHex4(const char *p, const char *end, quint32 &out)
     return true;
 }
 
-void appendUtf8(QByteArray &out, quint32 cp)
+qsizetype encodeUtf8(char *out, quint32 cp)
 {
     if (cp < 0x80) {
-        out.append(char(cp));
-    } else if (cp < 0x800) {
-        out.append(char(0xC0 | (cp >> 6)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.append(char(0xE0 | (cp >> 12)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (cp >> 18)));
-        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
+        out[0] = char(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        out[0] = char(0xC0 | (cp >> 6));
+        out[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = char(0xE0 | (cp >> 12));
+        out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (cp >> 18));
+    out[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = char(0x80 | (cp & 0x3F));
+    return 4;
 }
 
 // The content of a JSON string (between its quotes), by the parser's rules: no raw control
-// characters, known escapes only, surrogates in pairs. Writes the unescaped UTF-8 to out when
-// given. The bytes were checked as UTF-8 before.
-bool unescape(const char *p, const char *end, QByteArray *out)
+// characters, known escapes only, surrogates in pairs. Hands the unescaped UTF-8 to put in
+// pieces; never more than it has read, so put may write behind the reading position. The bytes
+// were checked as UTF-8 before.
+template <typename Put>
+bool unescapeWith(const char *p, const char *end, Put &&put)
 {
     while (p < end) {
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -116,8 +129,7 @@ bool unescape(const char *p, const char *end, QByteArray *out)
             const char *run = p;
             while (p < end && static_cast<unsigned char>(*p) >= 0x20 && *p != '\\')
                 ++p;
-            if (out)
-                out->append(run, p - run);
+            put(run, p - run);
             continue;
         }
         if (++p == end)
@@ -146,18 +158,35 @@ bool unescape(const char *p, const char *end, QByteArray *out)
             } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                 return false;
             }
-            if (out)
-                appendUtf8(*out, cp);
+            char utf8[4];
+            put(utf8, encodeUtf8(utf8, cp));
             continue;
         }
         default:
             return false;
         }
-        if (out)
-            out->append(simple);
+        put(&simple, 1);
         ++p;
     }
     return true;
+}
+
+bool unescape(const char *p, const char *end, QByteArray *out)
+{
+    if (!out)
+        return unescapeWith(p, end, [](const char *, qsizetype) {});
+    return unescapeWith(p, end, [out](const char *data, qsizetype n) { out->append(data, n); });
+}
+
+// Unescapes [begin, end) where it stands; the new length, or -1 when it is not a valid string.
+qsizetype unescapeInPlace(char *begin, const char *end)
+{
+    char *written = begin;
+    const bool ok = unescapeWith(begin, end, [&written](const char *data, qsizetype n) {
+        std::memmove(written, data, size_t(n));
+        written += n;
+    });
+    return ok ? written - begin : -1;
 }
 
 // Finds the long value strings of a body and builds the skeleton without them. Returns false
@@ -261,6 +290,8 @@ struct JSONValueAccess
         if (get(view).get_string().get(text))
             return false;
         if (const auto *s = span(view, text)) {
+            if (const JSONReadContext *context = view.m_context; context->owner)
+                return ownedStringBytes(*context, *s, out);
             const char *b = view.m_context->body + s->begin;
             const char *e = view.m_context->body + s->end;
             if (!s->escaped) {
@@ -275,6 +306,26 @@ struct JSONValueAccess
             return true;
         }
         out = QByteArray(text.data(), qsizetype(text.size()));
+        return true;
+    }
+    // A long text of an owned body: a view sharing the body's buffer, ended by a terminator
+    // written over the closing quote (or behind the unescaped text), as every QByteArray has.
+    static bool ownedStringBytes(const JSONReadContext &context, const JSONReadContext::Span &s, QByteArray &out)
+    {
+        char *b = context.writable + s.begin;
+        qsizetype length = s.end - s.begin;
+        if (s.escaped) {
+            if (s.unescapedLength < 0)
+                s.unescapedLength = unescapeInPlace(b, context.writable + s.end);
+            length = s.unescapedLength;
+            if (length < 0)
+                return false;
+        }
+        b[length] = '\0';
+        QByteArray::DataPointer view = context.owner->data_ptr(); // shares the buffer
+        view.ptr = b;
+        view.size = length;
+        out = QByteArray(std::move(view));
         return true;
     }
     static bool stringText(const JSONValueView &view, QString &out)
@@ -556,9 +607,20 @@ bool JSONRecord::fillFromValue(const JSONValueView &value, JSONReadError *error)
 
 bool JSONRecord::fillFromJSONData(const QByteArray &data, JSONReadError *error)
 {
+    return fillFromBody(data, nullptr, error);
+}
+
+bool JSONRecord::fillFromJSONData(QByteArray &&data, JSONReadError *error)
+{
+    QByteArray body = std::move(data);
+    return fillFromBody(body, body.isDetached() ? &body : nullptr, error);
+}
+
+bool JSONRecord::fillFromBody(const QByteArray &data, QByteArray *owner, JSONReadError *error)
+{
     // Nothing the parser or a field does may throw past the record layer.
     try {
-        if (data.size() > maximumBodySize)
+        if (data.size() > ::maximumBodySize)
             return fail(error, {}, QStringLiteral("not JSON: the body is too large"));
         const char *body = data.constData();
         qsizetype size = data.size();
@@ -572,6 +634,10 @@ bool JSONRecord::fillFromJSONData(const QByteArray &data, JSONReadError *error)
         std::string skeleton;
         if (size > skeletonBodySize) {
             context.body = body;
+            if (owner) {
+                context.owner = owner;
+                context.writable = owner->data() + (body - data.constData());
+            }
             const quint64 nonce = QRandomGenerator::system()->generate64();
             char hex[17];
             std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(nonce));
@@ -619,8 +685,18 @@ bool JSONRecord::fillFromDictionary(const QJsonObject &object, JSONReadError *er
     return fillFromJSONData(QJsonDocument(object).toJson(QJsonDocument::Compact), error);
 }
 
+qsizetype JSONRecord::paddingSize()
+{
+    return qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
+qsizetype JSONRecord::maximumBodySize()
+{
+    return ::maximumBodySize;
+}
+
 void JSONRecord::reservePadding(QByteArray &body)
 {
-    if (body.size() <= maximumBodySize)
+    if (body.size() <= ::maximumBodySize)
         body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
 }

@@ -115,11 +115,17 @@ public:
     // are undecodable. The parser reads SIMDJSON_PADDING bytes past the end: a body whose buffer
     // has that much spare capacity (see reservePadding) is read where it is, any other is copied once.
     bool fillFromJSONData(const QByteArray &data, JSONReadError *error = nullptr);
+    // The same, taking the body over: long texts of a large body are then views into its buffer
+    // (kept alive by them), not copies of it.
+    bool fillFromJSONData(QByteArray &&data, JSONReadError *error = nullptr);
     bool fillFromDictionary(const QJsonObject &object, JSONReadError *error = nullptr);
     bool fillFromValue(const JSONValueView &object, JSONReadError *error = nullptr);
 
     // Grows a body's buffer (in place where the allocator can) so that it is read without a copy.
     static void reservePadding(QByteArray &body);
+    // The bytes the parser reads past a body's end, and the largest body it reads at all.
+    static qsizetype paddingSize();
+    static qsizetype maximumBodySize();
 
     // Settings records keep themselves as base64 text of their field dictionary.
     QString toBase64String() const;
@@ -147,6 +153,9 @@ protected:
     JSONRecord() = default;
     JSONRecord(const JSONRecord &) = default;
     JSONRecord &operator=(const JSONRecord &) = default;
+
+private:
+    bool fillFromBody(const QByteArray &data, QByteArray *owner, JSONReadError *error);
 };
 
 // Declares the schema and class name of a record class.

@@ -142,8 +142,9 @@ std::unique_ptr<KRBasicHTTPResponseObject> emptyReply(const QString &className)
     return reply ? std::move(reply) : std::make_unique<KRBasicHTTPResponseObject>();
 }
 
-// Runs on any thread: touches only its arguments and the (read-only) registry.
-DecodedReply decodeReply(const QByteArray &body, const QString &className, qint32 undecodableCode)
+// Runs on any thread: touches only its arguments and the (read-only) registry. Takes the body
+// over, so that a long text of it is read without a copy.
+DecodedReply decodeReply(QByteArray body, const QString &className, qint32 undecodableCode)
 {
     DecodedReply decoded;
     decoded.reply = KRReplyRegistry::shared().create(className);
@@ -152,7 +153,7 @@ DecodedReply decodeReply(const QByteArray &body, const QString &className, qint3
         problem = QStringLiteral("no reply class %1").arg(className);
     } else {
         JSONReadError readError;
-        if (decoded.reply->fillFromJSONData(body, &readError))
+        if (decoded.reply->fillFromJSONData(std::move(body), &readError))
             return decoded;
         problem = readError.toString();
     }
@@ -231,9 +232,10 @@ public:
                                  : network()->post(request, device);
         device->setParent(m_reply);
         connect(m_reply, &QNetworkReply::requestSent, this, [this] { m_requestSent = true; });
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] { takeBody(); });
         connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
         connect(m_reply, &QNetworkReply::downloadProgress, this, [this] { m_idle.start(); });
-        connect(m_reply, &QNetworkReply::finished, this, [this] { finished(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { replyFinished(); });
         m_idle.start();
     }
 
@@ -253,9 +255,60 @@ public:
     }
 
 private:
+    // The body is moved out of the reply as it arrives, into one buffer sized by the announced
+    // length: the reply's own buffer never holds it all, and no copy of it is made at the end.
+    // A piece at a time, the rest after the events that wait: copying into fresh pages is slow
+    // enough that a large body taken at once would freeze the windows.
+    void takeBody()
+    {
+        if (!m_reply)
+            return;
+        const qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
+        if (available <= 0)
+            return;
+        if (m_reply->bytesAvailable() > available && !m_takeQueued) {
+            m_takeQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_takeQueued = false;
+                takeBody();
+                if (m_replyFinished && !m_takeQueued)
+                    finished();
+            });
+        }
+        if (m_bodyTooLarge || m_body.size() + available > JSONRecord::maximumBodySize()) {
+            // Read and dropped: the reply is undecodable, as the reader would find it.
+            m_bodyTooLarge = true;
+            m_body = QByteArray();
+            m_reply->skip(available);
+            return;
+        }
+        if (m_body.capacity() == 0) {
+            bool known = false;
+            const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if (known && announced > 0 && announced <= JSONRecord::maximumBodySize())
+                m_body.reserve(qsizetype(announced) + JSONRecord::paddingSize());
+        }
+        const qsizetype old = m_body.size();
+        m_body.resize(old + qsizetype(available));
+        const qint64 read = m_reply->read(m_body.data() + old, available);
+        m_body.resize(old + qsizetype(std::max<qint64>(read, 0)));
+    }
+
+    void replyFinished()
+    {
+        // The reply has its whole body; what is left of it is taken before the reply is read.
+        m_idle.stop();
+        m_replyFinished = true;
+        takeBody();
+        if (!m_takeQueued)
+            finished();
+    }
+
     void finished()
     {
         QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        if (!reply)
+            return;
         reply->deleteLater();
         m_idle.stop();
         if (m_done)
@@ -273,13 +326,21 @@ private:
         if (networkError != QNetworkReply::NoError)
             return failurePath(KRBasicHTTPManager::transportFailure(networkError, m_requestSent));
 
-        QByteArray body = reply->readAll();
+        QByteArray body = std::exchange(m_body, QByteArray());
         if (!isAcceptedContentType(reply->header(QNetworkRequest::ContentTypeHeader),
                                    m_manager->acceptableContentTypes())
-            && !body.isEmpty())
+            && (!body.isEmpty() || m_bodyTooLarge))
             return failurePath({{KRHTTPError::urlErrorDomain, -1016,
                                  QStringLiteral("The server answered with an unacceptable content type.")},
                                 -1});
+        if (m_bodyTooLarge) {
+            m_large = true;
+            DecodedReply decoded;
+            decoded.reply = emptyReply(m_replyClassName);
+            decoded.reply->ServiceCode = m_undecodableCode;
+            decoded.error = KRBasicHTTPManager::undecodableError(QStringLiteral("not JSON: the body is too large"));
+            return dispatchDecoded(std::move(decoded));
+        }
         successPath(std::move(body));
     }
 
@@ -287,7 +348,7 @@ private:
     {
         JSONRecord::reservePadding(body);
         if (body.size() <= KRBasicHTTPManager::largeBodySize) {
-            DecodedReply decoded = decodeReply(body, m_replyClassName, m_undecodableCode);
+            DecodedReply decoded = decodeReply(std::move(body), m_replyClassName, m_undecodableCode);
             return dispatchDecoded(std::move(decoded));
         }
         m_large = true;
@@ -297,9 +358,10 @@ private:
             if (!m_done)
                 dispatchDecoded(std::move(*watcher->result()));
         });
-        watcher->setFuture(QtConcurrent::run([body = std::move(body), name = m_replyClassName, code = m_undecodableCode] {
-            return std::make_shared<DecodedReply>(decodeReply(body, name, code));
-        }));
+        watcher->setFuture(
+            QtConcurrent::run([body = std::move(body), name = m_replyClassName, code = m_undecodableCode]() mutable {
+                return std::make_shared<DecodedReply>(decodeReply(std::exchange(body, QByteArray()), name, code));
+            }));
     }
 
     void dispatchDecoded(DecodedReply decoded)
@@ -353,6 +415,7 @@ private:
     KRCompletion<KRBasicHTTPResponseObject> m_completion;
     std::function<void(KRSettle)> m_settle;
     QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
     QTimer m_idle;
     KRHTTPExchangeLog m_log;
     qint32 m_undecodableCode = -1;
@@ -360,6 +423,10 @@ private:
     bool m_requestSent = false;
     bool m_done = false;
     bool m_large = false;
+    bool m_bodyTooLarge = false;
+    bool m_takeQueued = false;
+    bool m_replyFinished = false;
+    static constexpr qint64 bodyPieceSize = 256 * 1024;
 };
 
 PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &baseUrl)
