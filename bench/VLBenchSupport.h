@@ -117,7 +117,10 @@ private:
 class VLBenchSimulator
 {
 public:
-    explicit VLBenchSimulator(QString program) : m_program(std::move(program)) {}
+    explicit VLBenchSimulator(QString program, QStringList arguments = {})
+        : m_program(std::move(program)), m_arguments(std::move(arguments))
+    {
+    }
     ~VLBenchSimulator()
     {
         KRPassportSource::install(nullptr);
@@ -128,7 +131,7 @@ public:
     bool start()
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(m_program, {});
+        m_process.start(m_program, m_arguments);
         QString mainHost;
         QString webHost;
         if (!m_process.waitForStarted(10000))
@@ -147,6 +150,8 @@ public:
         VLConfiguration::current().webHost = webHost;
         return started;
     }
+
+    qint64 processId() const { return m_process.processId(); }
 
     bool signIn()
     {
@@ -178,6 +183,7 @@ public:
 
 private:
     QString m_program;
+    QStringList m_arguments;
     QProcess m_process;
     KRFixedPassportSource m_passport;
 };
@@ -206,6 +212,7 @@ public:
         clearRefs.close();
         m_baseKiB = vlBenchStatusKiB("VmRSS:");
     }
+    qint64 baseKiB() const { return m_baseKiB; }
     double peakGrowthBytes() const { return double(vlBenchStatusKiB("VmHWM:") - m_baseKiB) * 1024.0; }
 
 private:

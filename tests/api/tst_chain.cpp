@@ -168,7 +168,7 @@ private Q_SLOTS:
         });
         chain->start();
         QTRY_VERIFY(deliveredOn);
-        QCOMPARE(deliveredOn, qApp->thread());
+        QCOMPARE(deliveredOn, QCoreApplication::instance()->thread());
         QCOMPARE(value, 2796204);
     }
 };

@@ -123,7 +123,7 @@ struct Outcome
     {
         return [this](const TestEchoHTTPResponse &r, const KRError &e) {
             ++calls;
-            onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+            onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
             reply = r;
             error = e;
         };

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, translated);
         VLSimFixture fixture;
         fixture.signIn();
-        const QByteArray pdf("%PDF-1.4 \x01\x02\xff binary", 22);
+        const QByteArray pdf = QByteArrayLiteral("%PDF-1.4 \x01\x02\xff binary");
 
         const QString textId = upload(u"report.txt"_s, "Hello\r\n\r\nWorld");
         const QString pdfId = upload(u"scan.pdf"_s, pdf);
