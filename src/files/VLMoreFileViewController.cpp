@@ -370,8 +370,52 @@ void VLMoreFileViewController::tableViewNeedReloadDataByDeleteList(VLMoreFileTab
 }
 
 void VLMoreFileViewController::moreFileTableControllerDidSelectPFileAndFile(VLMoreFileTableController *,
-                                                                            const SearchPTask &, const TaskFile &)
+                                                                            const SearchPTask &project,
+                                                                            const TaskFile &task)
 {
+    QWidget *page = view();
+    QWidget *holder = page->parentWidget();
+    if (!holder)
+        return;
+    dropEditTaskPage();
+    m_editTaskController = VLEditTaskViewController::initWithPTask(project, task, this);
+    m_editTaskController->setDelegate(this);
+    QWidget *editView = m_editTaskController->view();
+    page->hide();
+    if (holder->layout()) {
+        holder->layout()->addWidget(editView);
+    } else {
+        editView->setParent(holder);
+        editView->setGeometry(holder->rect());
+    }
+    editView->show();
 }
 
-void VLMoreFileViewController::clearSubViewControllers() {}
+void VLMoreFileViewController::popVLEditTaskViewWith(VLEditTaskViewController *page)
+{
+    if (page != m_editTaskController)
+        return;
+    dropEditTaskPage();
+    // Shown again: the page reloads.
+    view()->show();
+}
+
+void VLMoreFileViewController::dropEditTaskPage()
+{
+    if (!m_editTaskController)
+        return;
+    if (m_editTaskController->isViewLoaded()) {
+        QWidget *editView = m_editTaskController->view();
+        editView->hide();
+        editView->setParent(nullptr);
+    }
+    m_editTaskController->setDelegate(nullptr);
+    m_editTaskController->deleteLater();
+    m_editTaskController = nullptr;
+}
+
+void VLMoreFileViewController::clearSubViewControllers()
+{
+    // The window switches pages next: this page's view stays hidden until it goes.
+    dropEditTaskPage();
+}

@@ -3,6 +3,7 @@
 #include "VLMoreFileTableController.h"
 
 #include "app/services/KREventReceiverProtocol.h"
+#include "editor/VLEditTaskViewController.h"
 #include "home/pager/VLSelectTabController.h"
 #include "home/shell/VLHomePageViewController.h"
 
@@ -30,7 +31,8 @@ class VLMoreFileViewController;
 class VLMoreFileViewController : public VLMoreFilePage,
                                  public VLSelectTabControllerDelegate,
                                  public VLMoreFileTableControllerDelegate,
-                                 public KREventReceiverProtocol
+                                 public KREventReceiverProtocol,
+                                 public VLEditTaskViewControllerDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLMoreFileViewController)
@@ -40,6 +42,8 @@ public:
 
     VLMoreFileTableController *tableController() const { return m_tableController; }
     VLSelectTabController *tabController() const { return m_tabController; }
+    // The task-editing page laid over this one; null when none is.
+    VLEditTaskViewController *editTaskController() const { return m_editTaskController; }
     qint64 pageSize() const { return m_pageSize; }
     qint64 currentPage() const { return m_currentPage; }
     qint64 recordCount() const { return m_recordCount; }
@@ -82,6 +86,8 @@ public:
     void tableViewNeedReloadDataByDeleteList(VLMoreFileTableController *table, bool emptiedPage) override;
     void moreFileTableControllerDidSelectPFileAndFile(VLMoreFileTableController *table, const SearchPTask &project,
                                                       const TaskFile &task) override;
+    // Task-editing page.
+    void popVLEditTaskViewWith(VLEditTaskViewController *page) override;
     // Mouse-down service.
     void mouseLeftButtonDownOutsideView(QWidget *view) override;
 
@@ -96,10 +102,12 @@ private:
     void languageSelectionDidChange(QComboBox *box, int index);
     void recoverAfterDelete(bool emptiedPage);
     void hideDatePicker();
+    void dropEditTaskPage();
 
     std::unique_ptr<Ui::VLMoreFileViewController> m_ui;
     QPointer<VLMoreFileTableController> m_tableController;
     QPointer<VLSelectTabController> m_tabController;
+    QPointer<VLEditTaskViewController> m_editTaskController;
     // The count the pager was built from; -1 before the first.
     qint64 m_pagerRecordCount = -1;
     qint64 m_pageSize = 10;

@@ -127,6 +127,10 @@ void VLMyFileViewController::viewDidLoad()
     m_historyRecordViewController->setDelegate(this);
     m_ui->leftLayout->addWidget(m_historyRecordViewController->view());
 
+    m_memoryStoreQueryViewController = new VLMemoryStoreQueryViewController(this);
+    m_memoryStoreQueryViewController->setDelegate(this);
+    m_ui->rightLayout->addWidget(m_memoryStoreQueryViewController->view());
+
     m_ui->myFileTextField->setText(localizedStringForKey(QStringLiteral("MyFile")));
     m_ui->filterTextField->setText(localizedStringForKey(QStringLiteral("SiftLabel")));
     m_ui->searchTextField->setPlaceholderText(localizedStringForKey(QStringLiteral("SearchOriginalText")));
@@ -425,8 +429,15 @@ void VLMyFileViewController::refleshProjectListWithController(VLHistoryRecordVie
 }
 
 void VLMyFileViewController::historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *,
-                                                                              const TaskFile &, const SearchPTask &)
+                                                                              const TaskFile &task, const SearchPTask &)
 {
+    if (m_memoryStoreQueryViewController)
+        m_memoryStoreQueryViewController->updateTaskFile(task);
+}
+
+void VLMyFileViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *)
+{
+    hideRightView();
 }
 
 void VLMyFileViewController::historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *)
@@ -573,6 +584,10 @@ void VLMyFileViewController::showRightView()
     hideLeftView();
     m_ui->rightCustomView->show();
     m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_right")));
+    if (m_memoryStoreQueryViewController) {
+        m_memoryStoreQueryViewController->keywordTextField()->setText(m_ui->searchTextField->text());
+        m_memoryStoreQueryViewController->onStartSeach();
+    }
     reloadTable();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/records/VLProjectRecords.h"
+#include "editor/VLMemoryStoreQueryViewController.h"
 #include "editor/VLSentencePage.h"
 #include "editor/VLTaskDetailTableViewController.h"
 #include "home/VLDownloadTaskWindowController.h"
@@ -34,7 +35,8 @@ class VLMyFileViewController;
 class VLMyFileViewController : public VLMyFilePage,
                                public VLHistoryRecordViewControllerDelegate,
                                public VLTaskDetailTableViewControllerDelegate,
-                               public VLSelectTabControllerDelegate
+                               public VLSelectTabControllerDelegate,
+                               public VLMemoryStoreQueryViewControllerDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLMyFileViewController)
@@ -48,6 +50,7 @@ public:
     VLHistoryRecordViewController *historyRecordViewController() const { return m_historyRecordViewController; }
     VLTaskDetailTableViewController *tableController() const { return m_tableController; }
     VLSelectTabController *tabController() const { return m_tabController; }
+    VLMemoryStoreQueryViewController *memoryStoreQueryViewController() const { return m_memoryStoreQueryViewController; }
     VLDownloadTaskWindowController *downloadTaskWindowController() const { return m_downloadTaskWindowController; }
     const QList<SearchPTask> &projectList() const { return m_projectList; }
     // The rows of the page shown; the table holds the same object.
@@ -92,6 +95,8 @@ public:
     // Pager.
     void getProjectWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
     void onSelectNewPageSizeWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
+    // Memory panel.
+    void memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *panel) override;
 
     void siftSearchButtonAction();
     void onDownloadTranslatedFileButtonAction();
@@ -134,6 +139,7 @@ private:
     // A sentence load waits for those saves, so that it shows the saved texts.
     bool m_loadWaitsForSaves = false;
     QPointer<VLSelectTabController> m_tabController;
+    QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
     QWidget *m_enptyView = nullptr;
     QLabel *m_emptyLabel = nullptr;

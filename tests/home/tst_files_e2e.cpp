@@ -15,6 +15,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "editor/VLEditTaskViewController.h"
 #include "editor/VLSentenceEditCellView.h"
 #include "editor/VLTextView.h"
 #include "files/VLMoreFileViewController.h"
@@ -191,6 +192,25 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     VLMoreFileTableController *table = more->tableController();
     QCOMPARE(table->projectArray().size(), 1);
     const QString projectId = *table->projectArray().first().Project->Id;
+
+    // Its first task opened for editing, and back: the page is shown again and reloads.
+    qobject_cast<VLProjectCellView *>(table->cellAt(0, 0))->cellAction();
+    QVERIFY(vlWaitUntil([&] { return qobject_cast<VLOperatCellView *>(table->cellAt(1, 5)); }));
+    const int searches = sim.count(u"api/Project"_s, u"SearchProjectByParas"_s);
+    const int sentencePages = sim.count(u"api/FileFragment"_s, u"GetFragmentBySearchVer2"_s);
+    qobject_cast<VLOperatCellView *>(table->cellAt(1, 5))->sButton()->click();
+    QVERIFY(vlWaitUntil([&] { return more->editTaskController() && more->editTaskController()->view()->isVisible(); }));
+    QVERIFY(!more->view()->isVisible());
+    QVERIFY(vlWaitUntil([&] {
+        return sim.count(u"api/FileFragment"_s, u"GetFragmentBySearchVer2"_s) == sentencePages + 1
+               && settled(sim, more->editTaskController()->view());
+    }));
+    more->editTaskController()->removeSelfButton()->click();
+    QVERIFY(vlWaitUntil([&] { return !more->editTaskController() && more->view()->isVisible(); }));
+    QVERIFY(vlWaitUntil([&] {
+        return sim.count(u"api/Project"_s, u"SearchProjectByParas"_s) == searches + 1 && settled(sim, more->view());
+    }));
+    QCOMPARE(table->projectArray().size(), 1);
 
     // 5. The project's archive into a folder of the user's.
     QTemporaryDir folder;

@@ -5,6 +5,7 @@
 
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "editor/VLEditTaskViewController.h"
 #include "files/VLMoreFileViewController.h"
 #include "home/VLTaskCellView.h"
 
@@ -523,6 +524,25 @@ private Q_SLOTS:
         page()->searchButton()->click();
         QVERIFY(loaded(2));
         QCOMPARE(table()->numberOfRowsInTableView(), 2);
+    }
+
+    void theEditingPageGoesBeforeAPageSwitch()
+    {
+        vlSeedNumberedProjects(*m_fixture, 1);
+        open();
+        projectCell(1)->titleLabel()->click();
+        QVERIFY(vlWaitUntil([&] { return operations(1) && operations(1)->isTaskCell(); }));
+        operations(1)->sButton()->click();
+        QVERIFY(vlWaitUntil([&] { return page()->editTaskController(); }));
+        QPointer<VLEditTaskViewController> editing = page()->editTaskController();
+        QVERIFY(editing->view()->isVisible());
+        QVERIFY(!page()->view()->isVisible());
+        QCOMPARE(editing->tFile().TaskInfo->TaskName, u"file 1.txt"_s);
+        // The home window asks before it shows another page.
+        page()->clearSubViewControllers();
+        QVERIFY(!page()->editTaskController());
+        QVERIFY(vlWaitUntil([&] { return !editing; }));
+        QVERIFY(!page()->view()->isVisible());
     }
 
     void manyTasksKeepEveryRowSixtyHigh()

@@ -5,6 +5,7 @@
 
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "editor/VLMemoryStoreQueryViewController.h"
 #include "editor/VLSentenceEditCellView.h"
 #include "editor/VLTextView.h"
 #include "files/VLMyFileViewController.h"
@@ -387,8 +388,10 @@ private Q_SLOTS:
         QVERIFY(!page()->downloadTaskWindowController());
 
         step(u"chooseA"_s);
+        page()->searchTextField()->setText(u"Alpha"_s);
         page()->ralatedSearchButton()->click();
         QVERIFY(page()->isRightViewShown());
+        QCOMPARE(page()->memoryStoreQueryViewController()->keywordTextField()->text(), u"Alpha"_s);
         QVERIFY(!page()->isLeftViewShown());
         page()->leftScalingButton()->click();
         QVERIFY(page()->isLeftViewShown());
@@ -396,7 +399,7 @@ private Q_SLOTS:
         page()->rightScalingButton()->click();
         QVERIFY(page()->isRightViewShown());
         QVERIFY(!page()->isLeftViewShown());
-        page()->rightScalingButton()->click();
+        page()->memoryStoreQueryViewController()->closeRelatedSearchButton()->click();
         QVERIFY(!page()->isRightViewShown());
         QVERIFY(!page()->isLeftViewShown());
         page()->leftScalingButton()->click();
