@@ -346,6 +346,8 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
             const int rows = int(std::min<qsizetype>(m_requestList.size(), maximumGrownRows - 1));
             setWindowHeight(bareWindowHeight + rows * rowHeight);
             reloadTable();
+            // Closed during the run: the refused rows come back into view.
+            showWindow();
         }
     } else {
         close();
