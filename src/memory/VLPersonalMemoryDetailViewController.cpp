@@ -10,6 +10,7 @@
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLStringUtils.h"
+#include "editor/VLMemoryStoreQueryTableCellView.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -34,26 +35,20 @@ QFont cellFont()
     return font;
 }
 
-// A pair text as the search gave it, shown with its marks taken out.
+// A pair text as the search gave it: its hits marked, grey, 14 points, wrapped anywhere.
 QWidget *makeTextCell(const QString &serverText)
 {
-    auto *label = new QLabel;
-    label->setObjectName(QStringLiteral("contentLabel"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFont(cellFont());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, textColor);
-    label->setPalette(palette);
-    label->setText(VLUtils::highlightedFormatStringWithString(serverText).text);
-    return label;
+    VLMemoryStoreQueryTableCellView *cell = VLMemoryStoreQueryTableCellView::nib();
+    cell->setServerText(serverText);
+    cell->contentLabel()->setTextColor(textColor);
+    cell->contentLabel()->setFont(cellFont());
+    return cell;
 }
 
 QString textOfCell(const QWidget *cell)
 {
-    if (const auto *label = qobject_cast<const QLabel *>(cell))
-        return label->text();
+    if (const auto *text = qobject_cast<const VLMemoryStoreQueryTableCellView *>(cell))
+        return text->contentLabel()->text();
     return QString();
 }
 

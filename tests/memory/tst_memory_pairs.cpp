@@ -4,6 +4,7 @@
 #include "VLScriptedModalHost.h"
 
 #include "api/managers/VLMemoryHTTPManager.h"
+#include "editor/VLMemoryStoreQueryTableCellView.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
 #include "memory/VLMemoryDetailEditWindowController.h"
 #include "memory/VLPersonalMemoryDetailViewController.h"
@@ -197,6 +198,9 @@ private Q_SLOTS:
         QCOMPARE(rows->sectionSize(2), 44);
         QCOMPARE(m_page->cellText(2, 0), u"a marked word"_s);
         QCOMPARE(m_page->cellText(2, 1), u"ein markiertes Wort"_s);
+        auto *marked = qobject_cast<VLMemoryStoreQueryTableCellView *>(m_page->cellAt(2, 0));
+        QVERIFY(marked);
+        QCOMPARE(marked->contentLabel()->highlightedText().hits, (QList<VLUtils::VLHighlightedText::Range>{{2, 6}}));
         QCOMPARE(VLPersonalMemoryDetailViewController::columnHeightWithText(QString(), 100), 0.0);
 
         // Wider columns wrap the long text into fewer lines.
