@@ -8,6 +8,7 @@
 #include "files/VLMoreFileViewController.h"
 #include "files/VLMyFileViewController.h"
 #include "home/shell/VLHomeWindowController.h"
+#include "memory/VLPersonalMemoryDetailViewController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 #include "settings/VLSettingViewController.h"
 #include "translation/widget/VLMainWindowController.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     VLMyFilePageSlot::registerFactory([] { return std::make_unique<VLMyFileViewController>(); });
     VLMoreFilePageSlot::registerFactory([] { return std::make_unique<VLMoreFileViewController>(); });
     VLPersonalMemoryViewController::registerPersonalMemoryPage();
+    VLPersonalMemoryDetailViewController::registerPersonalMemoryDetailPage();
     // The home window's settings page types show the settings container.
     VLSettingViewController::registerSettingPage();
     // The memory panel's dictionary sites, from a plugin loaded at their first showing.

@@ -571,8 +571,8 @@ VLSimReply deleteCorporaByIds(const VLSimRequest &request, VLSimStore &store)
     VLSimFields fields(request);
     const std::optional<QStringList> ids = fields.texts(u"Ids"_s, VLSimFields::NonEmpty);
     const std::optional<QStringList> memoryIds = fields.texts(u"MemoryIds"_s, VLSimFields::NonEmpty);
-    fields.text(u"SrcLangCode"_s, VLSimFields::Optional);
-    fields.text(u"TgtLangCode"_s, VLSimFields::Optional);
+    const std::optional<QString> src = fields.text(u"SrcLangCode"_s, VLSimFields::Optional);
+    const std::optional<QString> tgt = fields.text(u"TgtLangCode"_s, VLSimFields::Optional);
     if (!fields.ok())
         return fields.error();
     for (const QString &id : *memoryIds) {
@@ -584,9 +584,14 @@ VLSimReply deleteCorporaByIds(const VLSimRequest &request, VLSimStore &store)
         if (!corpus || !memoryIds->contains(corpus->MemoryId))
             return VLSimReply::fail(VLSimCode::UnknownPair, u"The sentence pair does not exist."_s);
     }
+    // Pairs are kept per language pair: one filed under another pair than the request names
+    // is not found there and stays, and the answer is still a success, as the service gives it.
+    const auto named = [&](const VLSimCorpus &c) {
+        return (!src || c.languages.SrcLangCode == *src) && (!tgt || c.languages.TgtLangCode == *tgt);
+    };
     auto &corpora = store.memories.corpora;
     corpora.erase(std::remove_if(corpora.begin(), corpora.end(),
-                                 [&](const VLSimCorpus &c) { return ids->contains(c.Id); }),
+                                 [&](const VLSimCorpus &c) { return ids->contains(c.Id) && named(c); }),
                   corpora.end());
     return VLSimReply::ok();
 }

@@ -1,0 +1,382 @@
+#include "VLAddCorpusOneByOneWindowController.h"
+
+#include "ui_VLAddCorpusOneByOneWindowController.h"
+
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLImageUtils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+
+VLAddCorpusOneByOneWindowController::VLAddCorpusOneByOneWindowController(const VLTBMemoryLang &memoryLang,
+                                                                         QObject *parent)
+    : VLBasicWindowController(parent), m_memoryLang(memoryLang)
+{}
+
+VLAddCorpusOneByOneWindowController::~VLAddCorpusOneByOneWindowController() = default;
+
+void VLAddCorpusOneByOneWindowController::setDelegate(VLAddCorpusOneByOneWindowControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+VLAddCorpusOneByOneWindowControllerDelegate *VLAddCorpusOneByOneWindowController::delegate() const
+{
+    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+        return nullptr;
+    return m_delegate;
+}
+
+QTableView *VLAddCorpusOneByOneWindowController::tableView() const
+{
+    return m_ui ? m_ui->tableView : nullptr;
+}
+QPushButton *VLAddCorpusOneByOneWindowController::confirmButton() const
+{
+    return m_ui ? m_ui->confirmButton : nullptr;
+}
+QPushButton *VLAddCorpusOneByOneWindowController::cancelButton() const
+{
+    return m_ui ? m_ui->cancelButton : nullptr;
+}
+
+VLAddCorpusOneByOneTableCellView *VLAddCorpusOneByOneWindowController::cellAt(int row) const
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    return qobject_cast<VLAddCorpusOneByOneTableCellView *>(m_ui->tableView->indexWidget(m_model->index(row, 0)));
+}
+
+int VLAddCorpusOneByOneWindowController::rowForView(const QWidget *cell) const
+{
+    if (!m_model || !cell)
+        return -1;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_ui->tableView->indexWidget(m_model->index(row, 0)) == cell)
+            return row < m_requestList.size() ? row : -1;
+    }
+    return -1;
+}
+
+VLMemorySaveCorporaHTTPRequest VLAddCorpusOneByOneWindowController::createRequest() const
+{
+    VLESCorpus pair;
+    pair.Id = QString();
+    if (const std::optional<VLUserInfo> user = mainDataModel()->currentUser()) {
+        pair.Account = user->Account;
+        pair.CompanyKey = user->Companykey;
+    }
+    pair.MemoryId = m_memoryLang.Memory.value_or(VLTBMemory()).Id;
+    pair.SrcText = QString();
+    pair.TgtText = QString();
+    pair.IsActive = true;
+    VLMemorySaveCorporaHTTPRequest request;
+    request.MemoryCopus = QList<VLESCorpus>{pair};
+    if (const std::optional<VLLanguage> source = mainDataModel()->getLanguageWithNo(1))
+        request.SrcLangCode = source->Code;
+    if (const std::optional<VLLanguage> target = mainDataModel()->getLanguageWithNo(2))
+        request.TgtLangCode = target->Code;
+    return request;
+}
+
+VLESCorpus *VLAddCorpusOneByOneWindowController::pairOfRow(int row)
+{
+    if (row < 0 || row >= m_requestList.size())
+        return nullptr;
+    std::optional<QList<VLESCorpus>> &pairs = m_requestList[row].MemoryCopus;
+    if (!pairs || pairs->isEmpty())
+        return nullptr;
+    return &pairs->first();
+}
+
+void VLAddCorpusOneByOneWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLAddCorpusOneByOneWindowController>();
+    m_ui->setupUi(shown);
+    m_requestList = {createRequest()};
+    m_model = new QStandardItemModel(0, 1, this);
+    QTableView *table = m_ui->tableView;
+    table->setModel(m_model);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(VLAddCorpusOneByOneTableCellView::cellHeight());
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Base, shown->palette().color(QPalette::Window));
+    table->setPalette(palette);
+    shown->setWindowTitle(localizedStringForKey(QStringLiteral("ImportCSentence")));
+    m_ui->confirmButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
+    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
+    VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
+    VLButtonStyle::setBlueBackgroundColor(m_ui->cancelButton);
+    connect(m_ui->confirmButton, &QPushButton::clicked, this,
+            [this] { VLModalHost::runLater(this, [this] { onConfirmButtonAction(); }); });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this,
+            &VLAddCorpusOneByOneWindowController::onCancelButtonAction);
+    shown->resize(shown->width(), bareWindowHeight + rowHeight);
+    shown->installEventFilter(this);
+    reloadTable();
+}
+
+void VLAddCorpusOneByOneWindowController::reloadTable()
+{
+    if (!m_model)
+        return;
+    m_model->removeRows(0, m_model->rowCount());
+    m_model->setRowCount(int(m_requestList.size()));
+    const QList<VLLanguage> languages = mainDataModel()->languageList();
+    const auto positionOf = [&](const std::optional<QString> &code) -> qint64 {
+        if (!code)
+            return -1;
+        for (qsizetype i = 0; i < languages.size(); ++i) {
+            if (languages.at(i).Code == code)
+                return i;
+        }
+        return -1;
+    };
+    for (int row = 0; row < m_requestList.size(); ++row) {
+        auto *cell = VLAddCorpusOneByOneTableCellView::cellNib();
+        const VLMemorySaveCorporaHTTPRequest &request = m_requestList.at(row);
+        const VLESCorpus pair =
+            request.MemoryCopus && !request.MemoryCopus->isEmpty() ? request.MemoryCopus->first() : VLESCorpus();
+        cell->srcContentTextField()->setText(pair.SrcText.value_or(QString()));
+        cell->tgtContentTextField()->setText(pair.TgtText.value_or(QString()));
+        cell->showLanguages(positionOf(request.SrcLangCode), positionOf(request.TgtLangCode));
+        cell->controlButton()->setIcon(VLUtils::imageNamed(
+            needCreateOperationForRow(row) ? QStringLiteral("popup_add") : QStringLiteral("popup_delete")));
+        cell->setDelegate(this);
+        m_ui->tableView->setIndexWidget(m_model->index(row, 0), cell);
+    }
+}
+
+void VLAddCorpusOneByOneWindowController::endEditing()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && m_ui && window()->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void VLAddCorpusOneByOneWindowController::setWindowHeight(int height)
+{
+    QWidget *shown = window();
+    shown->resize(shown->width(), height);
+    shown->update();
+}
+
+void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellViewDidTapControlButton(
+    VLAddCorpusOneByOneTableCellView *cell)
+{
+    if (m_saving)
+        return;
+    endEditing();
+    const int row = rowForView(cell);
+    if (row < 0)
+        return;
+    const int height = window()->height();
+    if (needCreateOperationForRow(row)) {
+        m_requestList.append(createRequest());
+        const int grown = height + rowHeight;
+        if (grown < bareWindowHeight + maximumGrownRows * rowHeight)
+            setWindowHeight(grown);
+    } else {
+        m_requestList.removeAt(row);
+        if (m_requestList.size() <= 2) {
+            const int shrunk = height - rowHeight;
+            if (shrunk > bareWindowHeight)
+                setWindowHeight(shrunk);
+        }
+    }
+    // The cell that asked goes with the reload, after its click has returned.
+    reloadTable();
+    m_ui->tableView->scrollToBottom();
+}
+
+void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellDidSelectSrcLanguageAtIndex(
+    VLAddCorpusOneByOneTableCellView *cell, qint64 index)
+{
+    const int row = rowForView(cell);
+    const QList<VLLanguage> languages = mainDataModel()->languageList();
+    if (row < 0 || index < 0 || index >= languages.size())
+        return;
+    m_requestList[row].SrcLangCode = languages.at(index).Code;
+}
+
+void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellViewDidSelectTgtLanguageAtIndex(
+    VLAddCorpusOneByOneTableCellView *cell, qint64 index)
+{
+    const int row = rowForView(cell);
+    const QList<VLLanguage> languages = mainDataModel()->languageList();
+    if (row < 0 || index < 0 || index >= languages.size())
+        return;
+    m_requestList[row].TgtLangCode = languages.at(index).Code;
+}
+
+void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellDidChangeSrcContentWithText(
+    VLAddCorpusOneByOneTableCellView *cell, const QString &text)
+{
+    if (VLESCorpus *pair = pairOfRow(rowForView(cell)))
+        pair->SrcText = text;
+}
+
+void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellViewDidChangeTgtContentWithText(
+    VLAddCorpusOneByOneTableCellView *cell, const QString &text)
+{
+    if (VLESCorpus *pair = pairOfRow(rowForView(cell)))
+        pair->TgtText = text;
+}
+
+void VLAddCorpusOneByOneWindowController::onCancelButtonAction()
+{
+    if (m_ui)
+        endEditing();
+    close();
+}
+
+void VLAddCorpusOneByOneWindowController::onConfirmButtonAction()
+{
+    window();
+    if (m_saving)
+        return;
+    endEditing();
+    for (qsizetype row = 0; row < m_requestList.size(); ++row) {
+        const VLESCorpus *pair = pairOfRow(int(row));
+        // A blank is text: only an empty side is refused.
+        if (!pair || pair->SrcText.value_or(QString()).isEmpty() || pair->TgtText.value_or(QString()).isEmpty()) {
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("NoEmptyProject")),
+                                       QStringLiteral("NoEmptyProject"));
+            return;
+        }
+    }
+    m_numberOfRequestDone = 0;
+    m_numberOfOperationDone = 0;
+    m_saved = QList<bool>(m_requestList.size(), false);
+    m_saving = true;
+    ProgressOverlay::showWaitingHUDFromView(window());
+    sendRequest();
+}
+
+void VLAddCorpusOneByOneWindowController::sendRequest()
+{
+    if (!m_saving)
+        return;
+    if (m_numberOfRequestDone >= m_requestList.size()) {
+        saveRunDidEnd();
+        return;
+    }
+    QPointer<VLAddCorpusOneByOneWindowController> self(this);
+    KRRequestContext context;
+    context.settle = [self](KRSettle settle) {
+        // Passport expired, maintenance or logout: the run ends here and the rows stay.
+        if (settle != KRSettle::Completed && self)
+            self->saveRunDidStop();
+    };
+    const qint64 row = m_numberOfRequestDone;
+    VLMemoryHTTPManager().saveCorporaWithRequest(
+        m_requestList.at(row),
+        [self, row](const VLMemorySaveCorporaHTTPResponse &reply, const KRError &) {
+            if (!self || !self->m_saving)
+                return;
+            ++self->m_numberOfRequestDone;
+            if (reply.isSaved()) {
+                ++self->m_numberOfOperationDone;
+                self->m_saved[row] = true;
+            }
+            self->sendRequest();
+        },
+        std::move(context));
+}
+
+void VLAddCorpusOneByOneWindowController::saveRunDidStop()
+{
+    m_saving = false;
+    ProgressOverlay::dismissFromView(window());
+    deleteIfReleased();
+}
+
+void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
+{
+    m_saving = false;
+    ProgressOverlay::dismissFromView(window());
+    const qint64 all = m_requestList.size();
+    const qint64 saved = m_numberOfOperationDone;
+    QString message;
+    if (saved == all) {
+        message = localizedStringForKey(QStringLiteral("CompareAddSuccess"));
+    } else {
+        message = QStringLiteral("%1%2%3%4%5%6")
+                      .arg(localizedStringForKey(QStringLiteral("ApplyCompare-1")))
+                      .arg(all)
+                      .arg(localizedStringForKey(QStringLiteral("ApplyCompare-2")),
+                           localizedStringForKey(QStringLiteral("ApplyCompare-3")))
+                      .arg(saved)
+                      .arg(localizedStringForKey(QStringLiteral("ApplyCompare-4")));
+    }
+    QPointer<VLAddCorpusOneByOneWindowController> self(this);
+    VLAlert::showAlertWithTips(message,
+                               saved == all ? QStringLiteral("CompareAddSuccess") : QStringLiteral("ApplyCompare"));
+    if (!self)
+        return;
+    if (saved < all) {
+        // The refused rows stay with their texts for another try; the saved ones go.
+        QList<VLMemorySaveCorporaHTTPRequest> refused;
+        for (qsizetype row = 0; row < m_requestList.size(); ++row) {
+            if (!m_saved.value(row))
+                refused.append(m_requestList.at(row));
+        }
+        m_requestList = refused;
+        if (m_ui) {
+            const int rows = int(std::min<qsizetype>(m_requestList.size(), maximumGrownRows - 1));
+            setWindowHeight(bareWindowHeight + rows * rowHeight);
+            reloadTable();
+            // Closed during the run: the refused rows come back into view.
+            showWindow();
+        }
+    } else {
+        close();
+    }
+    if (saved > 0) {
+        if (VLAddCorpusOneByOneWindowControllerDelegate *host = delegate())
+            host->addCorpusOneByOneWindowControllerOperationDone(this);
+    }
+    if (self)
+        deleteIfReleased();
+}
+
+void VLAddCorpusOneByOneWindowController::releaseWhenSaved()
+{
+    m_releaseWhenSaved = true;
+    deleteIfReleased();
+}
+
+void VLAddCorpusOneByOneWindowController::deleteIfReleased()
+{
+    // Rows still shown stay until their window closes.
+    QWidget *shown = isWindowLoaded() ? window() : nullptr;
+    if (m_releaseWhenSaved && !m_saving && (!shown || !shown->isVisible()))
+        deleteLater();
+}
+
+bool VLAddCorpusOneByOneWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && isWindowLoaded() && watched == window())
+        VLModalHost::runLater(this, [this] { deleteIfReleased(); });
+    return VLBasicWindowController::eventFilter(watched, event);
+}

@@ -1,0 +1,101 @@
+#include "VLDeleteMemoryWindowController.h"
+
+#include "ui_VLDeleteMemoryWindowController.h"
+
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+
+VLDeleteMemoryWindowController::VLDeleteMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
+    : VLBasicWindowController(parent), m_memory(memory)
+{}
+
+VLDeleteMemoryWindowController::~VLDeleteMemoryWindowController() = default;
+
+void VLDeleteMemoryWindowController::setDelegate(VLDeleteMemoryWindowControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+VLDeleteMemoryWindowControllerDelegate *VLDeleteMemoryWindowController::delegate() const
+{
+    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+        return nullptr;
+    return m_delegate;
+}
+
+QLabel *VLDeleteMemoryWindowController::titleLabel() const
+{
+    return m_ui ? m_ui->titleLabel : nullptr;
+}
+QPushButton *VLDeleteMemoryWindowController::confirmButton() const
+{
+    return m_ui ? m_ui->confirmButton : nullptr;
+}
+QPushButton *VLDeleteMemoryWindowController::cancelButton() const
+{
+    return m_ui ? m_ui->cancelButton : nullptr;
+}
+
+void VLDeleteMemoryWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLDeleteMemoryWindowController>();
+    m_ui->setupUi(shown);
+    m_ui->titleLabel->setTextFormat(Qt::PlainText);
+    m_ui->titleLabel->setText(
+        QStringLiteral("%1%2 ?").arg(localizedStringForKey(QStringLiteral("ConfirmDelect")),
+                                     m_memory.Memory.value_or(VLTBMemory()).MeName.value_or(QString())));
+    shown->setWindowTitle(localizedStringForKey(QStringLiteral("DelectTips")));
+    m_ui->confirmButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
+    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
+    VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
+    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
+    connect(m_ui->confirmButton, &QPushButton::clicked, this,
+            [this] { VLModalHost::runLater(this, [this] { onConfirmButtonAction(); }); });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLDeleteMemoryWindowController::onCancelButtonAction);
+}
+
+void VLDeleteMemoryWindowController::onCancelButtonAction()
+{
+    close();
+}
+
+void VLDeleteMemoryWindowController::onConfirmButtonAction()
+{
+    window();
+    if (m_sending)
+        return;
+    m_sending = true;
+    VLMemoryRemoveDocsHTTPRequest request;
+    request.MemoryIds = m_memory.Memory.value_or(VLTBMemory()).Id;
+    QPointer<VLDeleteMemoryWindowController> self(this);
+    KRRequestContext context;
+    context.settle = [self](KRSettle settle) {
+        if (settle != KRSettle::Completed && self)
+            self->m_sending = false;
+    };
+    VLMemoryHTTPManager().RemoveDocsWithRequest(
+        request,
+        [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            if (!reply.isSuccess()) {
+                const QString text = reply.ErrorResult.value_or(QString());
+                if (text.isEmpty())
+                    return VLAlert::showAlertWithHttpResponse(reply);
+                return VLAlert::showAlertWithTips(text);
+            }
+            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
+                                       QStringLiteral("DelectMemorySuccess"));
+            if (!self)
+                return;
+            self->close();
+            if (VLDeleteMemoryWindowControllerDelegate *host = self->delegate())
+                host->deleteMemoryWindowControllerDeleteDone(self);
+        },
+        std::move(context));
+}

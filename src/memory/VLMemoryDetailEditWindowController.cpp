@@ -1,0 +1,141 @@
+#include "VLMemoryDetailEditWindowController.h"
+
+#include "ui_VLMemoryDetailEditWindowController.h"
+
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLStringUtils.h"
+
+VLMemoryDetailEditWindowController::VLMemoryDetailEditWindowController(QObject *parent)
+    : VLBasicWindowController(parent)
+{}
+
+VLMemoryDetailEditWindowController::~VLMemoryDetailEditWindowController() = default;
+
+void VLMemoryDetailEditWindowController::setDelegate(VLMemoryDetailEditWindowControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+VLMemoryDetailEditWindowControllerDelegate *VLMemoryDetailEditWindowController::delegate() const
+{
+    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+        return nullptr;
+    return m_delegate;
+}
+
+QPlainTextEdit *VLMemoryDetailEditWindowController::srcTextView() const
+{
+    return m_ui ? m_ui->srcTextView : nullptr;
+}
+QPlainTextEdit *VLMemoryDetailEditWindowController::tgtTextView() const
+{
+    return m_ui ? m_ui->tgtTextView : nullptr;
+}
+QPushButton *VLMemoryDetailEditWindowController::comfirnButton() const
+{
+    return m_ui ? m_ui->comfirnButton : nullptr;
+}
+QPushButton *VLMemoryDetailEditWindowController::cancelButton() const
+{
+    return m_ui ? m_ui->cancelButton : nullptr;
+}
+QLabel *VLMemoryDetailEditWindowController::srcLanguageLabel() const
+{
+    return m_ui ? m_ui->srcLanguageLabel : nullptr;
+}
+QLabel *VLMemoryDetailEditWindowController::tgtLanguageLabel() const
+{
+    return m_ui ? m_ui->tgtLanguageLabel : nullptr;
+}
+
+void VLMemoryDetailEditWindowController::windowDidLoad()
+{
+    QWidget *shown = window();
+    m_ui = std::make_unique<Ui::VLMemoryDetailEditWindowController>();
+    m_ui->setupUi(shown);
+    // The search marks its hits; they are no part of the pair.
+    m_ui->srcTextView->setPlainText(
+        VLUtils::highlightedFormatStringWithString(m_corpus.SrcText.value_or(QString())).text);
+    m_ui->tgtTextView->setPlainText(
+        VLUtils::highlightedFormatStringWithString(m_corpus.TgtText.value_or(QString())).text);
+    for (QLabel *label :
+         {m_ui->srcLanguageLabel, m_ui->tgtLanguageLabel, m_ui->srcLanguageTitle, m_ui->tgtLanguageTitle})
+        label->setTextFormat(Qt::PlainText);
+    m_ui->srcLanguageLabel->setText(m_srcLanguage.localName());
+    m_ui->tgtLanguageLabel->setText(m_tgtLanguage.localName());
+    shown->setWindowTitle(localizedStringForKey(QStringLiteral("EditSentence")));
+    m_ui->srcLanguageTitle->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
+    m_ui->tgtLanguageTitle->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
+    m_ui->comfirnButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
+    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
+    VLButtonStyle::setBlueBackgroundColor(m_ui->comfirnButton);
+    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
+    connect(m_ui->comfirnButton, &QPushButton::clicked, this,
+            [this] { VLModalHost::runLater(this, [this] { confirmButtonAction(); }); });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLMemoryDetailEditWindowController::cancelButtonAction);
+}
+
+void VLMemoryDetailEditWindowController::confirmButtonAction()
+{
+    onSaveCorpora();
+}
+
+void VLMemoryDetailEditWindowController::cancelButtonAction()
+{
+    close();
+}
+
+void VLMemoryDetailEditWindowController::onSaveCorpora()
+{
+    window();
+    if (m_sending)
+        return;
+    VLESCorpus pair;
+    pair.Id = m_corpus.Id;
+    if (const std::optional<VLUserInfo> user = mainDataModel()->currentUser()) {
+        pair.Account = user->Account;
+        pair.CompanyKey = user->Companykey;
+    }
+    pair.MemoryId = m_corpus.MemoryId;
+    // Empty texts go as typed: the server decides.
+    pair.SrcText = m_ui->srcTextView->toPlainText();
+    pair.TgtText = m_ui->tgtTextView->toPlainText();
+    pair.Domain = m_corpus.Domain;
+    pair.IsActive = true;
+    VLMemorySaveCorporaHTTPRequest request;
+    request.SrcLangCode = m_srcLanguage.Code;
+    request.TgtLangCode = m_tgtLanguage.Code;
+    request.MemoryCopus = QList<VLESCorpus>{pair};
+
+    m_sending = true;
+    QPointer<VLMemoryDetailEditWindowController> self(this);
+    ProgressOverlay::showWaitingHUDFromView(window());
+    KRRequestContext context;
+    context.settle = [self](KRSettle settle) {
+        if (settle == KRSettle::Completed || !self)
+            return;
+        self->m_sending = false;
+        ProgressOverlay::dismissFromView(self->window());
+    };
+    VLMemoryHTTPManager().saveCorporaWithRequest(
+        request,
+        [self](const VLMemorySaveCorporaHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            ProgressOverlay::dismissFromView(self->window());
+            // The window stays with the user's texts.
+            if (!reply.isSuccess())
+                return VLAlert::showAlertWithHttpResponse(reply);
+            self->close();
+            if (VLMemoryDetailEditWindowControllerDelegate *host = self->delegate())
+                host->onMemoryDetailViewNeedReloadWith(self);
+        },
+        std::move(context));
+}

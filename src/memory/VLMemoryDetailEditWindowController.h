@@ -1,0 +1,71 @@
+#pragma once
+
+#include "api/records/VLMemoryRecords.h"
+#include "api/records/VLReferenceRecords.h"
+#include "app/ui/VLBasicWindowController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class VLMemoryDetailEditWindowController;
+
+namespace Ui {
+class VLMemoryDetailEditWindowController;
+}
+
+class VLMemoryDetailEditWindowControllerDelegate
+{
+public:
+    virtual ~VLMemoryDetailEditWindowControllerDelegate() = default;
+    // The pair was saved.
+    virtual void onMemoryDetailViewNeedReloadWith(VLMemoryDetailEditWindowController *controller) = 0;
+};
+
+// Edits the two texts of one sentence pair and saves it under the languages it was shown in.
+// The texts are shown and saved without the search's hit marks.
+class VLMemoryDetailEditWindowController : public VLBasicWindowController
+{
+    Q_OBJECT
+    VL_LOCALIZED(VLMemoryDetailEditWindowController)
+public:
+    explicit VLMemoryDetailEditWindowController(QObject *parent = nullptr);
+    ~VLMemoryDetailEditWindowController() override;
+
+    // Before the window loads.
+    void setCorpus(const VLESCorpus &corpus) { m_corpus = corpus; }
+    void setSrcLanguage(const VLLanguage &language) { m_srcLanguage = language; }
+    void setTgtLanguage(const VLLanguage &language) { m_tgtLanguage = language; }
+    const VLESCorpus &corpus() const { return m_corpus; }
+    const VLLanguage &srcLanguage() const { return m_srcLanguage; }
+    const VLLanguage &tgtLanguage() const { return m_tgtLanguage; }
+    void setDelegate(VLMemoryDetailEditWindowControllerDelegate *delegate);
+
+    QPlainTextEdit *srcTextView() const;
+    QPlainTextEdit *tgtTextView() const;
+    QPushButton *comfirnButton() const;
+    QPushButton *cancelButton() const;
+    QLabel *srcLanguageLabel() const;
+    QLabel *tgtLanguageLabel() const;
+
+    void confirmButtonAction();
+    void cancelButtonAction();
+    void onSaveCorpora();
+
+protected:
+    void windowDidLoad() override;
+
+private:
+    VLMemoryDetailEditWindowControllerDelegate *delegate() const;
+
+    std::unique_ptr<Ui::VLMemoryDetailEditWindowController> m_ui;
+    VLESCorpus m_corpus;
+    VLLanguage m_srcLanguage;
+    VLLanguage m_tgtLanguage;
+    VLMemoryDetailEditWindowControllerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_sending = false;
+};

@@ -1,0 +1,588 @@
+#include "VLPersonalMemoryDetailViewController.h"
+
+#include "ui_VLPersonalMemoryDetailViewController.h"
+
+#include "api/managers/VLMemoryHTTPManager.h"
+#include "app/services/VLWebSiteService.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
+#include "app/util/VLStringUtils.h"
+#include "editor/VLMemoryStoreQueryTableCellView.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QColor textColor = QColor::fromRgbF(0.573f, 0.573f, 0.573f, 1.0f);
+const QColor evenRowColor = QColor::fromRgbF(0.976f, 0.976f, 0.976f, 1.0f);
+
+QFont cellFont()
+{
+    QFont font;
+    font.setPointSizeF(VLPersonalMemoryDetailViewController::textPointSize);
+    return font;
+}
+
+// A pair text as the search gave it: its hits marked, grey, 14 points, wrapped anywhere.
+QWidget *makeTextCell(const QString &serverText)
+{
+    VLMemoryStoreQueryTableCellView *cell = VLMemoryStoreQueryTableCellView::nib();
+    cell->setServerText(serverText);
+    cell->contentLabel()->setTextColor(textColor);
+    cell->contentLabel()->setFont(cellFont());
+    return cell;
+}
+
+QString textOfCell(const QWidget *cell)
+{
+    if (const auto *text = qobject_cast<const VLMemoryStoreQueryTableCellView *>(cell))
+        return text->contentLabel()->text();
+    return QString();
+}
+
+} // namespace
+
+const QStringList &VLPersonalMemoryDetailViewController::columnIdentifierList()
+{
+    static const QStringList identifiers{QStringLiteral("kColumnIdentifierSourceLanguage"),
+                                         QStringLiteral("kColumnIdentifierTargetLanguage"),
+                                         QStringLiteral("kColumnIdentifierOperations")};
+    return identifiers;
+}
+
+VLPersonalMemoryDetailViewController::VLPersonalMemoryDetailViewController(const VLTBMemoryLang &memoryLang,
+                                                                           QObject *parent)
+    : VLPersonalMemoryDetailPage(parent), m_memoryLang(memoryLang)
+{}
+
+VLPersonalMemoryDetailViewController::~VLPersonalMemoryDetailViewController()
+{
+    // A save run goes on without the page and ends its window itself.
+    if (m_addCorpusOneByOneWindowController && m_addCorpusOneByOneWindowController->isSaving())
+        m_addCorpusOneByOneWindowController.release()->releaseWhenSaved();
+}
+
+void VLPersonalMemoryDetailViewController::registerPersonalMemoryDetailPage()
+{
+    VLPersonalMemoryDetailPageSlot::registerFactory(
+        [] { return std::make_unique<VLPersonalMemoryDetailViewController>(); });
+}
+
+QTableView *VLPersonalMemoryDetailViewController::tableView() const
+{
+    return m_ui ? m_ui->tableView : nullptr;
+}
+QLabel *VLPersonalMemoryDetailViewController::titleLabel() const
+{
+    return m_ui ? m_ui->titleLabel : nullptr;
+}
+QLineEdit *VLPersonalMemoryDetailViewController::keywordTextField() const
+{
+    return m_ui ? m_ui->keywordTextField : nullptr;
+}
+QComboBox *VLPersonalMemoryDetailViewController::sourceLanguageComboBox() const
+{
+    return m_ui ? m_ui->sourceLanguageComboBox : nullptr;
+}
+QComboBox *VLPersonalMemoryDetailViewController::targetLanguageComboBox() const
+{
+    return m_ui ? m_ui->targetLanguageComboBox : nullptr;
+}
+QPushButton *VLPersonalMemoryDetailViewController::searchButton() const
+{
+    return m_ui ? m_ui->searchButton : nullptr;
+}
+QPushButton *VLPersonalMemoryDetailViewController::lookOverSampleButton() const
+{
+    return m_ui ? m_ui->lookOverSampleButton : nullptr;
+}
+QPushButton *VLPersonalMemoryDetailViewController::importCFileButton() const
+{
+    return m_ui ? m_ui->importCFileButton : nullptr;
+}
+QPushButton *VLPersonalMemoryDetailViewController::importCSentenceButton() const
+{
+    return m_ui ? m_ui->importCSentenceButton : nullptr;
+}
+
+QList<VLESCorpus> VLPersonalMemoryDetailViewController::corpusList() const
+{
+    return m_lastResponse ? m_lastResponse->CorpusList.value_or(QList<VLESCorpus>()) : QList<VLESCorpus>();
+}
+
+void VLPersonalMemoryDetailViewController::viewDidLoad()
+{
+    QWidget *page = view();
+    m_ui = std::make_unique<Ui::VLPersonalMemoryDetailViewController>();
+    m_ui->setupUi(page);
+    m_pageSize = 10;
+    page->setAutoFillBackground(true);
+    page->setBackgroundRole(QPalette::Window);
+
+    // "EditState" names a column the table does not have.
+    const QHash<QString, QString> titleKeys{{QStringLiteral("kColumnIdentifierSourceLanguage"),
+                                             QStringLiteral("TableSrcLanguage")},
+                                            {QStringLiteral("kColumnIdentifierTargetLanguage"),
+                                             QStringLiteral("TableTgtLanguage")},
+                                            {QStringLiteral("kColumnIdentifierEditingStatus"),
+                                             QStringLiteral("EditState")},
+                                            {QStringLiteral("kColumnIdentifierOperations"), QStringLiteral("Action")}};
+    m_model = new QStandardItemModel(0, int(columnIdentifierList().size()), this);
+    for (int column = 0; column < columnIdentifierList().size(); ++column) {
+        const QString identifier = columnIdentifierList().at(column);
+        auto *header = new QStandardItem(localizedStringForKey(titleKeys.value(identifier)));
+        header->setData(identifier, Qt::UserRole);
+        m_model->setHorizontalHeaderItem(column, header);
+    }
+    QTableView *table = m_ui->tableView;
+    table->setModel(m_model);
+    table->setShowGrid(true);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setWordWrap(true);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(minimumRowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionsClickable(false);
+    // Wrapped texts take another height at another width.
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { VLModalHost::runLater(this, [this] { updateRowHeights(); }); });
+
+    m_sourceLanguageList = mainDataModel()->languageList();
+    m_targetLanguageList = mainDataModel()->languageList();
+    reloadLanguageBoxes();
+    m_previousSourceIndex = 0;
+    m_previousTargetIndex = 1;
+    {
+        const QSignalBlocker source(m_ui->sourceLanguageComboBox);
+        const QSignalBlocker target(m_ui->targetLanguageComboBox);
+        // With fewer than two languages a box stays without a selection.
+        m_ui->targetLanguageComboBox->setCurrentIndex(m_targetLanguageList.size() > 1 ? 1 : -1);
+        m_ui->sourceLanguageComboBox->setCurrentIndex(m_sourceLanguageList.size() > 1 ? 0 : -1);
+    }
+    connect(m_ui->sourceLanguageComboBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { comboBoxSelectionDidChange(m_ui->sourceLanguageComboBox, index); });
+    connect(m_ui->targetLanguageComboBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { comboBoxSelectionDidChange(m_ui->targetLanguageComboBox, index); });
+
+    getMemoryListWithPageNumber(1);
+
+    settingNationalLanguage();
+
+    for (QPushButton *button :
+         {m_ui->searchButton, m_ui->lookOverSampleButton, m_ui->importCFileButton, m_ui->importCSentenceButton})
+        VLButtonStyle::setBlueBackgroundColor(button);
+
+    connect(m_ui->searchButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryDetailViewController::onQueryButtonAction);
+    connect(m_ui->keywordTextField, &QLineEdit::returnPressed, this,
+            &VLPersonalMemoryDetailViewController::onQueryButtonAction);
+    connect(m_ui->lookOverSampleButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryDetailViewController::onLookOverSampleButtonAction);
+    connect(m_ui->importCFileButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction);
+    connect(m_ui->importCSentenceButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction);
+    m_tableViewport = table->viewport();
+    m_tableViewport->installEventFilter(this);
+}
+
+bool VLPersonalMemoryDetailViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_tableViewport && watched == m_tableViewport && event->type() == QEvent::Resize)
+        VLModalHost::runLater(this, [this] { updateRowHeights(); });
+    return VLPersonalMemoryDetailPage::eventFilter(watched, event);
+}
+
+void VLPersonalMemoryDetailViewController::settingNationalLanguage()
+{
+    for (QLabel *label : {m_ui->titleLabel, m_ui->detailLabel, m_ui->sourceLanguageLabel, m_ui->targetLanguageLabel,
+                          m_ui->keywordLabel})
+        label->setTextFormat(Qt::PlainText);
+    m_ui->titleLabel->setText(m_memoryLang.Memory.value_or(VLTBMemory()).MeName.value_or(QString()));
+    QFont titleFont = m_ui->titleLabel->font();
+    titleFont.setPointSizeF(16);
+    titleFont.setBold(true);
+    m_ui->titleLabel->setFont(titleFont);
+    m_ui->detailLabel->setText(localizedStringForKey(QStringLiteral("Detail")));
+    m_ui->sourceLanguageLabel->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
+    m_ui->targetLanguageLabel->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
+    m_ui->keywordLabel->setText(localizedStringForKey(QStringLiteral("Keyword")));
+    m_ui->searchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
+    m_ui->lookOverSampleButton->setText(localizedStringForKey(QStringLiteral("CheckSample")));
+    m_ui->importCFileButton->setText(localizedStringForKey(QStringLiteral("ImportCFile")));
+    m_ui->importCSentenceButton->setText(localizedStringForKey(QStringLiteral("ImportCSentence")));
+    if (mainDataModel()->appSetting()->systemLanguage() == 2) {
+        m_ui->lookOverSampleButton->setFixedWidth(120);
+        m_ui->importCFileButton->setFixedWidth(180);
+        m_ui->importCSentenceButton->setFixedWidth(180);
+    }
+}
+
+// ---- language boxes ------------------------------------------------------------------------
+
+void VLPersonalMemoryDetailViewController::reloadLanguageBoxes()
+{
+    const auto fill = [](QComboBox *box, const QList<VLLanguage> &list) {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        for (const VLLanguage &language : list)
+            box->addItem(language.localName());
+    };
+    fill(m_ui->sourceLanguageComboBox, m_sourceLanguageList);
+    fill(m_ui->targetLanguageComboBox, m_targetLanguageList);
+}
+
+std::optional<VLLanguage> VLPersonalMemoryDetailViewController::languageAt(const QList<VLLanguage> &list,
+                                                                           const QComboBox *box) const
+{
+    const int index = box ? box->currentIndex() : -1;
+    if (index < 0 || index >= list.size())
+        return std::nullopt;
+    return list.at(index);
+}
+
+std::optional<VLLanguage> VLPersonalMemoryDetailViewController::getCurrentSourceLanguage() const
+{
+    return m_ui ? languageAt(m_sourceLanguageList, m_ui->sourceLanguageComboBox) : std::nullopt;
+}
+
+std::optional<VLLanguage> VLPersonalMemoryDetailViewController::getCurrentTargetLanguage() const
+{
+    return m_ui ? languageAt(m_targetLanguageList, m_ui->targetLanguageComboBox) : std::nullopt;
+}
+
+void VLPersonalMemoryDetailViewController::comboBoxSelectionDidChange(QComboBox *box, int index)
+{
+    if (index < 0)
+        return;
+    QComboBox *other =
+        box == m_ui->sourceLanguageComboBox ? m_ui->targetLanguageComboBox : m_ui->sourceLanguageComboBox;
+    if (other->currentIndex() == index) {
+        exchangeLanguageSelection();
+        return;
+    }
+    if (box == m_ui->sourceLanguageComboBox)
+        m_previousSourceIndex = index;
+    else
+        m_previousTargetIndex = index;
+}
+
+void VLPersonalMemoryDetailViewController::exchangeLanguageSelection()
+{
+    std::swap(m_previousSourceIndex, m_previousTargetIndex);
+    // Both boxes are set here; their handlers would take the half-done swap for a new choice.
+    const QSignalBlocker source(m_ui->sourceLanguageComboBox);
+    const QSignalBlocker target(m_ui->targetLanguageComboBox);
+    m_ui->sourceLanguageComboBox->setCurrentIndex(int(m_previousSourceIndex));
+    m_ui->targetLanguageComboBox->setCurrentIndex(int(m_previousTargetIndex));
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+VLMemorySearchHTTPRequest VLPersonalMemoryDetailViewController::memorySearchRequestWithPageNumber(qint64 page) const
+{
+    const VLTBMemory store = m_memoryLang.Memory.value_or(VLTBMemory());
+    const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
+    VLMemorySearchHTTPRequest request;
+    request.MemoryId = store.Id;
+    if (user)
+        request.CompanyKey = user->Companykey;
+    request.Keyword = m_ui ? m_ui->keywordTextField->text() : QString();
+    request.MemoryIds = QStringList{store.Id.value_or(QString())};
+    if (const std::optional<VLLanguage> source = getCurrentSourceLanguage()) {
+        request.SrcLangNo = source->No;
+        request.SrcLangCode = source->Code;
+        request.KeyLangCode = source->Code;
+    }
+    if (const std::optional<VLLanguage> target = getCurrentTargetLanguage()) {
+        request.TgtLangNo = target->No;
+        request.TgtLangCode = target->Code;
+    }
+    request.PageCurrent = qint32(page);
+    request.PageSize = qint32(m_pageSize);
+    request.Minimum = 0;
+    if (user)
+        request.Account = user->Account;
+    return request;
+}
+
+QWidget *VLPersonalMemoryDetailViewController::overlayView()
+{
+    QWidget *page = view();
+    return page->parentWidget() ? page->parentWidget() : page;
+}
+
+void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 page)
+{
+    QPointer<QWidget> covered = overlayView();
+    ProgressOverlay::showWaitingHUDFromView(covered);
+    const VLMemorySearchHTTPRequest request = memorySearchRequestWithPageNumber(page);
+    // The rows that come back are in these languages, whatever the boxes show by then.
+    const ShownPair languages{getCurrentSourceLanguage(), getCurrentTargetLanguage()};
+    QPointer<VLPersonalMemoryDetailViewController> self(this);
+    KRRequestContext context;
+    context.settle = [covered](KRSettle settle) {
+        if (settle != KRSettle::Completed)
+            ProgressOverlay::dismissFromView(covered);
+    };
+    VLMemoryHTTPManager().searchWithRequest(
+        request,
+        [self, covered, page, languages](const VLMemorySearchHTTPResponse &reply, const KRError &error) {
+            ProgressOverlay::dismissFromView(covered);
+            if (!self)
+                return;
+            if (!reply.isSuccess() || error)
+                return VLAlert::showAlertWithHttpResponse(reply);
+            self->m_lastResponse = reply;
+            self->m_shownSourceLanguage = languages.source;
+            self->m_shownTargetLanguage = languages.target;
+            self->reloadTable();
+            if (page == 1) {
+                self->initTabController(reply.RecordCount, 1);
+                return;
+            }
+            if (reply.RecordCount == self->m_pagerRecordCount)
+                return;
+            // The count moved under the pager: a new pager on this page, or on the last page
+            // when this one is gone.
+            self->initTabController(reply.RecordCount, page);
+            const qint64 pages = self->m_tabController ? self->m_tabController->pages() : 0;
+            if (pages > 0 && page > pages)
+                self->getMemoryListWithPageNumber(pages);
+        },
+        std::move(context));
+}
+
+void VLPersonalMemoryDetailViewController::initTabController(qint64 recordCount, qint64 page)
+{
+    m_pagerRecordCount = recordCount;
+    VLSelectTabController *pager =
+        VLSelectTabController::rebuildPager(m_tabController, this, m_pageSize, recordCount, page, false, this);
+    m_tabController = pager;
+    QWidget *pagerView = pager->view();
+    if (!pagerView->parentWidget())
+        m_ui->pagerLayout->addWidget(pagerView);
+    pagerView->setFixedHeight(30);
+    pagerView->show();
+}
+
+void VLPersonalMemoryDetailViewController::reloadSelectedPage()
+{
+    getMemoryListWithPageNumber(m_tabController ? std::max<qint64>(1, m_tabController->selectIndex()) : 1);
+}
+
+void VLPersonalMemoryDetailViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+{
+    m_pageSize = pageSize;
+    getMemoryListWithPageNumber(page);
+}
+
+void VLPersonalMemoryDetailViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
+{
+    m_pageSize = pageSize;
+    getMemoryListWithPageNumber(1);
+}
+
+void VLPersonalMemoryDetailViewController::onQueryButtonAction()
+{
+    getMemoryListWithPageNumber(1);
+}
+
+void VLPersonalMemoryDetailViewController::onLookOverSampleButtonAction()
+{
+    VLWebSiteService::sharedService()->openWebSiteForCheckMemoryExample();
+}
+
+void VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction()
+{
+    m_creatMemoryWindowController = std::make_unique<VLCreatMemoryWindowController>(m_memoryLang);
+    m_creatMemoryWindowController->setDelegate(this);
+    m_creatMemoryWindowController->showWindow();
+}
+
+void VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction()
+{
+    if (m_addCorpusOneByOneWindowController && m_addCorpusOneByOneWindowController->isSaving())
+        m_addCorpusOneByOneWindowController.release()->releaseWhenSaved();
+    m_addCorpusOneByOneWindowController = std::make_unique<VLAddCorpusOneByOneWindowController>(m_memoryLang);
+    m_addCorpusOneByOneWindowController->setDelegate(this);
+    m_addCorpusOneByOneWindowController->showWindow();
+}
+
+void VLPersonalMemoryDetailViewController::creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *)
+{
+    reloadSelectedPage();
+}
+
+void VLPersonalMemoryDetailViewController::addCorpusOneByOneWindowControllerOperationDone(
+    VLAddCorpusOneByOneWindowController *)
+{
+    reloadSelectedPage();
+}
+
+void VLPersonalMemoryDetailViewController::onMemoryDetailViewNeedReloadWith(VLMemoryDetailEditWindowController *)
+{
+    getMemoryListWithPageNumber(1);
+}
+
+// ---- the table -----------------------------------------------------------------------------
+
+void VLPersonalMemoryDetailViewController::reloadTable()
+{
+    if (!m_model)
+        return;
+    const QList<VLESCorpus> rows = corpusList();
+    m_model->removeRows(0, m_model->rowCount());
+    m_model->setRowCount(int(rows.size()));
+    QTableView *table = m_ui->tableView;
+    for (int row = 0; row < rows.size(); ++row) {
+        const QColor tint = row % 2 == 0 ? evenRowColor : QColor(Qt::white);
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            auto *item = new QStandardItem;
+            item->setBackground(tint);
+            item->setFlags(Qt::ItemIsEnabled);
+            m_model->setItem(row, column, item);
+        }
+        const VLESCorpus &corpus = rows.at(row);
+        table->setIndexWidget(m_model->index(row, SourceColumn), makeTextCell(corpus.SrcText.value_or(QString())));
+        table->setIndexWidget(m_model->index(row, TargetColumn), makeTextCell(corpus.TgtText.value_or(QString())));
+        auto *operations = new VLPersonalMemoryStoreOperationTableCellView;
+        operations->setDelegate(this);
+        table->setIndexWidget(m_model->index(row, OperationColumn), operations);
+    }
+    updateRowHeights();
+}
+
+qreal VLPersonalMemoryDetailViewController::columnHeightWithText(const QString &text, qreal columnWidth)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(cellFont());
+    const QRectF bounds(0, 0, std::max<qreal>(columnWidth, 1), qreal(std::numeric_limits<int>::max() / 2));
+    return metrics.boundingRect(bounds, Qt::TextWrapAnywhere, text).height();
+}
+
+qreal VLPersonalMemoryDetailViewController::heightOfRow(int row) const
+{
+    const QList<VLESCorpus> rows = corpusList();
+    if (!m_ui || row < 0 || row >= rows.size())
+        return minimumRowHeight;
+    const VLESCorpus &corpus = rows.at(row);
+    // Measured as shown, without the marks.
+    const QString source = VLUtils::highlightedFormatStringWithString(corpus.SrcText.value_or(QString())).text;
+    const QString target = VLUtils::highlightedFormatStringWithString(corpus.TgtText.value_or(QString())).text;
+    const float height = std::max({float(minimumRowHeight),
+                                   float(columnHeightWithText(source, m_ui->tableView->columnWidth(SourceColumn))),
+                                   float(columnHeightWithText(target, m_ui->tableView->columnWidth(TargetColumn)))});
+    return height;
+}
+
+void VLPersonalMemoryDetailViewController::updateRowHeights()
+{
+    if (!m_model)
+        return;
+    QHeaderView *rows = m_ui->tableView->verticalHeader();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const int height = int(std::ceil(heightOfRow(row)));
+        if (rows->sectionSize(row) != height)
+            rows->resizeSection(row, height);
+    }
+}
+
+QWidget *VLPersonalMemoryDetailViewController::cellAt(int row, int column) const
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount() || column < 0 || column >= m_model->columnCount())
+        return nullptr;
+    return m_ui->tableView->indexWidget(m_model->index(row, column));
+}
+
+QString VLPersonalMemoryDetailViewController::cellText(int row, int column) const
+{
+    return textOfCell(cellAt(row, column));
+}
+
+int VLPersonalMemoryDetailViewController::rowForView(const QWidget *cell) const
+{
+    if (!m_model || !cell)
+        return -1;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            if (m_ui->tableView->indexWidget(m_model->index(row, column)) == cell)
+                return row;
+        }
+    }
+    return -1;
+}
+
+// ---- edit and delete -----------------------------------------------------------------------
+
+void VLPersonalMemoryDetailViewController::personalMemoryStoreOperationTableCellViewDidTapEditButton(
+    VLPersonalMemoryStoreOperationTableCellView *cell)
+{
+    const int row = rowForView(cell);
+    const QList<VLESCorpus> rows = corpusList();
+    if (row < 0 || row >= rows.size() || !m_shownSourceLanguage || !m_shownTargetLanguage)
+        return;
+    m_detailEditWindowController = std::make_unique<VLMemoryDetailEditWindowController>();
+    m_detailEditWindowController->setDelegate(this);
+    m_detailEditWindowController->setCorpus(rows.at(row));
+    m_detailEditWindowController->setSrcLanguage(*m_shownSourceLanguage);
+    m_detailEditWindowController->setTgtLanguage(*m_shownTargetLanguage);
+    m_detailEditWindowController->showWindow();
+}
+
+void VLPersonalMemoryDetailViewController::personalMemoryStoreOperationTableCellViewDidTapDeleteButton(
+    VLPersonalMemoryStoreOperationTableCellView *cell)
+{
+    const int row = rowForView(cell);
+    const QList<VLESCorpus> rows = corpusList();
+    if (row < 0 || row >= rows.size())
+        return;
+    // The pair and its languages as shown at the click, whatever loads while the question is up.
+    const VLESCorpus corpus = rows.at(row);
+    const ShownPair languages{m_shownSourceLanguage, m_shownTargetLanguage};
+    VLModalHost::runLater(this, [this, corpus, languages] { confirmAndDeletePair(corpus, languages); });
+}
+
+void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages)
+{
+    VLAlert question = VLAlert::showAlertWithButtonsAndMessage(localizedStringForKey(QStringLiteral("SureDelectSent")));
+    question.setMessageKey(QStringLiteral("SureDelectSent"));
+    QPointer<VLPersonalMemoryDetailViewController> self(this);
+    // Only OK deletes: Escape, the close button and a question gone under it are Cancel.
+    if (question.runModal() != VLModalResponse::FirstButton || !self)
+        return;
+    KRMemoryDeleteCorporaByIdsRequest request;
+    request.Ids = QStringList{corpus.Id.value_or(QString())};
+    request.MemoryIds = QStringList{corpus.MemoryId.value_or(QString())};
+    if (languages.source)
+        request.SrcLangCode = languages.source->Code;
+    if (languages.target)
+        request.TgtLangCode = languages.target->Code;
+    VLMemoryHTTPManager().DeleteCorporaByIdsWithRequest(
+        request, [self](const KRMemoryDeleteCorporaByIdsResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            if (!reply.isSuccess())
+                return VLAlert::showAlertWithHttpResponse(reply);
+            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectSentenceSuccess")),
+                                       QStringLiteral("DelectSentenceSuccess"));
+            if (self)
+                self->reloadSelectedPage();
+        });
+}
