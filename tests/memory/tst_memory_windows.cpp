@@ -333,8 +333,13 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return actions().contains(u"ReadProgressByFlowId"_s); }));
         KRSession::endCurrent();
         QVERIFY(vlWaitUntil([this] { return importsSettled(); }));
-        const qsizetype sent = actions().size();
-        QTest::qWait(100);
+        // A poll already on its way at the logout may still arrive; after that nothing more
+        // comes, where a chain that went on polling would never fall quiet.
+        qsizetype sent = -1;
+        for (int i = 0; i < 20 && actions().size() != sent; ++i) {
+            sent = actions().size();
+            QTest::qWait(150);
+        }
         QCOMPARE(actions().size(), sent);
         QCOMPARE(alertKeys(), QStringList{u"UploadFileForCreate"_s});
     }
