@@ -136,16 +136,18 @@ public:
         QString webHost;
         if (!m_process.waitForStarted(10000))
             return false;
-        const bool started = vlBenchWaitFor([&] {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line.startsWith(QLatin1String("main-host ")))
-                    mainHost = line.mid(10);
-                else if (line.startsWith(QLatin1String("web-host ")))
-                    webHost = line.mid(9);
-            }
-            return !mainHost.isEmpty() && !webHost.isEmpty();
-        }, 10000);
+        const bool started = vlBenchWaitFor(
+            [&] {
+                while (m_process.canReadLine()) {
+                    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                    if (line.startsWith(QLatin1String("main-host ")))
+                        mainHost = line.mid(10);
+                    else if (line.startsWith(QLatin1String("web-host ")))
+                        webHost = line.mid(9);
+                }
+                return !mainHost.isEmpty() && !webHost.isEmpty();
+            },
+            10000);
         VLConfiguration::current().mainHost = mainHost;
         VLConfiguration::current().webHost = webHost;
         return started;

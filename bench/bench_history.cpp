@@ -79,9 +79,10 @@ bool prepareProject(Setup &state)
     add.TgtLanguage = QList<qint32>{2};
     add.FileList = QStringList{*fileId};
     std::optional<VLProjectAddProjectHTTPResponse> added;
-    VLProjectHTTPManager().addProjectWithRequest(add, [&](const VLProjectAddProjectHTTPResponse &reply, const KRError &) {
-        added = reply;
-    });
+    VLProjectHTTPManager().addProjectWithRequest(add,
+                                                 [&](const VLProjectAddProjectHTTPResponse &reply, const KRError &) {
+                                                     added = reply;
+                                                 });
     if (!vlBenchWaitFor([&] { return added.has_value(); }, 60000) || !added->isSuccess() || !added->Tasks
         || added->Tasks->isEmpty())
         return false;

@@ -55,8 +55,8 @@ bool writeTmx(const QString &path)
     qint64 written = file.pos();
     for (qint64 unit = 0; written < fileSize - 64; ++unit) {
         const QByteArray text = QByteArray("<tu><tuv xml:lang=\"en\"><seg>Sentence number ") + QByteArray::number(unit)
-                                + " of the benchmark memory.</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>基准记忆库第 "
-                                + QByteArray::number(unit) + " 句。</seg></tuv></tu>\n";
+            + " of the benchmark memory.</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>基准记忆库第 "
+            + QByteArray::number(unit) + " 句。</seg></tuv></tu>\n";
         written += file.write(text);
     }
     file.write("</body></tmx>");

@@ -118,23 +118,25 @@ public:
     std::optional<QByteArray> Data;
 };
 VL_SCHEMA(BenchUploadRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("FileName", &BenchUploadRequest::FileName), jsonField("CompanyKey", &BenchUploadRequest::CompanyKey),
-          jsonField("Size", &BenchUploadRequest::Size), jsonField("Data", &BenchUploadRequest::Data))
+          jsonField("FileName", &BenchUploadRequest::FileName),
+          jsonField("CompanyKey", &BenchUploadRequest::CompanyKey), jsonField("Size", &BenchUploadRequest::Size),
+          jsonField("Data", &BenchUploadRequest::Data))
 
 QByteArray listReply()
 {
     QJsonArray list;
     for (int i = 0; i < 1000; ++i) {
-        list.append(QJsonObject{{QStringLiteral("Id"), 100000 + i},
-                                {QStringLiteral("Name"), QStringLiteral("项目 report %1.docx").arg(i)},
-                                {QStringLiteral("Code"), QStringLiteral("zh-cn")},
-                                {QStringLiteral("Description"), QStringLiteral("A short description of item %1").arg(i)},
-                                {QStringLiteral("CreateTime"), QStringLiteral("2026-12-15T10:20:30")},
-                                {QStringLiteral("Status"), 900},
-                                {QStringLiteral("Sort"), i},
-                                {QStringLiteral("Rate"), 99.5},
-                                {QStringLiteral("IsShow"), true},
-                                {QStringLiteral("Owner"), QStringLiteral("demo")}});
+        list.append(
+            QJsonObject{{QStringLiteral("Id"), 100000 + i},
+                        {QStringLiteral("Name"), QStringLiteral("项目 report %1.docx").arg(i)},
+                        {QStringLiteral("Code"), QStringLiteral("zh-cn")},
+                        {QStringLiteral("Description"), QStringLiteral("A short description of item %1").arg(i)},
+                        {QStringLiteral("CreateTime"), QStringLiteral("2026-12-15T10:20:30")},
+                        {QStringLiteral("Status"), 900},
+                        {QStringLiteral("Sort"), i},
+                        {QStringLiteral("Rate"), 99.5},
+                        {QStringLiteral("IsShow"), true},
+                        {QStringLiteral("Owner"), QStringLiteral("demo")}});
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("ServiceCode"), 0},
                                      {QStringLiteral("ErrorResult"), QString()},
@@ -184,14 +186,15 @@ void DecodeArchive_Record(benchmark::State &state)
     const QByteArray &body = archiveReply();
     double ratio = 0;
     for (auto _ : state) {
-        ratio = std::max(ratio, extraPeakRatio(
-                                    [&] {
-                                        BenchArchiveResponse reply;
-                                        if (!reply.fillFromJSONData(body) || reply.Result->size() != archiveBase64Size)
-                                            state.SkipWithError("decode failed");
-                                        benchmark::DoNotOptimize(reply.Result->constData());
-                                    },
-                                    body.size()));
+        ratio = std::max(ratio,
+                         extraPeakRatio(
+                             [&] {
+                                 BenchArchiveResponse reply;
+                                 if (!reply.fillFromJSONData(body) || reply.Result->size() != archiveBase64Size)
+                                     state.SkipWithError("decode failed");
+                                 benchmark::DoNotOptimize(reply.Result->constData());
+                             },
+                             body.size()));
     }
     state.SetBytesProcessed(state.iterations() * body.size());
     state.counters["extra_peak_x_reply"] = ratio;
@@ -203,14 +206,15 @@ void DecodeArchive_QJsonDocumentToUtf8(benchmark::State &state)
     const QByteArray &body = archiveReply();
     double ratio = 0;
     for (auto _ : state) {
-        ratio = std::max(ratio, extraPeakRatio(
-                                    [&] {
-                                        const QJsonDocument document = QJsonDocument::fromJson(body);
-                                        const QByteArray result =
-                                            document.object().value(QLatin1StringView("Result")).toString().toUtf8();
-                                        benchmark::DoNotOptimize(result.constData());
-                                    },
-                                    body.size()));
+        ratio = std::max(ratio,
+                         extraPeakRatio(
+                             [&] {
+                                 const QJsonDocument document = QJsonDocument::fromJson(body);
+                                 const QByteArray result =
+                                     document.object().value(QLatin1StringView("Result")).toString().toUtf8();
+                                 benchmark::DoNotOptimize(result.constData());
+                             },
+                             body.size()));
     }
     state.SetBytesProcessed(state.iterations() * body.size());
     state.counters["extra_peak_x_reply"] = ratio;
@@ -365,7 +369,8 @@ int main(int argc, char **argv)
         printGoal("100 MiB base64 reply: extra peak heap / reply size (record layer)",
                   c.at("DecodeArchive_Record/iterations:3/extra_peak_x_reply"), 1.2);
     if (c.count("DecodeArchive_QJsonDocumentToUtf8/iterations:2/extra_peak_x_reply"))
-        std::printf("%-70s %6.2fx  (the reader before)\n", "100 MiB base64 reply: extra peak heap, QJsonDocument + toUtf8",
+        std::printf("%-70s %6.2fx  (the reader before)\n",
+                    "100 MiB base64 reply: extra peak heap, QJsonDocument + toUtf8",
                     c.at("DecodeArchive_QJsonDocumentToUtf8/iterations:2/extra_peak_x_reply"));
     benchmark::Shutdown();
     return 0;

@@ -42,7 +42,8 @@ public:
     QStringList paths;
     void translationServiceDidFailWithError(VLTranslationService *, const KRError &) override { ended = true; }
     void translationServiceDidChangeProgress(VLTranslationService *, qint64) override {}
-    void translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *, const QStringList &list) override
+    void translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *,
+                                                                   const QStringList &list) override
     {
         ended = succeeded = true;
         paths = list;
@@ -58,7 +59,7 @@ bool writeDocument(const QString &path, qint64 size, int seed)
     QByteArray block;
     for (int line = 0; block.size() < 1024 * 1024; ++line)
         block += "Document " + QByteArray::number(seed) + ", line " + QByteArray::number(line)
-                 + ": the quick brown fox jumps over the lazy dog.\n";
+            + ": the quick brown fox jumps over the lazy dog.\n";
     for (qint64 written = 0; written < size;) {
         const qint64 n = std::min<qint64>(block.size(), size - written);
         if (out.write(block.constData(), n) != n)
@@ -128,7 +129,10 @@ int main(int argc, char *argv[])
     const double totalMiB = double(count) * double(size) / (1024.0 * 1024.0);
     std::printf("documents            %d x %.1f MiB = %.1f MiB%s\n", count, double(size) / (1024.0 * 1024.0), totalMiB,
                 incompressible ? " (translated into random bytes: the archive does not compress)" : "");
-    std::printf("outcome              %s\n", !finished ? "did not end" : delegate.succeeded ? "archive saved" : "failed");
+    std::printf("outcome              %s\n",
+                !finished                ? "did not end"
+                    : delegate.succeeded ? "archive saved"
+                                         : "failed");
     std::printf("wall time            %.2f s\n", double(wallMs) / 1000.0);
     std::printf("simulator CPU time   %.2f s\n", simMs / 1000.0);
     std::printf("peak memory growth   %.1f MiB (%.2fx the documents; goal <= 3x)\n", growthMiB, growthMiB / totalMiB);

@@ -19,12 +19,12 @@ inline constexpr int WrongFieldType = 4005;       // a field holds a value of th
 inline constexpr int LoginFailed = 4101;
 inline constexpr int NotOwnAccount = 4102;         // names an account other than the passport's
 inline constexpr int WrongVerificationCode = 4103; // the simulator sends no codes, so every one is wrong
-inline constexpr int UnknownMemory = 4301;   // no memory of the account has that Id
-inline constexpr int UnknownPair = 4302;     // no sentence pair of those memories has that Id
-inline constexpr int UnknownSentence = 4303; // no sentence (or comment) of the account has that Id
-inline constexpr int MemoryExists = 4304;    // a memory with that Id exists already
-inline constexpr int NotFound = 4201;      // no project, task, file, upload or flow of the account has that id
-inline constexpr int InvalidBase64 = 4202; // document data that is not strict base64
+inline constexpr int UnknownMemory = 4301;         // no memory of the account has that Id
+inline constexpr int UnknownPair = 4302;           // no sentence pair of those memories has that Id
+inline constexpr int UnknownSentence = 4303;       // no sentence (or comment) of the account has that Id
+inline constexpr int MemoryExists = 4304;          // a memory with that Id exists already
+inline constexpr int NotFound = 4201;              // no project, task, file, upload or flow of the account has that id
+inline constexpr int InvalidBase64 = 4202;         // document data that is not strict base64
 } // namespace VLSimCode
 
 // The client identifiers every request must carry.

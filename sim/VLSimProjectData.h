@@ -19,8 +19,8 @@ class VLSimStore;
 struct VLSimFile
 {
     QString Id;
-    QString Owner;   // account Id
-    QString Name;    // as the uploader gave it; never used as a path
+    QString Owner;      // account Id
+    QString Name;       // as the uploader gave it; never used as a path
     QByteArray Content; // the decoded bytes
     QDateTime CreateDate;
     // Language the file-check flow reports for the file; empty: it matches any source.
@@ -58,7 +58,7 @@ struct VLSimTask
     QString TaskName;      // the source file's name
     qint32 SrcLangNo = 0;
     qint32 TgtLangNo = 0;
-    qint32 Status = 100;   // 100 translating, 900 finished, 450 failed
+    qint32 Status = 100; // 100 translating, 900 finished, 450 failed
     // What the last translation or restore used, so that a restore by mode can repeat it.
     QString TgtLangCode;
     qint32 RestoreMode = 0;

@@ -15,7 +15,7 @@ struct VLSimAccount;
 struct VLSimRequest
 {
     VLSimHost host = VLSimHost::Main;
-    QString method; // "GET", "POST", …
+    QString method;     // "GET", "POST", …
     QString controller; // "api/User"; percent-decoded, so "api/ ContentType" has its blank
     QString action;     // the path's last segment
     QByteArray rawPath; // path and query exactly as received

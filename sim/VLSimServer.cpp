@@ -21,11 +21,7 @@ QHttpServerResponder::StatusCode statusCode(int status)
 
 } // namespace
 
-VLSimServer::VLSimServer(VLSimHost host, QObject *parent)
-    : QAbstractHttpServer(parent)
-    , m_host(host)
-{
-}
+VLSimServer::VLSimServer(VLSimHost host, QObject *parent) : QAbstractHttpServer(parent), m_host(host) {}
 
 VLSimServer::~VLSimServer()
 {
@@ -60,8 +56,9 @@ bool VLSimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     // A client that gives up takes its waiting exchange with it.
     const QMetaObject::Connection onDisconnect =
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { m_exchanges.erase(id); });
-    m_exchanges.emplace(id, Exchange{std::make_unique<QHttpServerResponder>(makeResponder(request, socket)),
-                                     socket, onDisconnect});
+    m_exchanges.emplace(id,
+                        Exchange{std::make_unique<QHttpServerResponder>(makeResponder(request, socket)), socket,
+                                 onDisconnect});
     if (m_handler)
         m_handler(*this, id, request);
     else

@@ -105,8 +105,8 @@ std::optional<QList<VLSimZipEntry>> vlSimUnzip(const QByteArray &bytes)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_file_t *file = zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0
-                               ? zip_fopen_index(archive, zip_uint64_t(i), 0)
-                               : nullptr;
+            ? zip_fopen_index(archive, zip_uint64_t(i), 0)
+            : nullptr;
         if (!file) {
             zip_discard(archive);
             return std::nullopt;

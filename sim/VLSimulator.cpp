@@ -147,7 +147,7 @@ VLSimReply withoutKey(const VLSimReply &reply, const QString &keyPath)
     return changed;
 }
 
-template<typename Entry>
+template <typename Entry>
 std::optional<Entry> takeFirst(std::map<std::pair<QString, QString>, QList<Entry>> &queues,
                                const std::pair<QString, QString> &key)
 {
@@ -165,9 +165,7 @@ std::optional<Entry> takeFirst(std::map<std::pair<QString, QString>, QList<Entry
 
 } // namespace
 
-VLSimulator::VLSimulator(const VLSimOptions &options, QObject *parent)
-    : QObject(parent)
-    , m_options(options)
+VLSimulator::VLSimulator(const VLSimOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
     VLSimAccount demo;
     demo.Account = options.demoAccount;
@@ -319,8 +317,7 @@ void VLSimulator::injectFault(const QString &controller, const QString &action, 
     m_faults[{controller, action}].append(Fault{fault, QString(), times});
 }
 
-void VLSimulator::injectMissingKey(const QString &controller, const QString &action, const QString &keyPath,
-                                   int times)
+void VLSimulator::injectMissingKey(const QString &controller, const QString &action, const QString &keyPath, int times)
 {
     if (times == 0)
         return;
@@ -411,21 +408,25 @@ VLSimulator::Outcome VLSimulator::answer(VLSimRequest &request, bool bodyIsObjec
 {
     const auto route = m_routes.find({request.host, request.controller, request.action});
     if (route == m_routes.end())
-        return {Outcome::Reply, messageReply(404, QStringLiteral("No HTTP resource was found that matches the request URI."))};
+        return {Outcome::Reply,
+                messageReply(404, QStringLiteral("No HTTP resource was found that matches the request URI."))};
     if (!methodAllowed(route->second.method, request.method)) {
         return {Outcome::Reply,
-                messageReply(405, QStringLiteral("The requested resource does not support http method '%1'.")
-                                      .arg(request.method))};
+                messageReply(405,
+                             QStringLiteral("The requested resource does not support http method '%1'.")
+                                 .arg(request.method))};
     }
 
     if (!request.isGet()) {
         if (!isJsonMediaType(request.header("Content-Type"))) {
-            return {Outcome::Reply, VLSimReply::fail(VLSimCode::WrongContentType,
-                                                     QStringLiteral("The request content type must be application/json."))};
+            return {Outcome::Reply,
+                    VLSimReply::fail(VLSimCode::WrongContentType,
+                                     QStringLiteral("The request content type must be application/json."))};
         }
         if (!bodyIsObject) {
             return {Outcome::Reply,
-                    VLSimReply::fail(VLSimCode::MalformedBody, QStringLiteral("The request body is not a JSON object."))};
+                    VLSimReply::fail(VLSimCode::MalformedBody,
+                                     QStringLiteral("The request body is not a JSON object."))};
         }
     }
     VLSimFields identity(request);
@@ -447,25 +448,20 @@ VLSimulator::Outcome VLSimulator::answer(VLSimRequest &request, bool bodyIsObjec
             return {Outcome::Reply,
                     VLSimReply::fail(VLSimCode::PassportExpired, QStringLiteral("The passport has expired."))};
         case VLSimFault::ServiceCode1101:
-            return {Outcome::Reply, VLSimReply::fail(VLSimCode::ServerUnderMaintenance,
-                                                     QStringLiteral("The server is under maintenance."))};
-        case VLSimFault::BodyEmptyObject:
-            return {Outcome::Reply, VLSimReply::raw(200, json, QByteArrayLiteral("{}"))};
-        case VLSimFault::BodyArray:
-            return {Outcome::Reply, VLSimReply::raw(200, json, QByteArrayLiteral("[]"))};
-        case VLSimFault::BodyNull:
-            return {Outcome::Reply, VLSimReply::raw(200, json, QByteArrayLiteral("null"))};
+            return {Outcome::Reply,
+                    VLSimReply::fail(VLSimCode::ServerUnderMaintenance,
+                                     QStringLiteral("The server is under maintenance."))};
+        case VLSimFault::BodyEmptyObject: return {Outcome::Reply, VLSimReply::raw(200, json, QByteArrayLiteral("{}"))};
+        case VLSimFault::BodyArray: return {Outcome::Reply, VLSimReply::raw(200, json, QByteArrayLiteral("[]"))};
+        case VLSimFault::BodyNull: return {Outcome::Reply, VLSimReply::raw(200, json, QByteArrayLiteral("null"))};
         case VLSimFault::BodyHtml:
             return {Outcome::Reply,
                     VLSimReply::raw(200, QByteArrayLiteral("text/html; charset=utf-8"),
                                     QByteArrayLiteral("<!DOCTYPE html>\n<html><head><title>Service Unavailable</title>"
                                                       "</head><body><h1>Service Unavailable</h1></body></html>\n"))};
-        case VLSimFault::BodyEmpty:
-            return {Outcome::Reply, VLSimReply::raw(200, json, QByteArray())};
-        case VLSimFault::Http500:
-            return {Outcome::Reply, messageReply(500, QStringLiteral("An error has occurred."))};
-        case VLSimFault::NoAnswer:
-            return {Outcome::Silent, {}};
+        case VLSimFault::BodyEmpty: return {Outcome::Reply, VLSimReply::raw(200, json, QByteArray())};
+        case VLSimFault::Http500: return {Outcome::Reply, messageReply(500, QStringLiteral("An error has occurred."))};
+        case VLSimFault::NoAnswer: return {Outcome::Silent, {}};
         case VLSimFault::WrongContentType: {
             VLSimReply reply = normalReply(route->second, request);
             reply.contentType = QByteArrayLiteral("image/png");
@@ -473,8 +469,7 @@ VLSimulator::Outcome VLSimulator::answer(VLSimRequest &request, bool bodyIsObjec
         }
         case VLSimFault::MissingRequiredKey:
             return {Outcome::Reply, withoutKey(normalReply(route->second, request), fault->keyPath)};
-        case VLSimFault::CloseMidReply:
-            return {Outcome::Cut, normalReply(route->second, request)};
+        case VLSimFault::CloseMidReply: return {Outcome::Cut, normalReply(route->second, request)};
         case VLSimFault::CloseBeforeReply:
             // Handled like a server that did the work and then lost the connection.
             return {Outcome::Drop, normalReply(route->second, request)};

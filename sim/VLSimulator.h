@@ -78,8 +78,7 @@ public:
     void injectFault(const QString &controller, const QString &action, VLSimFault fault, int times = 1);
     // keyPath: "Result.passport", "parameterList[0].Must"; a list without an index
     // ("parameterList.Must") loses the key in every element.
-    void injectMissingKey(const QString &controller, const QString &action, const QString &keyPath,
-                          int times = 1);
+    void injectMissingKey(const QString &controller, const QString &action, const QString &keyPath, int times = 1);
     void clearFaults();
 
 Q_SIGNALS:

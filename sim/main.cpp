@@ -78,7 +78,9 @@ int main(int argc, char *argv[])
          QStringLiteral("NAME")},
         {passwordOption, QStringLiteral("Password of the demo account (default \"%1\").").arg(defaults.demoPassword),
          QStringLiteral("TEXT")},
-        {randomOption, QStringLiteral("Answer every translation with a document of random bytes (an archive that does not compress).")},
+        {randomOption,
+         QStringLiteral(
+             "Answer every translation with a document of random bytes (an archive that does not compress).")},
     });
     parser.process(app);
 

@@ -26,14 +26,9 @@ int main(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const VLCommandLine commandLine = VLCommandLine::parse(arguments, VLConfiguration::current());
     switch (commandLine.outcome) {
-    case VLCommandLine::Outcome::PrintAndExit:
-        std::fputs(qPrintable(commandLine.message), stdout);
-        return 0;
-    case VLCommandLine::Outcome::Refuse:
-        std::fputs(qPrintable(commandLine.message), stderr);
-        return 2;
-    case VLCommandLine::Outcome::Run:
-        break;
+    case VLCommandLine::Outcome::PrintAndExit: std::fputs(qPrintable(commandLine.message), stdout); return 0;
+    case VLCommandLine::Outcome::Refuse: std::fputs(qPrintable(commandLine.message), stderr); return 2;
+    case VLCommandLine::Outcome::Run: break;
     }
     VLConfiguration::current() = commandLine.configuration;
 

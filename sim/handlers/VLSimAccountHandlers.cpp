@@ -44,7 +44,6 @@ VLSimReply logOut(const VLSimRequest &request, VLSimStore &)
     return VLSimReply::ok({{QStringLiteral("Result"), userInfoJson(*request.account)}});
 }
 
-
 // The service acts on the passport's account only; naming another one is refused.
 VLSimReply notOwnAccount()
 {
@@ -117,9 +116,9 @@ VLSimReply registerAccount(const VLSimRequest &request, VLSimStore &store, bool 
     if (!in.ok())
         return in.error();
     const QString refused = name.trimmed().isEmpty() || password.isEmpty()
-                                ? QStringLiteral("The account name and the password must not be empty.")
-                            : store.findAccount(name) ? QStringLiteral("The account name is taken.")
-                                                      : QString();
+        ? QStringLiteral("The account name and the password must not be empty.")
+        : store.findAccount(name) ? QStringLiteral("The account name is taken.")
+                                  : QString();
     if (!refused.isEmpty())
         return resultCodeReply(1, refused, {{QStringLiteral("Login_Result"), refused}});
 
@@ -256,8 +255,8 @@ VLSimReply getTransWordsById(const VLSimRequest &request, VLSimStore &)
 QJsonObject userInfoJson(const VLSimAccount &account)
 {
     const QString lastLogin = account.LastLoginTime.isValid()
-                                  ? account.LastLoginTime.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"))
-                                  : QString();
+        ? account.LastLoginTime.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"))
+        : QString();
     return {
         {QStringLiteral("Id"), account.Id},
         {QStringLiteral("Mobile"), account.Mobile},

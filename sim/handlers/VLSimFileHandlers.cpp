@@ -75,7 +75,8 @@ VLSimReply deleteFile(const VLSimRequest &request, VLSimStore &store)
     if (!ownFile(store, request, id))
         return notFound(u"file"_s);
     auto &files = store.projects.files;
-    files.erase(std::remove_if(files.begin(), files.end(), [&](const VLSimFile &f) { return f.Id == id; }), files.end());
+    files.erase(std::remove_if(files.begin(), files.end(), [&](const VLSimFile &f) { return f.Id == id; }),
+                files.end());
     return VLSimReply::ok();
 }
 
@@ -102,10 +103,17 @@ VLSimReply downloadFileInfo(const VLSimRequest &request, VLSimStore &store)
 
 QJsonObject uploadFields(const VLSimUpload &upload)
 {
-    return {{u"Id"_s, upload.Id}, {u"MD5"_s, upload.MD5}, {u"Name"_s, QString()},
-            {u"Size"_s, double(upload.Received.size())}, {u"Code"_s, QString()},
-            {u"CreateDate"_s, QString()}, {u"UpdateDate"_s, QString()}, {u"Extension"_s, QString()},
-            {u"HoldDays"_s, holdDays}, {u"Type"_s, 0}, {u"State"_s, 0}};
+    return {{u"Id"_s, upload.Id},
+            {u"MD5"_s, upload.MD5},
+            {u"Name"_s, QString()},
+            {u"Size"_s, double(upload.Received.size())},
+            {u"Code"_s, QString()},
+            {u"CreateDate"_s, QString()},
+            {u"UpdateDate"_s, QString()},
+            {u"Extension"_s, QString()},
+            {u"HoldDays"_s, holdDays},
+            {u"Type"_s, 0},
+            {u"State"_s, 0}};
 }
 
 VLSimUpload *ownUpload(VLSimStore &store, const VLSimRequest &request, const QString &id)

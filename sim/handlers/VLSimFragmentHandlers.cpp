@@ -30,7 +30,7 @@ QString stampWithZone(const QDateTime &time)
     const int offset = time.offsetFromUtc() / 60;
     const QChar sign = offset < 0 ? u'-' : u'+';
     return time.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s) + sign
-           + u"%1%2"_s.arg(std::abs(offset) / 60, 2, 10, QChar(u'0')).arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
+        + u"%1%2"_s.arg(std::abs(offset) / 60, 2, 10, QChar(u'0')).arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
 }
 
 // How alike two sentences are, 0 to 100, by edit distance; 100 only for the same text.
@@ -199,8 +199,9 @@ QJsonObject sentenceJson(const VLSimTaskSentences &task, const VLSimSentence &se
                             {u"TokNum"_s, wordCount(sentence.Src)},
                             {u"TagList"_s, QJsonArray()},
                             {u"TypeList"_s, QJsonArray()}};
-    const QJsonValue memory = sentence.MatchMemory.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                                             : QJsonValue(QJsonObject{{u"Memory"_s, sentence.MatchMemory}});
+    const QJsonValue memory = sentence.MatchMemory.isEmpty()
+        ? QJsonValue(QJsonValue::Null)
+        : QJsonValue(QJsonObject{{u"Memory"_s, sentence.MatchMemory}});
     const QJsonObject fragment{
         {u"HasFY"_s, !sentence.Tgt.isEmpty()},
         {u"HasCheck"_s, false},
@@ -306,7 +307,8 @@ VLSimReply getFragmentBySearch(const VLSimRequest &request, VLSimStore &store)
 
     VLSimTaskSentences *task = taskSentences(store, *taskId);
     if (!task || task->task.Account != request.account->Account
-        || (projectId && !projectId->isEmpty() && !task->task.ProjectId.isEmpty() && *projectId != task->task.ProjectId)) {
+        || (projectId && !projectId->isEmpty() && !task->task.ProjectId.isEmpty()
+            && *projectId != task->task.ProjectId)) {
         return VLSimReply::ok({{u"ErrorCode"_s, u"1"_s},
                                {u"ErrorMsg"_s, u"The task does not exist."_s},
                                {u"Count"_s, 0},
@@ -349,9 +351,10 @@ VLSimReply editFileFragmentSecComs(const VLSimRequest &request, VLSimStore &stor
     const std::optional<bool> isCreate = fields.boolean(u"isCreate"_s);
     if (!fields.ok())
         return fields.error();
-    const std::optional<QString> note = *isCreate ? fields.text(u"note"_s, VLSimFields::NonEmpty) : fields.text(u"note"_s, VLSimFields::Optional);
-    const std::optional<QString> segId = *isCreate ? fields.text(u"segId"_s, VLSimFields::Optional)
-                                                   : fields.text(u"segId"_s, VLSimFields::NonEmpty);
+    const std::optional<QString> note =
+        *isCreate ? fields.text(u"note"_s, VLSimFields::NonEmpty) : fields.text(u"note"_s, VLSimFields::Optional);
+    const std::optional<QString> segId =
+        *isCreate ? fields.text(u"segId"_s, VLSimFields::Optional) : fields.text(u"segId"_s, VLSimFields::NonEmpty);
     if (!fields.ok())
         return fields.error();
     if (auto refused = otherAccount(request, account))
@@ -413,7 +416,8 @@ VLSimReply fragmentSearch(const VLSimRequest &request, VLSimStore &store)
         const QJsonObject fragment{{u"Src"_s, match.corpus->SrcText},
                                    {u"SrcConvertCache"_s, cache},
                                    {u"CandidateTgt"_s, match.corpus->TgtText},
-                                   {u"TransMemory"_s, QJsonObject{{u"Memory"_s, memoryName(store, match.corpus->MemoryId)}}},
+                                   {u"TransMemory"_s,
+                                    QJsonObject{{u"Memory"_s, memoryName(store, match.corpus->MemoryId)}}},
                                    {u"Score"_s, match.score}};
         items.append(QJsonObject{{u"Id"_s, match.corpus->Id}, {u"Fragment"_s, fragment}});
     }
@@ -497,7 +501,6 @@ QList<QString> vlSimSegments(const QString &text)
     }
     return segments;
 }
-
 
 void registerFileFragmentRoutes(VLSimulator &simulator)
 {

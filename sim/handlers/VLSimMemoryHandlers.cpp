@@ -196,7 +196,7 @@ bool matches(const ListFilter &filter, const VLSimMemory &memory)
     if (filter.languageChosen) {
         const bool any = std::any_of(memory.groups.begin(), memory.groups.end(), [&](const VLSimLanguagePair &g) {
             return (filter.srcCode.isEmpty() || g.SrcLangCode == filter.srcCode)
-                   && (filter.tgtCode.isEmpty() || g.TgtLangCode == filter.tgtCode);
+                && (filter.tgtCode.isEmpty() || g.TgtLangCode == filter.tgtCode);
         });
         if (!any)
             return false;
@@ -270,8 +270,7 @@ VLSimReply findAll(const VLSimRequest &request, VLSimStore &store)
         item.insert(u"MemoryImageList"_s, QJsonArray());
         all.append(item);
     }
-    return VLSimReply::ok({{u"MMemoryList"_s, page(all, filter.from, filter.limit)},
-                           {u"RecordCount"_s, all.size()}});
+    return VLSimReply::ok({{u"MMemoryList"_s, page(all, filter.from, filter.limit)}, {u"RecordCount"_s, all.size()}});
 }
 
 VLSimReply getMemorysByPage(const VLSimRequest &request, VLSimStore &store)
@@ -319,7 +318,8 @@ VLSimReply create(const VLSimRequest &request, VLSimStore &store)
     QList<VLSimLanguagePair> languages;
     for (qsizetype i = 0; groups && i < groups->size(); ++i) {
         if (!groups->at(i).isObject())
-            return VLSimReply::fail(VLSimCode::WrongFieldType, u"The field mMMemory.MemoryGroupList has the wrong type."_s);
+            return VLSimReply::fail(VLSimCode::WrongFieldType,
+                                    u"The field mMMemory.MemoryGroupList has the wrong type."_s);
         VLSimFields group(groups->at(i).toObject(), false, u"mMMemory.MemoryGroupList[%1]."_s.arg(i));
         const qint64 src = group.integer(u"SrcLangNo"_s, VLSimFields::Optional).value_or(0);
         const qint64 tgt = group.integer(u"TgtLangNo"_s, VLSimFields::Optional).value_or(0);

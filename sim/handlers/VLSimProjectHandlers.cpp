@@ -190,8 +190,8 @@ struct ProjectFilter
         const QDate created = project.CreateDate.date();
         if ((projectType && project.ProjectType != projectType) || (from && created < *from)
             || (until && created >= *until) || (domain && project.Domain != *domain)
-            || (srcLangNo && project.SrcLanguage != srcLangNo) || (tgtLangNo && !project.TgtLanguage.contains(tgtLangNo))
-            || (status && project.Status != status))
+            || (srcLangNo && project.SrcLanguage != srcLangNo)
+            || (tgtLangNo && !project.TgtLanguage.contains(tgtLangNo)) || (status && project.Status != status))
             return false;
         if (text.isEmpty() || project.PName.contains(text, Qt::CaseInsensitive))
             return true;
@@ -250,9 +250,12 @@ VLSimReply searchProjectByParas(const VLSimRequest &request, VLSimStore &store)
     QJsonArray pageList;
     for (qint64 i = (page - 1) * pageSize; i < matching.size() && i < page * pageSize; ++i) {
         const VLSimProject &project = *matching.at(i);
-        pageList.append(QJsonObject{{u"Project"_s, projectJson(project)}, {u"TaskFileL"_s, taskFilesOf(store, project)}});
+        pageList.append(
+            QJsonObject{{u"Project"_s, projectJson(project)}, {u"TaskFileL"_s, taskFilesOf(store, project)}});
     }
-    const QJsonObject data{{u"ProjectList"_s, pageList}, {u"ErrorResult"_s, QString()}, {u"Result"_s, 0},
+    const QJsonObject data{{u"ProjectList"_s, pageList},
+                           {u"ErrorResult"_s, QString()},
+                           {u"Result"_s, 0},
                            {u"ServiceCode"_s, 0}};
     return VLSimReply::ok({{u"RecordCount"_s, matching.size()}, {u"JsonData"_s, data}});
 }

@@ -337,18 +337,20 @@ QJsonObject progressJson(const VLSimFlow &flow)
     const QString error = flow.Status != 0 ? u"The flow failed."_s : QString();
     QJsonArray tasks;
     for (const QString &taskId : flow.Tasks) {
-        const QJsonObject step{{u"PartialStepIndex"_s, 0}, {u"Error"_s, error}, {u"Id"_s, taskId},
-                               {u"Rate"_s, flow.Rate}, {u"Status"_s, flow.Status}, {u"Percent"_s, flow.Rate}};
-        tasks.append(QJsonObject{{u"BusinessId"_s, flow.BusinessId}, {u"Error"_s, error}, {u"Id"_s, taskId},
-                                 {u"Rate"_s, flow.Rate}, {u"Status"_s, flow.Status},
+        const QJsonObject step{{u"PartialStepIndex"_s, 0}, {u"Error"_s, error},        {u"Id"_s, taskId},
+                               {u"Rate"_s, flow.Rate},     {u"Status"_s, flow.Status}, {u"Percent"_s, flow.Rate}};
+        tasks.append(QJsonObject{{u"BusinessId"_s, flow.BusinessId},
+                                 {u"Error"_s, error},
+                                 {u"Id"_s, taskId},
+                                 {u"Rate"_s, flow.Rate},
+                                 {u"Status"_s, flow.Status},
                                  {u"PartialProgresses"_s, QJsonArray{step}}});
     }
-    return {{u"BusinessId"_s, flow.BusinessId}, {u"Error"_s, error}, {u"Id"_s, flow.Id},
-            {u"Rate"_s, flow.Rate}, {u"Status"_s, flow.Status}, {u"TaskProgresses"_s, tasks}};
+    return {{u"BusinessId"_s, flow.BusinessId}, {u"Error"_s, error},         {u"Id"_s, flow.Id}, {u"Rate"_s, flow.Rate},
+            {u"Status"_s, flow.Status},         {u"TaskProgresses"_s, tasks}};
 }
 
 // ---- flow parameters --------------------------------------------------------------------
-
 
 const QList<ParameterDefinition> *parameterDefinitions(const QString &flowName)
 {

@@ -73,8 +73,14 @@ struct Domain
     const char *chineseName;
 };
 
-constexpr qint64 first(int prefix) { return prefix * firstLevelUnit; }
-constexpr qint64 second(int prefix, int k) { return first(prefix) + k * secondLevelUnit; }
+constexpr qint64 first(int prefix)
+{
+    return prefix * firstLevelUnit;
+}
+constexpr qint64 second(int prefix, int k)
+{
+    return first(prefix) + k * secondLevelUnit;
+}
 
 const Domain domains[] = {
     {first(10001), 1, "Law", "法律"},
@@ -264,12 +270,8 @@ struct DictionaryEntry
 };
 
 const DictionaryEntry dictionary[] = {
-    {"ProjectStatus", "Created", 1},
-    {"ProjectStatus", "Translating", 1},
-    {"ProjectStatus", "Finished", 1},
-    {"ProjectStatus", "Failed", 1},
-    {"TaskStatus", "Waiting", 2},
-    {"TaskStatus", "Running", 2},
+    {"ProjectStatus", "Created", 1}, {"ProjectStatus", "Translating", 1}, {"ProjectStatus", "Finished", 1},
+    {"ProjectStatus", "Failed", 1},  {"TaskStatus", "Waiting", 2},        {"TaskStatus", "Running", 2},
     {"TaskStatus", "Done", 2},
 };
 
@@ -343,21 +345,24 @@ void registerReferenceRoutes(VLSimulator &simulator)
 
     // The three start-up reads come before any login.
     route("api/Language", "GetByAll", getByAll, A::Open, M::Get);
-    route("api/Domain", "GetByDomain", [](const VLSimRequest &, VLSimStore &) { return domainListReply(); },
-          A::Open, M::Get);
+    route(
+        "api/Domain", "GetByDomain", [](const VLSimRequest &, VLSimStore &) { return domainListReply(); }, A::Open,
+        M::Get);
     const QString version = simulator.options().clientVersion;
-    route("api/Publicity", "GetMACVersionInfo",
-          [version](const VLSimRequest &, VLSimStore &) {
-              return VLSimReply::ok({{QStringLiteral("LastVersion"), version},
-                                     {QStringLiteral("Link"), QStringLiteral("https://www.velora.test/download")}});
-          },
-          A::Open, M::Get);
+    route(
+        "api/Publicity", "GetMACVersionInfo",
+        [version](const VLSimRequest &, VLSimStore &) {
+            return VLSimReply::ok({{QStringLiteral("LastVersion"), version},
+                                   {QStringLiteral("Link"), QStringLiteral("https://www.velora.test/download")}});
+        },
+        A::Open, M::Get);
 
     route("api/Language", "GetByCode", getLanguageByCode, A::Passport, M::Post);
     route("api/Language", "GetByNo", getLanguageByNo, A::Passport, M::Post);
 
-    route("api/Domain", "GetByLV", [](const VLSimRequest &, VLSimStore &) { return domainListReply(1); },
-          A::Passport, M::Get);
+    route(
+        "api/Domain", "GetByLV", [](const VLSimRequest &, VLSimStore &) { return domainListReply(1); }, A::Passport,
+        M::Get);
     route("api/Domain", "GetChildByCode", getChildByCode, A::Passport, M::Post);
     route("api/Domain", "GetByCode", getDomainByCode, A::Passport, M::Post);
     route("api/Domain", "GetParentByCode", getParentByCode, A::Passport, M::Post);
@@ -368,8 +373,9 @@ void registerReferenceRoutes(VLSimulator &simulator)
     route("api/Common", "GetGlossaryStatistics", noStatistics, A::Passport, M::Get);
     route("api/Common", "GetParallelDocStatistics", noStatistics, A::Passport, M::Get);
 
-    route("api/Dictionary", "GetAllDictionary",
-          [](const VLSimRequest &, VLSimStore &) { return dictionaryReply(std::nullopt); }, A::Passport, M::Get);
+    route(
+        "api/Dictionary", "GetAllDictionary",
+        [](const VLSimRequest &, VLSimStore &) { return dictionaryReply(std::nullopt); }, A::Passport, M::Get);
     // The client's action text carries "?key=ProjectStatus": the route is the path alone.
     route("api/Dictionary", "GetDictionaryListByKey", getDictionaryListByKey, A::Passport, M::Get);
 

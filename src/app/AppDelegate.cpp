@@ -73,9 +73,9 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
     });
     auto *chain = new KRChain(this);
     m_startupChain = chain;
-    chain->then([this] { sendLanguageRequest(false); })
-        .then([this] { sendDomainRequest(false); })
-        .then([this] { sendVersionRequest(false); });
+    chain->then([this] { sendLanguageRequest(false); }).then([this] { sendDomainRequest(false); }).then([this] {
+        sendVersionRequest(false);
+    });
     chain->setOnEnd([this](KRChain::End end) {
         // A maintenance event ends start-up through its prompt instead.
         if (m_state != State::Loading)
@@ -128,7 +128,8 @@ void AppDelegate::sendLanguageRequest(bool retried)
             VLMainDataModel::shareModel()->updateLanguageList(reply.ShareList.value_or(QList<VLLanguage>()));
             goOn();
         },
-        startupContext(retried ? std::function<void()>() : [this] { sendLanguageRequest(true); }, goOn));
+        startupContext(
+            retried ? std::function<void()>() : [this] { sendLanguageRequest(true); }, goOn));
 }
 
 void AppDelegate::sendDomainRequest(bool retried)
@@ -157,7 +158,8 @@ void AppDelegate::sendDomainRequest(bool retried)
             }
             goOn();
         },
-        startupContext(retried ? std::function<void()>() : [this] { sendDomainRequest(true); }, goOn));
+        startupContext(
+            retried ? std::function<void()>() : [this] { sendDomainRequest(true); }, goOn));
 }
 
 void AppDelegate::sendVersionRequest(bool retried)
@@ -180,11 +182,12 @@ void AppDelegate::sendVersionRequest(bool retried)
             }
             chain->next();
         },
-        startupContext(retried ? std::function<void()>() : [this] { sendVersionRequest(true); },
-                       [chain] {
-                           if (chain)
-                               chain->fail();
-                       }));
+        startupContext(
+            retried ? std::function<void()>() : [this] { sendVersionRequest(true); },
+            [chain] {
+                if (chain)
+                    chain->fail();
+            }));
 }
 
 void AppDelegate::openLoginWindow()

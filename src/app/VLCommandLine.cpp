@@ -74,8 +74,8 @@ VLCommandLine VLCommandLine::parse(const QStringList &arguments, const VLConfigu
             url.chop(1);
         QString why;
         if (!VLConfiguration::isAllowedServiceUrl(url, &why))
-            return refuse(QStringLiteral("--%1 %2 is refused: %3.\n")
-                              .arg(QString::fromLatin1(urlOptions[i].name), url, why));
+            return refuse(
+                QStringLiteral("--%1 %2 is refused: %3.\n").arg(QString::fromLatin1(urlOptions[i].name), url, why));
         result.configuration.*urlOptions[i].field = url;
     }
     return result;

@@ -8,9 +8,9 @@
 struct VLCommandLine
 {
     enum class Outcome {
-        Run,        // start the application with `configuration`
+        Run,          // start the application with `configuration`
         PrintAndExit, // print `message` to standard output, exit 0
-        Refuse,     // print `message` to standard error, exit 2
+        Refuse,       // print `message` to standard error, exit 2
     };
 
     Outcome outcome = Outcome::Run;

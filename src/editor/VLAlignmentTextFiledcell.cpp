@@ -65,11 +65,10 @@ void VLAlignmentTextFiledcell::paint(QPainter *painter, const QStyleOptionViewIt
     const QVariant fontValue = index.data(Qt::FontRole);
     if (fontValue.canConvert<QFont>())
         font = fontValue.value<QFont>();
-    const Qt::Alignment alignment =
-        Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
     const QFontMetricsF metrics(font);
     const QString key = QString::number(option.rect.width()) + QLatin1Char('x') + QString::number(option.rect.height())
-                        + QLatin1Char('/') + font.key() + QLatin1Char('/') + text;
+        + QLatin1Char('/') + font.key() + QLatin1Char('/') + text;
     auto found = m_lines.constFind(key);
     if (found == m_lines.constEnd()) {
         const QRectF inner = QRectF(option.rect).adjusted(padding, padding, -padding, -padding);

@@ -47,8 +47,9 @@ QPushButton *VLCommentRowView::delectButton() const
 void VLCommentRowView::fill(const QString &content, const QString &serverDate)
 {
     m_ui->contentTextView->setText(content);
-    m_ui->dateLabel->setText(QStringLiteral("%1    %2").arg(localizedStringForKey(QStringLiteral("Date")),
-                                                              VLUtils::changeNSStringFromYearToMillisecondWithStr(serverDate)));
+    m_ui->dateLabel->setText(QStringLiteral("%1    %2")
+                                 .arg(localizedStringForKey(QStringLiteral("Date")),
+                                      VLUtils::changeNSStringFromYearToMillisecondWithStr(serverDate)));
 }
 
 void VLCommentRowView::addCommentButtonAction()

@@ -49,7 +49,8 @@ class VLMemoryQueryResultModel final : public QAbstractTableModel
 public:
     VLMemoryQueryResultModel(VLMemoryStoreQueryViewController *panel, QStringList titles)
         : QAbstractTableModel(panel), m_panel(panel), m_titles(std::move(titles))
-    {}
+    {
+    }
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 2; }

@@ -2,7 +2,6 @@
 
 #include "ui_VLSentenceEditCellView.h"
 
-
 #include <QPushButton>
 
 namespace {

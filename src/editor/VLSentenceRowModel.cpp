@@ -113,8 +113,7 @@ double VLSentenceRowModel::heightOfRow(int r, const Geometry &g) const
     };
     const Row row = mapRow(r);
     switch (row.kind) {
-    case Kind::InputRow:
-        return 40;
+    case Kind::InputRow: return 40;
     case Kind::Comment: {
         const VLSentenceRecord *record = sentence(editingRow);
         const bool valid = record && row.index >= 0 && row.index < record->SegComs.size();
@@ -126,8 +125,7 @@ double VLSentenceRowModel::heightOfRow(int r, const Geometry &g) const
         const double width = g.tableWidth * 0.5 - 60;
         return std::max(h(match.ConvertedText, width), h(match.CandidateTgt, width)) + 80;
     }
-    case Kind::Sentence:
-        break;
+    case Kind::Sentence: break;
     }
     const VLSentenceRecord *record = sentence(row.index);
     if (!record)

@@ -29,10 +29,10 @@ namespace {
 // A text of this class's table or the global one; usable once the table is gone.
 QString tableText(const QString &key)
 {
-    const QString own = VLLocalizationService::serviceForResourceName(
-                            VLLocalizable::resourceNameForClass(
-                                VLTaskDetailTableViewController::staticLocalizationClassName()))
-                            ->localizedStringForKey(key);
+    const QString own =
+        VLLocalizationService::serviceForResourceName(
+            VLLocalizable::resourceNameForClass(VLTaskDetailTableViewController::staticLocalizationClassName()))
+            ->localizedStringForKey(key);
     return own.isEmpty() ? VLLocalizable::globalLocalizationService()->localizedStringForKey(key) : own;
 }
 
@@ -91,7 +91,8 @@ public:
         const VLSentenceRowModel::Row row = m_table->m_rows.mapRow(index.row());
         if (row.kind != VLSentenceRowModel::Kind::Sentence)
             return QVariant();
-        const int content = m_table->identifierOfColumn(index.column()).toInt() % std::max<qint64>(1, m_table->columns());
+        const int content =
+            m_table->identifierOfColumn(index.column()).toInt() % std::max<qint64>(1, m_table->columns());
         switch (role) {
         case Qt::DisplayRole: {
             const VLSentenceRecord *record = m_table->m_rows.sentence(row.index);
@@ -105,12 +106,9 @@ public:
                 return VLBasicTableController::returnNewScoreString(record->Score);
             return QVariant();
         }
-        case Qt::TextAlignmentRole:
-            return int(content == 2 ? Qt::AlignLeft : Qt::AlignHCenter);
-        case Qt::FontRole:
-            return systemFont(m_table->fontSize());
-        default:
-            return QVariant();
+        case Qt::TextAlignmentRole: return int(content == 2 ? Qt::AlignLeft : Qt::AlignHCenter);
+        case Qt::FontRole: return systemFont(m_table->fontSize());
+        default: return QVariant();
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -286,8 +284,7 @@ double VLTaskDetailTableViewController::textHeight(const QString &text, double w
     if (text.isEmpty())
         return 0;
     const QFontMetricsF metrics(systemFont(pointSize));
-    return metrics
-        .boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), int(Qt::TextWrapAnywhere), text)
+    return metrics.boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), int(Qt::TextWrapAnywhere), text)
         .height();
 }
 
@@ -303,7 +300,8 @@ VLSentenceRowModel::Geometry VLTaskDetailTableViewController::geometry() const
     g.fontSize = fontSize();
     // Heights are asked for row by row: the measures of one layout are kept until the next.
     g.measure = [this](const QString &text, double width, double pointSize) {
-        const QString key = QString::number(width) + QLatin1Char('/') + QString::number(pointSize) + QLatin1Char('/') + text;
+        const QString key =
+            QString::number(width) + QLatin1Char('/') + QString::number(pointSize) + QLatin1Char('/') + text;
         const auto found = m_heightCache.constFind(key);
         if (found != m_heightCache.constEnd())
             return *found;
@@ -431,7 +429,7 @@ void VLTaskDetailTableViewController::ensureVisibleCells()
         }
         const int row = rowForView(cell);
         const bool edited = cell->labelTextView()->hasStartedEdit() || cell->labelTextView()->hasFocus()
-                            || (it.key() == m_rows.editingRow && (m_rows.isEditing || m_rows.isTranslating));
+            || (it.key() == m_rows.editingRow && (m_rows.isEditing || m_rows.isTranslating));
         if (!edited && (row < first - 20 || row > last + 20)) {
             cell->setDelegate(nullptr);
             table->setIndexWidget(modelIndex(row, column), nullptr);
@@ -447,8 +445,7 @@ void VLTaskDetailTableViewController::setUpInsertedRow(int row)
     const VLSentenceRowModel::Row mapped = m_rows.mapRow(row);
     QWidget *view = nullptr;
     switch (mapped.kind) {
-    case VLSentenceRowModel::Kind::Sentence:
-        return;
+    case VLSentenceRowModel::Kind::Sentence: return;
     case VLSentenceRowModel::Kind::InputRow: {
         auto *input = VLFirstCommentRowView::creatFirstCommentRowView();
         input->setDelegate(this);
@@ -776,7 +773,8 @@ void VLTaskDetailTableViewController::requestReload()
 
 // ---- cell buttons
 
-void VLTaskDetailTableViewController::onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex)
+void VLTaskDetailTableViewController::onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell,
+                                                                             int buttonIndex)
 {
     int row = rowForView(cell);
     if (row < 0)
@@ -784,18 +782,13 @@ void VLTaskDetailTableViewController::onSentenceEditCellViewButtonActionWith(VLS
     const bool anotherSentence = m_rows.editingRow != row;
     m_rows.editingRow = m_rows.sentenceIndexForButtonRow(row);
     switch (buttonIndex) {
-    case 1:
-        matchesButton(cell, anotherSentence);
-        break;
-    case 2:
-        commentsButton(anotherSentence);
-        break;
+    case 1: matchesButton(cell, anotherSentence); break;
+    case 2: commentsButton(anotherSentence); break;
     case 3:
         if (const VLSentenceRecord *record = m_rows.sentence(m_rows.editingRow))
             putTextInTarget(cell, record->Src);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -979,8 +972,8 @@ void VLTaskDetailTableViewController::onVLTranslateRowViewDelegateWith(VLTransla
     VLSentenceEditCellView *cell = cellForSentence(e, true);
     const int index = row - e - 1;
     const QString candidate = index >= 0 && index < m_rows.translateDataArray.size()
-                                  ? m_rows.translateDataArray.at(index).CandidateTgt
-                                  : text;
+        ? m_rows.translateDataArray.at(index).CandidateTgt
+        : text;
     removeRows(e + 1, m_rows.translateRowCount, [this] {
         m_rows.isEditing = false;
         m_rows.isAddingComment = false;

@@ -56,10 +56,9 @@ double VLTextView::calculateHeight() const
     const QFontMetricsF metrics(font());
     const double width = std::max(1.0, double(viewport()->width()) - 2 * document()->documentMargin());
     return metrics
-               .boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()),
-                             int(Qt::TextWrapAnywhere), content)
+               .boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), int(Qt::TextWrapAnywhere), content)
                .height()
-           + 2 * document()->documentMargin();
+        + 2 * document()->documentMargin();
 }
 
 void VLTextView::centreText()

@@ -42,17 +42,14 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         switch (role) {
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignCenter);
-        case Qt::ForegroundRole:
-            return QColor::fromRgbF(0.573, 0.573, 0.573);
+        case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+        case Qt::ForegroundRole: return QColor::fromRgbF(0.573, 0.573, 0.573);
         case Qt::FontRole: {
             QFont font;
             font.setPointSizeF(m_table->fontSize());
             return font;
         }
-        default:
-            return QIdentityProxyModel::data(index, role);
+        default: return QIdentityProxyModel::data(index, role);
         }
     }
 
@@ -168,15 +165,12 @@ QVariant VLMoreFileTableController::objectValueForTableColumn(const QString &ide
     }
     const VLTask task = (ref.task >= 0 ? tasks.value(ref.task) : tasks.first()).TaskInfo.value_or(VLTask());
     switch (column) {
-    case 2:
-        return languageName(task.SrcLangNo);
-    case 3:
-        return languageName(task.TgtLangNo);
+    case 2: return languageName(task.SrcLangNo);
+    case 3: return languageName(task.TgtLangNo);
     case 5:
         return ref.task >= 0 ? VLUtils::getStateWithTaskCode(qint64(task.Status))
                              : VLUtils::getStateWithProjectCode(qint64(info.Status));
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -307,7 +301,8 @@ void VLMoreFileTableController::clickWhichProjectCell(VLProjectCellView *cell)
         setIsOpen(true);
     }
     // The cell that was clicked is replaced: not from inside its own signal.
-    QMetaObject::invokeMethod(this, [this] { reloadData(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { reloadData(); }, Qt::QueuedConnection);
 }
 
 void VLMoreFileTableController::selectCellViewOption(VLProjectCellView *cell, qint64 option)

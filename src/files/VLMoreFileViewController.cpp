@@ -41,15 +41,42 @@ VLMoreFileViewController::~VLMoreFileViewController()
         KRViewEvents::removeEventReceiver(m_datePickerFrame, this);
 }
 
-QLineEdit *VLMoreFileViewController::fNameText() const { return m_ui ? m_ui->fNameText : nullptr; }
-QLineEdit *VLMoreFileViewController::startDate() const { return m_ui ? m_ui->startDate : nullptr; }
-QLineEdit *VLMoreFileViewController::endDate() const { return m_ui ? m_ui->endDate : nullptr; }
-QComboBox *VLMoreFileViewController::srcComboBox() const { return m_ui ? m_ui->srcComboBox : nullptr; }
-QComboBox *VLMoreFileViewController::tgtComboBox() const { return m_ui ? m_ui->tgtComboBox : nullptr; }
-QToolButton *VLMoreFileViewController::startButton() const { return m_ui ? m_ui->startButton : nullptr; }
-QToolButton *VLMoreFileViewController::endButton() const { return m_ui ? m_ui->endButton : nullptr; }
-QPushButton *VLMoreFileViewController::searchButton() const { return m_ui ? m_ui->searchButton : nullptr; }
-QPushButton *VLMoreFileViewController::batchDelectButton() const { return m_ui ? m_ui->batchDelectButton : nullptr; }
+QLineEdit *VLMoreFileViewController::fNameText() const
+{
+    return m_ui ? m_ui->fNameText : nullptr;
+}
+QLineEdit *VLMoreFileViewController::startDate() const
+{
+    return m_ui ? m_ui->startDate : nullptr;
+}
+QLineEdit *VLMoreFileViewController::endDate() const
+{
+    return m_ui ? m_ui->endDate : nullptr;
+}
+QComboBox *VLMoreFileViewController::srcComboBox() const
+{
+    return m_ui ? m_ui->srcComboBox : nullptr;
+}
+QComboBox *VLMoreFileViewController::tgtComboBox() const
+{
+    return m_ui ? m_ui->tgtComboBox : nullptr;
+}
+QToolButton *VLMoreFileViewController::startButton() const
+{
+    return m_ui ? m_ui->startButton : nullptr;
+}
+QToolButton *VLMoreFileViewController::endButton() const
+{
+    return m_ui ? m_ui->endButton : nullptr;
+}
+QPushButton *VLMoreFileViewController::searchButton() const
+{
+    return m_ui ? m_ui->searchButton : nullptr;
+}
+QPushButton *VLMoreFileViewController::batchDelectButton() const
+{
+    return m_ui ? m_ui->batchDelectButton : nullptr;
+}
 
 bool VLMoreFileViewController::isDatePickerShown() const
 {
@@ -73,10 +100,12 @@ void VLMoreFileViewController::viewDidLoad()
                                       QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")});
     m_tableController->setWidArray({QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("200"),
                                     QStringLiteral("250"), QStringLiteral("150"), QStringLiteral("50")});
-    m_tableController->setTitleName(
-        {localizedStringForKey(QStringLiteral("TableFileName")), localizedStringForKey(QStringLiteral("TableSrcLanguage")),
-         localizedStringForKey(QStringLiteral("TableTgtLanguage")), localizedStringForKey(QStringLiteral("TableCreatDate")),
-         localizedStringForKey(QStringLiteral("TableState")), localizedStringForKey(QStringLiteral("TableAction"))});
+    m_tableController->setTitleName({localizedStringForKey(QStringLiteral("TableFileName")),
+                                     localizedStringForKey(QStringLiteral("TableSrcLanguage")),
+                                     localizedStringForKey(QStringLiteral("TableTgtLanguage")),
+                                     localizedStringForKey(QStringLiteral("TableCreatDate")),
+                                     localizedStringForKey(QStringLiteral("TableState")),
+                                     localizedStringForKey(QStringLiteral("TableAction"))});
     m_ui->tableLayout->addWidget(m_tableController->view());
 
     // The calendar sits in a frame of the page, not a pop-up: a press outside closes it and
@@ -308,7 +337,8 @@ void VLMoreFileViewController::setDateFormatterToText(const QDate &date)
     if (start.isValid() && end.isValid() && start > end) {
         edited->clear();
         VLModalHost::runLater(this, [this] {
-            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("EndDateSize")), QStringLiteral("EndDateSize"));
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("EndDateSize")),
+                                       QStringLiteral("EndDateSize"));
         });
     }
 }

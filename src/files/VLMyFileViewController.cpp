@@ -50,20 +50,50 @@ VLMyFileViewControllerDelegate *VLMyFileViewController::delegate() const
     return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
 }
 
-QComboBox *VLMyFileViewController::checkComboBox() const { return m_ui ? m_ui->checkComboBox : nullptr; }
-QComboBox *VLMyFileViewController::fontSizeComboBox() const { return m_ui ? m_ui->fontSizeComboBox : nullptr; }
-QLineEdit *VLMyFileViewController::searchTextField() const { return m_ui ? m_ui->searchTextField : nullptr; }
-QPushButton *VLMyFileViewController::siftSearchButton() const { return m_ui ? m_ui->siftSearchButton : nullptr; }
+QComboBox *VLMyFileViewController::checkComboBox() const
+{
+    return m_ui ? m_ui->checkComboBox : nullptr;
+}
+QComboBox *VLMyFileViewController::fontSizeComboBox() const
+{
+    return m_ui ? m_ui->fontSizeComboBox : nullptr;
+}
+QLineEdit *VLMyFileViewController::searchTextField() const
+{
+    return m_ui ? m_ui->searchTextField : nullptr;
+}
+QPushButton *VLMyFileViewController::siftSearchButton() const
+{
+    return m_ui ? m_ui->siftSearchButton : nullptr;
+}
 QPushButton *VLMyFileViewController::downloadTranslatedFileButton() const
 {
     return m_ui ? m_ui->downloadTranslatedFileButton : nullptr;
 }
-QPushButton *VLMyFileViewController::ralatedSearchButton() const { return m_ui ? m_ui->ralatedSearchButtonAction : nullptr; }
-QToolButton *VLMyFileViewController::leftScalingButton() const { return m_ui ? m_ui->leftScalingButton : nullptr; }
-QToolButton *VLMyFileViewController::rightScalingButton() const { return m_ui ? m_ui->rightScalingButton : nullptr; }
-QWidget *VLMyFileViewController::enptyView() const { return m_enptyView; }
-QWidget *VLMyFileViewController::leftCustomView() const { return m_ui ? m_ui->leftCustomView : nullptr; }
-QWidget *VLMyFileViewController::rightCustomView() const { return m_ui ? m_ui->rightCustomView : nullptr; }
+QPushButton *VLMyFileViewController::ralatedSearchButton() const
+{
+    return m_ui ? m_ui->ralatedSearchButtonAction : nullptr;
+}
+QToolButton *VLMyFileViewController::leftScalingButton() const
+{
+    return m_ui ? m_ui->leftScalingButton : nullptr;
+}
+QToolButton *VLMyFileViewController::rightScalingButton() const
+{
+    return m_ui ? m_ui->rightScalingButton : nullptr;
+}
+QWidget *VLMyFileViewController::enptyView() const
+{
+    return m_enptyView;
+}
+QWidget *VLMyFileViewController::leftCustomView() const
+{
+    return m_ui ? m_ui->leftCustomView : nullptr;
+}
+QWidget *VLMyFileViewController::rightCustomView() const
+{
+    return m_ui ? m_ui->rightCustomView : nullptr;
+}
 
 double VLMyFileViewController::fontSize() const
 {
@@ -139,7 +169,8 @@ void VLMyFileViewController::viewDidLoad()
     m_ui->siftSearchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
     m_ui->downloadTranslatedFileButton->setText(localizedStringForKey(QStringLiteral("DownTranslatedFile")));
     m_ui->ralatedSearchButtonAction->setText(localizedStringForKey(QStringLiteral("RelevantSearch")));
-    for (QPushButton *button : {m_ui->siftSearchButton, m_ui->downloadTranslatedFileButton, m_ui->ralatedSearchButtonAction})
+    for (QPushButton *button :
+         {m_ui->siftSearchButton, m_ui->downloadTranslatedFileButton, m_ui->ralatedSearchButtonAction})
         VLButtonStyle::setBlueBackgroundColor(button);
     m_ui->leftScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
     m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
@@ -429,13 +460,15 @@ void VLMyFileViewController::refleshProjectListWithController(VLHistoryRecordVie
 }
 
 void VLMyFileViewController::historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *,
-                                                                              const TaskFile &task, const SearchPTask &)
+                                                                               const TaskFile &task,
+                                                                               const SearchPTask &)
 {
     if (m_memoryStoreQueryViewController)
         m_memoryStoreQueryViewController->updateTaskFile(task);
 }
 
-void VLMyFileViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *)
+void VLMyFileViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(
+    VLMemoryStoreQueryViewController *)
 {
     hideRightView();
 }
@@ -501,7 +534,8 @@ void VLMyFileViewController::onDownloadTranslatedFileButtonAction()
         m_historyRecordViewController ? m_historyRecordViewController->selectedTask() : std::nullopt;
     if (!task) {
         VLModalHost::runLater(this, [this] {
-            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectFile")), QStringLiteral("SelectFile"));
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectFile")),
+                                       QStringLiteral("SelectFile"));
         });
         return;
     }

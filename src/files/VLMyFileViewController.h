@@ -50,7 +50,10 @@ public:
     VLHistoryRecordViewController *historyRecordViewController() const { return m_historyRecordViewController; }
     VLTaskDetailTableViewController *tableController() const { return m_tableController; }
     VLSelectTabController *tabController() const { return m_tabController; }
-    VLMemoryStoreQueryViewController *memoryStoreQueryViewController() const { return m_memoryStoreQueryViewController; }
+    VLMemoryStoreQueryViewController *memoryStoreQueryViewController() const
+    {
+        return m_memoryStoreQueryViewController;
+    }
     VLDownloadTaskWindowController *downloadTaskWindowController() const { return m_downloadTaskWindowController; }
     const QList<SearchPTask> &projectList() const { return m_projectList; }
     // The rows of the page shown; the table holds the same object.

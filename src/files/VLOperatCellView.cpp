@@ -41,8 +41,8 @@ QPushButton *VLOperatCellView::sButton() const
 void VLOperatCellView::setIsTaskCell(bool taskCell)
 {
     m_isTaskCell = taskCell;
-    m_ui->sButton->setIcon(
-        VLUtils::imageNamed(taskCell ? QStringLiteral("historyView_edit") : QStringLiteral("historyView_delectButton")));
+    m_ui->sButton->setIcon(VLUtils::imageNamed(taskCell ? QStringLiteral("historyView_edit")
+                                                        : QStringLiteral("historyView_delectButton")));
 }
 
 VLOperatCellViewDelegate *VLOperatCellView::delegate() const

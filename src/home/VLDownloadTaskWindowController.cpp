@@ -235,8 +235,9 @@ void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcom
         if (opens && opensSavedFile(path)) {
             VLDiskOperationService::sharedService()->openFileWithPath(path);
         } else {
-            const QString text = QStringLiteral("《%1》 %2").arg(
-                QFileInfo(path).completeBaseName(), localizedStringForKey(QStringLiteral("TaskDownloadSusscess")));
+            const QString text = QStringLiteral("《%1》 %2")
+                                     .arg(QFileInfo(path).completeBaseName(),
+                                          localizedStringForKey(QStringLiteral("TaskDownloadSusscess")));
             VLAlert::showAlertWithTips(text, QStringLiteral("TaskDownloadSusscess"));
             if (!self)
                 return;
@@ -258,7 +259,7 @@ bool VLDownloadTaskWindowController::opensSavedFile(const QString &path)
                            [&name](const QString &suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
     };
     return endsWithAny(VLUtils::SupportDocSuffixArray()) || endsWithAny(VLUtils::SupportPDFSuffixArray())
-           || name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+        || name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
 }
 
 bool VLDownloadTaskWindowController::eventFilter(QObject *watched, QEvent *event)
@@ -378,8 +379,9 @@ void VLDownloadTaskWindowController::saveBase64(QByteArray base64, const QString
     run->runInWorker(
         [directory, fileName, base64 = std::move(base64), stopped]() mutable {
             const QByteArray text = std::exchange(base64, QByteArray());
-            return VLDiskOperationService::sharedService()->saveTaskRestoreFileWithDirectoryBase64Streamed(
-                directory, fileName, text, [stopped] { return stopped->load(); });
+            return VLDiskOperationService::sharedService()
+                ->saveTaskRestoreFileWithDirectoryBase64Streamed(directory, fileName, text,
+                                                                 [stopped] { return stopped->load(); });
         },
         [done = std::move(done)](std::optional<QString> path) { done(std::move(path)); });
 }

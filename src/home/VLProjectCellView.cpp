@@ -67,8 +67,8 @@ void VLProjectCellView::setTitle(const QString &title, int indent)
 void VLProjectCellView::setOpen(bool open)
 {
     m_open = open;
-    m_ui->arrowButton->setIcon(VLUtils::imageNamed(open ? QStringLiteral("historyView_downArrow")
-                                                       : QStringLiteral("historyView_Arrow")));
+    m_ui->arrowButton->setIcon(
+        VLUtils::imageNamed(open ? QStringLiteral("historyView_downArrow") : QStringLiteral("historyView_Arrow")));
 }
 
 VLProjectCellViewDelegate *VLProjectCellView::delegate() const

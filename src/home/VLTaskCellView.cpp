@@ -36,8 +36,9 @@ void VLTaskCellView::setTitle(const QString &title, int indent, bool finished)
     m_ui->cellLayout->setContentsMargins(margins);
     // A reused cell may have been grey: every fill sets the look anew.
     m_greyed = !finished;
-    VLButtonStyle::setLeftAlignmentButtonColor(m_ui->titleLabel, finished ? QColor(0x33, 0x33, 0x33)
-                                                                          : QColor::fromRgbF(0.659, 0.659, 0.659));
+    VLButtonStyle::setLeftAlignmentButtonColor(m_ui->titleLabel,
+                                               finished ? QColor(0x33, 0x33, 0x33)
+                                                        : QColor::fromRgbF(0.659, 0.659, 0.659));
 }
 
 VLTaskCellViewDelegate *VLTaskCellView::delegate() const

@@ -21,7 +21,8 @@
 VLAddCorpusOneByOneWindowController::VLAddCorpusOneByOneWindowController(const VLTBMemoryLang &memoryLang,
                                                                          QObject *parent)
     : VLBasicWindowController(parent), m_memoryLang(memoryLang)
-{}
+{
+}
 
 VLAddCorpusOneByOneWindowController::~VLAddCorpusOneByOneWindowController() = default;
 

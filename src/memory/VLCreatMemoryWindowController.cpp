@@ -59,8 +59,9 @@ void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, con
         VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileTooLarge")).arg(name),
                                    QStringLiteral("ImportFileTooLarge"));
     else
-        VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileUnreadable")).arg(name),
-                                   QStringLiteral("ImportFileUnreadable"));
+        VLAlert::showAlertWithTips(
+            windowTexts()->localizedStringForKey(QStringLiteral("ImportFileUnreadable")).arg(name),
+            QStringLiteral("ImportFileUnreadable"));
 }
 
 struct ReadFile
@@ -114,8 +115,11 @@ struct VLCreatMemoryWindowController::Import
     VLFlowRun flow;
 };
 
-VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory, QObject *parent)
-    : VLBasicWindowController(parent), m_memory(memory), m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
+VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory,
+                                                             QObject *parent)
+    : VLBasicWindowController(parent)
+    , m_memory(memory)
+    , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
 {
     m_domainComboBoxesManager->setDelegate(this);
 }
@@ -136,19 +140,46 @@ VLCreatMemoryWindowControllerDelegate *VLCreatMemoryWindowController::delegate()
     return m_delegate;
 }
 
-QLineEdit *VLCreatMemoryWindowController::nameText() const { return m_ui ? m_ui->nameText : nullptr; }
-QPushButton *VLCreatMemoryWindowController::confirmButton() const { return m_ui ? m_ui->confirmButton : nullptr; }
-QPushButton *VLCreatMemoryWindowController::cancelButton() const { return m_ui ? m_ui->cancelButton : nullptr; }
-QPushButton *VLCreatMemoryWindowController::importFileButton() const { return m_ui ? m_ui->importFileButton : nullptr; }
+QLineEdit *VLCreatMemoryWindowController::nameText() const
+{
+    return m_ui ? m_ui->nameText : nullptr;
+}
+QPushButton *VLCreatMemoryWindowController::confirmButton() const
+{
+    return m_ui ? m_ui->confirmButton : nullptr;
+}
+QPushButton *VLCreatMemoryWindowController::cancelButton() const
+{
+    return m_ui ? m_ui->cancelButton : nullptr;
+}
+QPushButton *VLCreatMemoryWindowController::importFileButton() const
+{
+    return m_ui ? m_ui->importFileButton : nullptr;
+}
 QPushButton *VLCreatMemoryWindowController::cancelUploadFileButton() const
 {
     return m_ui ? m_ui->cancelUploadFileButton : nullptr;
 }
-QPushButton *VLCreatMemoryWindowController::downSampleButton() const { return m_ui ? m_ui->downSampleButton : nullptr; }
-QLabel *VLCreatMemoryWindowController::uploadFileLable() const { return m_ui ? m_ui->uploadFileLable : nullptr; }
-QLabel *VLCreatMemoryWindowController::tipsImageView() const { return m_ui ? m_ui->tipsImageView : nullptr; }
-QLabel *VLCreatMemoryWindowController::tipsLabel() const { return m_tipsLabel; }
-QComboBox *VLCreatMemoryWindowController::firstDomainComboBox() const { return m_ui ? m_ui->firstDomainComboBox : nullptr; }
+QPushButton *VLCreatMemoryWindowController::downSampleButton() const
+{
+    return m_ui ? m_ui->downSampleButton : nullptr;
+}
+QLabel *VLCreatMemoryWindowController::uploadFileLable() const
+{
+    return m_ui ? m_ui->uploadFileLable : nullptr;
+}
+QLabel *VLCreatMemoryWindowController::tipsImageView() const
+{
+    return m_ui ? m_ui->tipsImageView : nullptr;
+}
+QLabel *VLCreatMemoryWindowController::tipsLabel() const
+{
+    return m_tipsLabel;
+}
+QComboBox *VLCreatMemoryWindowController::firstDomainComboBox() const
+{
+    return m_ui ? m_ui->firstDomainComboBox : nullptr;
+}
 QComboBox *VLCreatMemoryWindowController::secondDomainComboBox() const
 {
     return m_ui ? m_ui->secondDomainComboBox : nullptr;
@@ -177,13 +208,15 @@ void VLCreatMemoryWindowController::windowDidLoad()
         const VLTBMemory store = m_memory->Memory.value_or(VLTBMemory());
         m_ui->nameText->setText(store.MeName.value_or(QString()));
         m_ui->nameText->setEnabled(false);
-        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstDomainComboBox, m_ui->secondDomainComboBox);
+        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstDomainComboBox,
+                                                                  m_ui->secondDomainComboBox);
         m_domainComboBoxesManager->setFirstDomainAndSecondDomainWithDomainCode(store.Domain);
         m_ui->firstDomainComboBox->setEnabled(false);
         m_ui->secondDomainComboBox->setEnabled(false);
     } else {
         shown->setWindowTitle(localizedStringForKey(QStringLiteral("CreatMemory")));
-        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstDomainComboBox, m_ui->secondDomainComboBox);
+        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstDomainComboBox,
+                                                                  m_ui->secondDomainComboBox);
         const QList<VLDomain> firstLevel = mainDataModel()->fDomainList();
         if (!firstLevel.isEmpty())
             m_domainComboBoxesManager->setFirstDomain(firstLevel.constFirst(), std::nullopt);
@@ -215,7 +248,8 @@ void VLCreatMemoryWindowController::windowDidLoad()
     const auto later = [this](void (VLCreatMemoryWindowController::*action)()) {
         return [this, action] { VLModalHost::runLater(this, [this, action] { (this->*action)(); }); };
     };
-    connect(m_ui->confirmButton, &QPushButton::clicked, this, later(&VLCreatMemoryWindowController::confirmButtonAction));
+    connect(m_ui->confirmButton, &QPushButton::clicked, this,
+            later(&VLCreatMemoryWindowController::confirmButtonAction));
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCreatMemoryWindowController::cancelButtonAction);
     connect(m_ui->importFileButton, &QPushButton::clicked, this,
             later(&VLCreatMemoryWindowController::importFileButtonAction));
@@ -261,7 +295,8 @@ void VLCreatMemoryWindowController::mouseEntered()
         return;
     if (m_tipsView->isVisible())
         return mouseExited();
-    m_tipsLabel->setText(QStringLiteral("%1.tmx,  .xls,  .xlsx").arg(localizedStringForKey(QStringLiteral("OnlySupport"))));
+    m_tipsLabel->setText(
+        QStringLiteral("%1.tmx,  .xls,  .xlsx").arg(localizedStringForKey(QStringLiteral("OnlySupport"))));
     m_tipsView->adjustSize();
     const QRect image = m_ui->tipsImageView->geometry();
     const QPoint origin = m_ui->tipsImageView->parentWidget()->mapTo(window(), image.topLeft());
@@ -419,7 +454,8 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
                                    isImportMode() ? QStringLiteral("UploadFileForImport")
                                                   : QStringLiteral("UploadFileForCreate"));
     } else {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("MemoryCreated")), QStringLiteral("MemoryCreated"));
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("MemoryCreated")),
+                                   QStringLiteral("MemoryCreated"));
     }
     if (self) {
         close();
@@ -483,27 +519,28 @@ void VLCreatMemoryWindowController::uploadFileWithWithCompletion(const std::shar
     if (!chain)
         return;
     const QString path = import->path;
-    chain->runInWorker([path] { return readAsBase64(path); }, [import, completion](ReadFile read) {
-        if (!import->chain)
-            return;
-        if (read.judgement != FileJudgement::Accepted) {
-            showFileRefusal(read.judgement, import->path);
-            return completion(false, std::nullopt);
-        }
-        VLFileUploadFileHTTPRequest request;
-        request.Data = std::move(read.base64);
-        request.FileName = VLUtils::getFileNameAndSuffix(import->path);
-        VLFileHTTPManager().uploadFileWithRequest(
-            request,
-            [import, completion](const VLFileUploadFileHTTPResponse &reply, const KRError &) {
-                if (!reply.isSuccess())
-                    VLAlert::showAlertWithHttpResponse(reply);
-                else if (!reply.Id.value_or(QString()).isEmpty())
-                    import->fileId = *reply.Id;
-                completion(!import->fileId.isEmpty(), reply.ErrorResult);
-            },
-            import->chain->context());
-    });
+    chain->runInWorker([path] { return readAsBase64(path); },
+                       [import, completion](ReadFile read) {
+                           if (!import->chain)
+                               return;
+                           if (read.judgement != FileJudgement::Accepted) {
+                               showFileRefusal(read.judgement, import->path);
+                               return completion(false, std::nullopt);
+                           }
+                           VLFileUploadFileHTTPRequest request;
+                           request.Data = std::move(read.base64);
+                           request.FileName = VLUtils::getFileNameAndSuffix(import->path);
+                           VLFileHTTPManager().uploadFileWithRequest(
+                               request,
+                               [import, completion](const VLFileUploadFileHTTPResponse &reply, const KRError &) {
+                                   if (!reply.isSuccess())
+                                       VLAlert::showAlertWithHttpResponse(reply);
+                                   else if (!reply.Id.value_or(QString()).isEmpty())
+                                       import->fileId = *reply.Id;
+                                   completion(!import->fileId.isEmpty(), reply.ErrorResult);
+                               },
+                               import->chain->context());
+                       });
 }
 
 void VLCreatMemoryWindowController::runImportMemoryWithWithCompletion(const std::shared_ptr<Import> &import,
@@ -538,6 +575,7 @@ void VLCreatMemoryWindowController::getFlowProgressesWithCompletion(const std::s
     VLFlowPollOptions options;
     options.failureCode = 0;
     options.showsFailure = &showImportFailure;
-    import->flow.getFlowProgresses([completion](bool success) { completion(success, std::nullopt); },
+    import->flow.getFlowProgresses([completion](bool success) { completion(success, std::nullopt);
+},
                                    std::move(options));
 }

@@ -9,7 +9,8 @@
 
 VLDeleteMemoryWindowController::VLDeleteMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
     : VLBasicWindowController(parent), m_memory(memory)
-{}
+{
+}
 
 VLDeleteMemoryWindowController::~VLDeleteMemoryWindowController() = default;
 

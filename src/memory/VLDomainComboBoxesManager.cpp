@@ -66,8 +66,8 @@ QString VLDomainComboBoxesManager::comboBoxObjectValueForItemAtIndex(const QComb
         if (index == 0)
             return allTitle();
         return index - 1 < m_subDomainList.size()
-                   ? mainDataModel()->getNationalBoxName(m_subDomainList.at(index - 1)).value_or(QString())
-                   : QString();
+            ? mainDataModel()->getNationalBoxName(m_subDomainList.at(index - 1)).value_or(QString())
+            : QString();
     }
     return QString();
 }

@@ -13,7 +13,9 @@
 #include <utility>
 
 VLEditMemoryWindowController::VLEditMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
-    : VLBasicWindowController(parent), m_memory(memory), m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
+    : VLBasicWindowController(parent)
+    , m_memory(memory)
+    , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
 {
     m_domainComboBoxesManager->setDelegate(this);
 }
@@ -38,10 +40,22 @@ bool VLEditMemoryWindowController::hasSentencePairs() const
     return m_memory.Memory.value_or(VLTBMemory()).MemoryCorpusCount >= 1;
 }
 
-QLineEdit *VLEditMemoryWindowController::memoryNameTextField() const { return m_ui ? m_ui->memoryNameTextField : nullptr; }
-QPushButton *VLEditMemoryWindowController::confirmButton() const { return m_ui ? m_ui->confirmButton : nullptr; }
-QPushButton *VLEditMemoryWindowController::cancelButton() const { return m_ui ? m_ui->cancelButton : nullptr; }
-QLabel *VLEditMemoryWindowController::regionTitleLabel() const { return m_ui ? m_ui->regionTitleLabel : nullptr; }
+QLineEdit *VLEditMemoryWindowController::memoryNameTextField() const
+{
+    return m_ui ? m_ui->memoryNameTextField : nullptr;
+}
+QPushButton *VLEditMemoryWindowController::confirmButton() const
+{
+    return m_ui ? m_ui->confirmButton : nullptr;
+}
+QPushButton *VLEditMemoryWindowController::cancelButton() const
+{
+    return m_ui ? m_ui->cancelButton : nullptr;
+}
+QLabel *VLEditMemoryWindowController::regionTitleLabel() const
+{
+    return m_ui ? m_ui->regionTitleLabel : nullptr;
+}
 QComboBox *VLEditMemoryWindowController::firstRegionComboBox() const
 {
     return m_ui ? m_ui->firstRegionComboBox : nullptr;
@@ -61,7 +75,8 @@ void VLEditMemoryWindowController::windowDidLoad()
     m_ui->regionTitleLabel->setTextFormat(Qt::PlainText);
     if (!hasSentencePairs()) {
         m_ui->regionTitleLabel->hide();
-        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstRegionComboBox, m_ui->secondRegionComboBox);
+        m_domainComboBoxesManager->connectWithFirstDomainComboBox(m_ui->firstRegionComboBox,
+                                                                  m_ui->secondRegionComboBox);
         m_domainComboBoxesManager->setFirstDomainAndSecondDomainWithDomainCode(store.Domain);
     } else {
         // The pairs carry the domain: it is shown, not offered.

@@ -12,7 +12,8 @@
 
 VLMemoryDetailEditWindowController::VLMemoryDetailEditWindowController(QObject *parent)
     : VLBasicWindowController(parent)
-{}
+{
+}
 
 VLMemoryDetailEditWindowController::~VLMemoryDetailEditWindowController() = default;
 

@@ -65,7 +65,8 @@ const QStringList &VLPersonalMemoryDetailViewController::columnIdentifierList()
 VLPersonalMemoryDetailViewController::VLPersonalMemoryDetailViewController(const VLTBMemoryLang &memoryLang,
                                                                            QObject *parent)
     : VLPersonalMemoryDetailPage(parent), m_memoryLang(memoryLang)
-{}
+{
+}
 
 VLPersonalMemoryDetailViewController::~VLPersonalMemoryDetailViewController()
 {

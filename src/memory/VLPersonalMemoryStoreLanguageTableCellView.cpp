@@ -6,7 +6,8 @@
 #include <QGridLayout>
 #include <QSignalBlocker>
 
-VLPersonalMemoryStoreLanguageTableCellView::VLPersonalMemoryStoreLanguageTableCellView(QWidget *parent) : QWidget(parent)
+VLPersonalMemoryStoreLanguageTableCellView::VLPersonalMemoryStoreLanguageTableCellView(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("VLPersonalMemoryStoreLanguageTableCellView"));
     m_comboBox = new QComboBox(this);

@@ -9,7 +9,8 @@ class VLPersonalMemoryStoreNormalTableCellViewDelegate
 {
 public:
     virtual ~VLPersonalMemoryStoreNormalTableCellViewDelegate() = default;
-    virtual void personalMemoryStoreNormalTableCellViewDidTapTitleButton(VLPersonalMemoryStoreNormalTableCellView *cell) = 0;
+    virtual void
+    personalMemoryStoreNormalTableCellViewDidTapTitleButton(VLPersonalMemoryStoreNormalTableCellView *cell) = 0;
 };
 
 // A store-table cell that shows one text on a borderless button filling the cell.

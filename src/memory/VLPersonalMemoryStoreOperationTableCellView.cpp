@@ -16,7 +16,8 @@ VLPersonalMemoryStoreOperationTableCellView::VLPersonalMemoryStoreOperationTable
         button->setFocusPolicy(Qt::NoFocus);
         VLButtonStyle::setTitleColor(button, VLUtils::colorForHexRGB(0x009DEC), 13);
     }
-    connect(m_ui->editButton, &QPushButton::clicked, this, &VLPersonalMemoryStoreOperationTableCellView::onEditButtonAction);
+    connect(m_ui->editButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryStoreOperationTableCellView::onEditButtonAction);
     connect(m_ui->deleteButton, &QPushButton::clicked, this,
             &VLPersonalMemoryStoreOperationTableCellView::onDeleteButtonAction);
 }

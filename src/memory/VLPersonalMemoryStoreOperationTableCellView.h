@@ -17,8 +17,10 @@ class VLPersonalMemoryStoreOperationTableCellViewDelegate
 {
 public:
     virtual ~VLPersonalMemoryStoreOperationTableCellViewDelegate() = default;
-    virtual void personalMemoryStoreOperationTableCellViewDidTapEditButton(VLPersonalMemoryStoreOperationTableCellView *cell) = 0;
-    virtual void personalMemoryStoreOperationTableCellViewDidTapDeleteButton(VLPersonalMemoryStoreOperationTableCellView *cell) = 0;
+    virtual void
+    personalMemoryStoreOperationTableCellViewDidTapEditButton(VLPersonalMemoryStoreOperationTableCellView *cell) = 0;
+    virtual void
+    personalMemoryStoreOperationTableCellViewDidTapDeleteButton(VLPersonalMemoryStoreOperationTableCellView *cell) = 0;
 };
 
 // The store table's last cell: edit and delete, from its form.

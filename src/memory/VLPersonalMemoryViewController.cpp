@@ -38,11 +38,13 @@ VLTBMemory storeOf(const VLTBMemoryLang &memoryLang)
 
 const QStringList &VLPersonalMemoryViewController::columnIdentifierList()
 {
-    static const QStringList identifiers{
-        QStringLiteral("kColumnIdentifierMemoryName"),    QStringLiteral("kColumnIdentifierSourceLanguage"),
-        QStringLiteral("kColumnIdentifierTargetLanguage"), QStringLiteral("kColumnIdentifierRegion"),
-        QStringLiteral("kColumnIdentifierFragmentCount"), QStringLiteral("kColumnIdentifierCreateTime"),
-        QStringLiteral("kColumnIdentifierOperations")};
+    static const QStringList identifiers{QStringLiteral("kColumnIdentifierMemoryName"),
+                                         QStringLiteral("kColumnIdentifierSourceLanguage"),
+                                         QStringLiteral("kColumnIdentifierTargetLanguage"),
+                                         QStringLiteral("kColumnIdentifierRegion"),
+                                         QStringLiteral("kColumnIdentifierFragmentCount"),
+                                         QStringLiteral("kColumnIdentifierCreateTime"),
+                                         QStringLiteral("kColumnIdentifierOperations")};
     return identifiers;
 }
 
@@ -66,7 +68,10 @@ void VLPersonalMemoryViewController::registerPersonalMemoryPage()
     VLPersonalMemoryPageSlot::registerFactory([] { return std::make_unique<VLPersonalMemoryViewController>(); });
 }
 
-QTableView *VLPersonalMemoryViewController::tableView() const { return m_ui ? m_ui->tableView : nullptr; }
+QTableView *VLPersonalMemoryViewController::tableView() const
+{
+    return m_ui ? m_ui->tableView : nullptr;
+}
 QComboBox *VLPersonalMemoryViewController::sourceLanguageComboBox() const
 {
     return m_ui ? m_ui->sourceLanguageComboBox : nullptr;
@@ -75,14 +80,26 @@ QComboBox *VLPersonalMemoryViewController::targetLanguageComboBox() const
 {
     return m_ui ? m_ui->targetLanguageComboBox : nullptr;
 }
-QComboBox *VLPersonalMemoryViewController::firstRegionComboBox() const { return m_ui ? m_ui->firstRegionComboBox : nullptr; }
+QComboBox *VLPersonalMemoryViewController::firstRegionComboBox() const
+{
+    return m_ui ? m_ui->firstRegionComboBox : nullptr;
+}
 QComboBox *VLPersonalMemoryViewController::secondRegionComboBox() const
 {
     return m_ui ? m_ui->secondRegionComboBox : nullptr;
 }
-QPushButton *VLPersonalMemoryViewController::startDateButton() const { return m_ui ? m_ui->startDateButton : nullptr; }
-QPushButton *VLPersonalMemoryViewController::endDateButton() const { return m_ui ? m_ui->endDateButton : nullptr; }
-QPushButton *VLPersonalMemoryViewController::queryButton() const { return m_ui ? m_ui->queryButton : nullptr; }
+QPushButton *VLPersonalMemoryViewController::startDateButton() const
+{
+    return m_ui ? m_ui->startDateButton : nullptr;
+}
+QPushButton *VLPersonalMemoryViewController::endDateButton() const
+{
+    return m_ui ? m_ui->endDateButton : nullptr;
+}
+QPushButton *VLPersonalMemoryViewController::queryButton() const
+{
+    return m_ui ? m_ui->queryButton : nullptr;
+}
 QPushButton *VLPersonalMemoryViewController::lookoverSampleButton() const
 {
     return m_ui ? m_ui->lookoverSampleButton : nullptr;
@@ -181,7 +198,8 @@ void VLPersonalMemoryViewController::viewDidLoad()
             &VLPersonalMemoryViewController::onLookOverSampleButtonAction);
     connect(m_ui->createMemoryStoreButton, &QPushButton::clicked, this,
             later(&VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction));
-    connect(m_ui->startDateButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onStartDateButtonAction);
+    connect(m_ui->startDateButton, &QPushButton::clicked, this,
+            &VLPersonalMemoryViewController::onStartDateButtonAction);
     connect(m_ui->endDateButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onEndDateButtonAction);
     connect(m_ui->memoryStoreNameTextField, &QLineEdit::returnPressed, this,
             &VLPersonalMemoryViewController::onQueryButtonAction);
@@ -242,7 +260,8 @@ void VLPersonalMemoryViewController::languageSelectionDidChange(QComboBox *chang
     // The alert and the revert wait until the box's own handling is over.
     QPointer<QComboBox> box(changed);
     VLModalHost::runLater(this, [this, box] {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("LanguageRepet")), QStringLiteral("LanguageRepet"));
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("LanguageRepet")),
+                                   QStringLiteral("LanguageRepet"));
         if (box)
             box->setCurrentIndex(0);
     });
@@ -378,7 +397,9 @@ QPushButton *VLPersonalMemoryViewController::buttonOfPicker(const QCalendarWidge
 {
     if (!m_ui || !picker)
         return nullptr;
-    return picker == m_startDatePicker ? m_ui->startDateButton : picker == m_endDatePicker ? m_ui->endDateButton : nullptr;
+    return picker == m_startDatePicker ? m_ui->startDateButton
+        : picker == m_endDatePicker    ? m_ui->endDateButton
+                                       : nullptr;
 }
 
 void VLPersonalMemoryViewController::onStartDateButtonAction()
@@ -426,7 +447,8 @@ void VLPersonalMemoryViewController::onDataPickerAction(QCalendarWidget *picker,
     if (start.isValid() && end.isValid() && end < start) {
         button->setText(QString());
         VLModalHost::runLater(this, [this] {
-            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("EndDateSize")), QStringLiteral("EndDateSize"));
+            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("EndDateSize")),
+                                       QStringLiteral("EndDateSize"));
         });
     }
     removePicker(picker);
@@ -615,8 +637,8 @@ void VLPersonalMemoryViewController::personalMemoryStoreOperationTableCellViewDi
 void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang &memoryLang)
 {
     const VLTBMemory store = storeOf(memoryLang);
-    const QString message = QStringLiteral("%1 %2 ?")
-                                .arg(localizedStringForKey(QStringLiteral("ConfirmDelect")), store.MeName.value_or(QString()));
+    const QString message = QStringLiteral("%1 %2 ?").arg(localizedStringForKey(QStringLiteral("ConfirmDelect")),
+                                                          store.MeName.value_or(QString()));
     VLAlert question = VLAlert::showAlertWithButtonsAndMessage(message);
     question.setMessageKey(QStringLiteral("ConfirmDelect"));
     QPointer<VLPersonalMemoryViewController> self(this);
@@ -625,9 +647,8 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
         return;
     VLMemoryRemoveDocsHTTPRequest request;
     request.MemoryIds = store.Id;
-    VLMemoryHTTPManager().RemoveDocsWithRequest(
-        request,
-        [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &error) {
+    VLMemoryHTTPManager()
+        .RemoveDocsWithRequest(request, [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &error) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {

@@ -62,7 +62,10 @@ public:
     VLDomainComboBoxesManager *domainComboBoxesManager() const { return m_domainComboBoxesManager; }
     VLCreatMemoryWindowController *creatMemoryWindowController() const { return m_creatMemoryWindowController.get(); }
     VLEditMemoryWindowController *editMemoryWindowController() const { return m_editMemoryWindowController.get(); }
-    VLPersonalMemoryDetailPage *personalMemoryDetailViewController() const { return m_personalMemoryDetailViewController.get(); }
+    VLPersonalMemoryDetailPage *personalMemoryDetailViewController() const
+    {
+        return m_personalMemoryDetailViewController.get();
+    }
     QList<VLLanguage> languageList() const;
 
     QTableView *tableView() const;
@@ -113,9 +116,12 @@ public:
     void creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *controller) override;
     void editMemoryWindowControllerEditDone(VLEditMemoryWindowController *controller) override;
 
-    void personalMemoryStoreNormalTableCellViewDidTapTitleButton(VLPersonalMemoryStoreNormalTableCellView *cell) override;
-    void personalMemoryStoreOperationTableCellViewDidTapEditButton(VLPersonalMemoryStoreOperationTableCellView *cell) override;
-    void personalMemoryStoreOperationTableCellViewDidTapDeleteButton(VLPersonalMemoryStoreOperationTableCellView *cell) override;
+    void
+    personalMemoryStoreNormalTableCellViewDidTapTitleButton(VLPersonalMemoryStoreNormalTableCellView *cell) override;
+    void personalMemoryStoreOperationTableCellViewDidTapEditButton(
+        VLPersonalMemoryStoreOperationTableCellView *cell) override;
+    void personalMemoryStoreOperationTableCellViewDidTapDeleteButton(
+        VLPersonalMemoryStoreOperationTableCellView *cell) override;
 
 Q_SIGNALS:
     // A list reply has been shown (after the pager's rebuild).

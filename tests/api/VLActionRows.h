@@ -10,12 +10,12 @@ struct VLActionRow
 {
     enum class Host { Main, Web };
 
-    QString requestClass;           // e.g. "VLUserLoginHTTPRequest"
+    QString requestClass; // e.g. "VLUserLoginHTTPRequest"
     Host host = Host::Main;
-    QString domain;                 // e.g. "api/User"
-    QString action;                 // e.g. "LoginVer2"
+    QString domain; // e.g. "api/User"
+    QString action; // e.g. "LoginVer2"
     bool isGet = false;
-    QString replyClass;             // e.g. "VLUserLoginHTTPResponse"
+    QString replyClass; // e.g. "VLUserLoginHTTPResponse"
     std::function<std::unique_ptr<KRBasicHTTPRequestObject>()> makeRequest;
     std::function<std::unique_ptr<KRBasicHTTPManager>()> makeManager;
     // Sends a default request through the manager's own send method.
@@ -37,15 +37,15 @@ VLActionRow vlActionRow(VLActionRow::Host host, const char *domain, const char *
     row.makeRequest = [] { return std::make_unique<Request>(); };
     row.makeManager = [] { return std::make_unique<Manager>(); };
     row.send = [sendMethod](KRCompletion<KRBasicHTTPResponseObject> completion) {
-        (Manager().*sendMethod)(Request(), [completion](const Reply &reply, const KRError &error) {
-            completion(reply, error);
-        }, {});
+        (Manager().*sendMethod)(Request(),
+                                [completion](const Reply &reply, const KRError &error) { completion(reply, error); },
+                                {});
     };
     return row;
 }
 
 // Each group of controllers lists its actions in a file of its own.
-QList<VLActionRow> referenceActionRows();  // Language, Domain, Publicity, Common, Dictionary, ContentType
-QList<VLActionRow> accountActionRows();    // User
-QList<VLActionRow> projectActionRows();    // Project, File, Flow, Progress, Import
-QList<VLActionRow> memoryActionRows();     // Memory, FileFragment, TovikEmail, UserProject, Feeaback
+QList<VLActionRow> referenceActionRows(); // Language, Domain, Publicity, Common, Dictionary, ContentType
+QList<VLActionRow> accountActionRows();   // User
+QList<VLActionRow> projectActionRows();   // Project, File, Flow, Progress, Import
+QList<VLActionRow> memoryActionRows();    // Memory, FileFragment, TovikEmail, UserProject, Feeaback

@@ -24,18 +24,20 @@ struct Outcome
 
 // Sends through the manager's own send method; wait for `settle` with QTRY_VERIFY.
 template <class Manager, class Request, class Reply>
-std::shared_ptr<Outcome<Reply>> start(void (Manager::*method)(const Request &, KRCompletion<Reply>, KRRequestContext) const,
+std::shared_ptr<Outcome<Reply>> start(void (Manager::*method)(const Request &, KRCompletion<Reply>, KRRequestContext)
+                                          const,
                                       const Request &request = {})
 {
     auto outcome = std::make_shared<Outcome<Reply>>();
     KRRequestContext context;
     context.settle = [outcome](KRSettle settle) { outcome->settle = settle; };
-    (Manager().*method)(request,
-                        [outcome](const Reply &reply, const KRError &error) {
-                            outcome->reply = reply;
-                            outcome->error = error;
-                        },
-                        std::move(context));
+    (Manager().*method)(
+        request,
+        [outcome](const Reply &reply, const KRError &error) {
+            outcome->reply = reply;
+            outcome->error = error;
+        },
+        std::move(context));
     return outcome;
 }
 
@@ -58,7 +60,8 @@ private Q_SLOTS:
     {
         VLSimFixture fixture;
         const VLSimOptions &options = fixture.sim().options();
-        auto login = start(&VLUserHTTPManager::loginWithRequest, loginRequest(options.demoAccount, options.demoPassword));
+        auto login =
+            start(&VLUserHTTPManager::loginWithRequest, loginRequest(options.demoAccount, options.demoPassword));
         QTRY_VERIFY(login->settle);
         QVERIFY(login->reply && !login->error);
         QCOMPARE(login->reply->ServiceCode, 0);
@@ -153,13 +156,13 @@ private Q_SLOTS:
             // Both of the client's rules find the same one parent.
             const auto parents = std::count_if(first.begin(), first.end(), [&](const VLDomain &parent) {
                 return parent.Code / unit == child.Code / unit
-                       && QString::number(parent.Code).left(5) == QString::number(child.Code).left(5);
+                    && QString::number(parent.Code).left(5) == QString::number(child.Code).left(5);
             });
             QCOMPARE(parents, std::ptrdiff_t(1));
         }
         for (const VLDomain &domain : first + second) {
-            const QJsonObject names = QJsonDocument::fromJson(domain.Domain.value_or(QString()).toUtf8())
-                                          .object().value(u"Name").toObject();
+            const QJsonObject names =
+                QJsonDocument::fromJson(domain.Domain.value_or(QString()).toUtf8()).object().value(u"Name").toObject();
             QVERIFY(!names.value(u"en").toString().isEmpty() && !names.value(u"zs").toString().isEmpty());
         }
 
@@ -249,8 +252,8 @@ private Q_SLOTS:
         QTest::newRow("changed") << u"demo"_s << u"velora-demo"_s << u"n3w pass+"_s << 0 << true;
         QTest::newRow("wrong old password") << u"demo"_s << u"velora-dem0"_s << u"n3w pass+"_s << 0 << false;
         QTest::newRow("empty new password") << u"demo"_s << u"velora-demo"_s << QString() << 0 << false;
-        QTest::newRow("another account") << u"other"_s << u"velora-demo"_s << u"n3w pass+"_s
-                                         << VLSimCode::NotOwnAccount << false;
+        QTest::newRow("another account") << u"other"_s << u"velora-demo"_s << u"n3w pass+"_s << VLSimCode::NotOwnAccount
+                                         << false;
     }
     void passwordChange()
     {

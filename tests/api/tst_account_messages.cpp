@@ -76,8 +76,7 @@ private Q_SLOTS:
         login.LoginName = QStringLiteral("demo");
         login.EncryptPwd = QStringLiteral(" p+w&d ");
         login.Ip = QString();
-        QCOMPARE(login.toDictionary(),
-                 parse(R"({"Passport":"","AppId":"100002","ClientId":"1000004",
+        QCOMPARE(login.toDictionary(), parse(R"({"Passport":"","AppId":"100002","ClientId":"1000004",
                            "LoginName":"demo","EncryptPwd":" p+w&d ","Ip":""})"));
         // The same request freezes to "" as well when its body is built off the main thread.
         login.freezePassport();

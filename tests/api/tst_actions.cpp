@@ -42,8 +42,9 @@ private Q_SLOTS:
         const auto request = row.makeRequest();
         const auto manager = row.makeManager();
         QCOMPARE(request->className(), row.requestClass);
-        QCOMPARE(manager->host(), row.host == VLActionRow::Host::Main ? VLConfiguration::current().mainHost
-                                                                     : VLConfiguration::current().webHost);
+        QCOMPARE(manager->host(),
+                 row.host == VLActionRow::Host::Main ? VLConfiguration::current().mainHost
+                                                     : VLConfiguration::current().webHost);
         QCOMPARE(manager->domain(), row.domain);
         QCOMPARE(request->action(), row.action);
         QCOMPARE(request->isGetMethod(), row.isGet);

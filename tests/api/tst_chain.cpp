@@ -50,9 +50,12 @@ struct Run
         for (int i = 1; i <= 3; ++i)
             chain->then([this, i] {
                 steps.append(QString::number(i));
-                PingManager().pingWithRequest({}, [this](const PingHTTPResponse &reply, const KRError &) {
-                    reply.isSuccess() ? chain->next() : chain->fail();
-                }, chain->context());
+                PingManager().pingWithRequest(
+                    {},
+                    [this](const PingHTTPResponse &reply, const KRError &) {
+                        reply.isSuccess() ? chain->next() : chain->fail();
+                    },
+                    chain->context());
             });
     }
 };
@@ -75,8 +78,9 @@ private Q_SLOTS:
     {
         KRReplyRegistry::shared().add<PingHTTPResponse>();
         m_fixture = std::make_unique<VLSimFixture>();
-        m_fixture->sim().addRoute(VLSimHost::Main, api, ping,
-                                  [](const VLSimRequest &, VLSimStore &) { return VLSimReply::ok(); }, VLSimAccess::Open);
+        m_fixture->sim().addRoute(
+            VLSimHost::Main, api, ping, [](const VLSimRequest &, VLSimStore &) { return VLSimReply::ok(); },
+            VLSimAccess::Open);
     }
     void cleanup()
     {
@@ -141,10 +145,12 @@ private Q_SLOTS:
         std::optional<KRChain::End> end;
         chain->setOnEnd([&](KRChain::End e) { end = e; });
         chain->then([&, chain] {
-            chain->runInWorker([] {
-                QThread::msleep(100);
-                return 42;
-            }, [&](int) { delivered = true; });
+            chain->runInWorker(
+                [] {
+                    QThread::msleep(100);
+                    return 42;
+                },
+                [&](int) { delivered = true; });
         });
         chain->start();
         chain->cancel();

@@ -162,8 +162,9 @@ private Q_SLOTS:
         const auto echo = [](const VLSimRequest &request, VLSimStore &) {
             QJsonObject fields{{QStringLiteral("Echo"), request.params},
                                {QStringLiteral("Result"), QString::fromUtf8(request.rawPath)},
-                               {QStringLiteral("Items"), QJsonArray{QJsonObject{{QStringLiteral("Key"), QStringLiteral("k")},
-                                                                               {QStringLiteral("Must"), QStringLiteral("1")}}}}};
+                               {QStringLiteral("Items"),
+                                QJsonArray{QJsonObject{{QStringLiteral("Key"), QStringLiteral("k")},
+                                                       {QStringLiteral("Must"), QStringLiteral("1")}}}}};
             if (request.params.contains(u"Data"))
                 fields.insert(QStringLiteral("Large"), request.params.value(u"Data"));
             return VLSimReply::ok(fields);
@@ -288,8 +289,9 @@ private Q_SLOTS:
         QTest::addColumn<VLSimFault>("fault");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("reused");
-        const QList<std::pair<const char *, VLSimFault>> faults{{"closed before any reply", VLSimFault::CloseBeforeReply},
-                                                               {"closed mid-reply", VLSimFault::CloseMidReply}};
+        const QList<std::pair<const char *, VLSimFault>> faults{{"closed before any reply",
+                                                                 VLSimFault::CloseBeforeReply},
+                                                                {"closed mid-reply", VLSimFault::CloseMidReply}};
         for (const auto &[faultName, fault] : faults) {
             for (const char *kind : {"GET", "small POST", "upload"}) {
                 for (const bool reused : {false, true}) {
@@ -477,7 +479,8 @@ private Q_SLOTS:
 
     void otherServiceCodeReachesTheCompletion()
     {
-        sim().script(QStringLiteral("api/Test"), QStringLiteral("Echo"), VLSimReply::fail(7100, QStringLiteral("busy")));
+        sim().script(QStringLiteral("api/Test"), QStringLiteral("Echo"),
+                     VLSimReply::fail(7100, QStringLiteral("busy")));
         Outcome outcome;
         send(outcome);
         QCOMPARE(outcome.reply.ServiceCode, 7100);
@@ -489,7 +492,8 @@ private Q_SLOTS:
     {
         Outcome outcome;
         outcome.onMainThread = true;
-        QThread *thread = QThread::create([&] { TestHTTPManager().echoWithRequest({}, outcome.completion(), outcome.context()); });
+        QThread *thread =
+            QThread::create([&] { TestHTTPManager().echoWithRequest({}, outcome.completion(), outcome.context()); });
         thread->start();
         QVERIFY(thread->wait(5000));
         delete thread;
@@ -512,10 +516,11 @@ private Q_SLOTS:
     {
         bool done = false;
         KRBasicHTTPResponseObject reply;
-        TestHTTPManager().postWithRequest(TestOrphanHTTPRequest(), [&](const KRBasicHTTPResponseObject &r, const KRError &e) {
-            reply = r;
-            done = e.has_value();
-        });
+        TestHTTPManager().postWithRequest(TestOrphanHTTPRequest(),
+                                          [&](const KRBasicHTTPResponseObject &r, const KRError &e) {
+                                              reply = r;
+                                              done = e.has_value();
+                                          });
         QTRY_VERIFY(done);
         QCOMPARE(reply.ServiceCode, -1);
         QCOMPARE(TestOrphanHTTPRequest().responseClassName(), QStringLiteral("TestOrphanHTTPResponse"));
@@ -539,9 +544,8 @@ private Q_SLOTS:
         QPointer<KRSession> session = KRSession::current();
         KRSession::endCurrent();
         Outcome outcome;
-        TestHTTPManager().echoWithRequest({}, outcome.completion(), KRRequestContext{session, [&](KRSettle s) {
-                                              outcome.settles.append(s);
-                                          }});
+        TestHTTPManager().echoWithRequest({}, outcome.completion(),
+                                          KRRequestContext{session, [&](KRSettle s) { outcome.settles.append(s); }});
         QCOMPARE(outcome.settles.size(), 0);
         QTRY_COMPARE(outcome.settles, QList<KRSettle>{KRSettle::Cancelled});
         QTest::qWait(50);

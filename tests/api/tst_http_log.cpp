@@ -66,19 +66,20 @@ class TestHttpLog : public QObject
             request.LoginName = fixture.sim().options().demoAccount;
             request.EncryptPwd = fixture.sim().options().demoPassword;
             request.Ip = QString();
-            VLUserHTTPManager().loginWithRequest(request, [](const auto &, const auto &) {}, std::move(context));
+            VLUserHTTPManager().loginWithRequest(
+                request, [](const auto &, const auto &) {}, std::move(context));
             break;
         }
         case Exchange::Words: {
             VLUserGetTransWordsByIdHTTPRequest request;
             request.userId = fixture.store().findAccount(fixture.sim().options().demoAccount)->Id;
-            VLUserHTTPManager().GetTransWordsByIdWithRequest(request, [](const auto &, const auto &) {},
-                                                             std::move(context));
+            VLUserHTTPManager().GetTransWordsByIdWithRequest(
+                request, [](const auto &, const auto &) {}, std::move(context));
             break;
         }
         case Exchange::Dictionary:
-            VLDictionaryHTTPManager().getDictionaryListByKeyWithRequest({}, [](const auto &, const auto &) {},
-                                                                        std::move(context));
+            VLDictionaryHTTPManager().getDictionaryListByKeyWithRequest(
+                {}, [](const auto &, const auto &) {}, std::move(context));
             break;
         }
         if (endSession) {
@@ -110,8 +111,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const std::optional<VLSimFault> none;
         QTest::newRow("login") << Exchange::Login << none << false << u"api/User LoginVer2: HTTP 200, code 0"_s;
-        QTest::newRow("passport in the query") << Exchange::Words << none << false
-                                               << u"api/User GetTransWordsById: HTTP 200, code 0"_s;
+        QTest::newRow("passport in the query")
+            << Exchange::Words << none << false << u"api/User GetTransWordsById: HTTP 200, code 0"_s;
         QTest::newRow("action with its own query")
             << Exchange::Dictionary << none << false << u"api/Dictionary GetDictionaryListByKey: HTTP 200, code 0"_s;
         QTest::newRow("HTTP 500") << Exchange::Words << std::optional(VLSimFault::Http500) << false
@@ -139,8 +140,9 @@ private Q_SLOTS:
 
         QCOMPARE(capturedLines.size(), 1);
         const QString line = capturedLines.constFirst();
-        QVERIFY2(QRegularExpression(u"^"_s + QRegularExpression::escape(expected) + u", \\d+ ms$"_s).match(line).hasMatch(),
-                 qPrintable(line));
+        QVERIFY2(
+            QRegularExpression(u"^"_s + QRegularExpression::escape(expected) + u", \\d+ ms$"_s).match(line).hasMatch(),
+            qPrintable(line));
         const QUrl host(fixture.sim().mainHostUrl());
         for (const QString &secret : {fixture.sim().options().demoPassword, passport, host.host(),
                                       QString::number(host.port()), u"http"_s, u"?"_s, u"key="_s, u"userId"_s})

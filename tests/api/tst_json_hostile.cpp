@@ -36,9 +36,8 @@ VL_SCHEMA(Body, nullptr, JSONRule::Optional, jsonField("Text", &Body::Text), jso
           jsonField("Names", &Body::Names), jsonField("Numbers", &Body::Numbers), jsonField("Plain", &Body::Plain),
           jsonField("Extra", &Body::Extra), jsonField("Blob", &Body::Blob))
 
-const QByteArray smallReply =
-    "{\"Text\":\"a\\\"b\",\"Items\":[{\"Name\":\"x\",\"Must\":1}],\"Names\":[\"n\",null],"
-    "\"Extra\":{\"k\":[1,true,null]},\"Wide\":-3}";
+const QByteArray smallReply = "{\"Text\":\"a\\\"b\",\"Items\":[{\"Name\":\"x\",\"Must\":1}],\"Names\":[\"n\",null],"
+                              "\"Extra\":{\"k\":[1,true,null]},\"Wide\":-3}";
 
 // Over the size from which long strings are read straight from the body.
 QByteArray base64Text(qsizetype size)
@@ -90,46 +89,56 @@ private Q_SLOTS:
 
         const QByteArray deep = QByteArray(10000, '[') + QByteArray(10000, ']');
         const QByteArray digits400 = QByteArray(400, '7');
-        QTest::newRow("invalid UTF-8 in a string") << QByteArray("{\"Text\":\"a\xff\"}") << false << QString() << QByteArray();
+        QTest::newRow("invalid UTF-8 in a string")
+            << QByteArray("{\"Text\":\"a\xff\"}") << false << QString() << QByteArray();
         QTest::newRow("overlong UTF-8") << QByteArray("{\"Text\":\"\xc0\xaf\"}") << false << QString() << QByteArray();
-        QTest::newRow("UTF-8 cut inside a character") << QByteArray("{\"Text\":\"\xe8\xaf\"}") << false << QString() << QByteArray();
-        QTest::newRow("encoded surrogate") << QByteArray("{\"Text\":\"\xed\xa0\x80\"}") << false << QString() << QByteArray();
-        QTest::newRow("invalid UTF-8 in an unknown key") << QByteArray("{\"Other\":\"\xff\"}") << false << QString() << QByteArray();
+        QTest::newRow("UTF-8 cut inside a character")
+            << QByteArray("{\"Text\":\"\xe8\xaf\"}") << false << QString() << QByteArray();
+        QTest::newRow("encoded surrogate")
+            << QByteArray("{\"Text\":\"\xed\xa0\x80\"}") << false << QString() << QByteArray();
+        QTest::newRow("invalid UTF-8 in an unknown key")
+            << QByteArray("{\"Other\":\"\xff\"}") << false << QString() << QByteArray();
         QTest::newRow("10,000-deep nesting") << "{\"Plain\":" + deep + "}" << false << QString() << QByteArray();
-        QTest::newRow("10,000-deep nesting, unknown key") << "{\"Other\":" + deep + "}" << false << QString() << QByteArray();
+        QTest::newRow("10,000-deep nesting, unknown key")
+            << "{\"Other\":" + deep + "}" << false << QString() << QByteArray();
         QTest::newRow("duplicate key: the last holds") << QByteArray("{\"Text\":\"first\",\"Text\":\"second\"}") << true
                                                        << QStringLiteral("second") << QByteArray();
-        QTest::newRow("duplicate key ending in null") << QByteArray("{\"Text\":\"first\",\"Text\":null}") << true
-                                                      << QString() << QByteArray();
-        QTest::newRow("400 digits in a number field") << "{\"Wide\":" + digits400 + "}" << false << QString() << QByteArray();
-        QTest::newRow("400 digits in an unknown key") << "{\"Other\":" + digits400 + "}" << false << QString() << QByteArray();
-        QTest::newRow("400 digits as text in a text field") << "{\"Text\":\"" + digits400 + "\"}" << true
-                                                            << QString::fromLatin1(digits400) << QByteArray();
-        QTest::newRow("base64 with an escaped line break") << QByteArray("{\"Large\":\"QUJD\\nREVG\"}") << true << QString()
-                                                           << QByteArray("QUJD\nREVG");
-        QTest::newRow("strict base64 bytes with a line break") << QByteArray("{\"Blob\":\"AAE=\\nAAE=\"}") << false
-                                                               << QString() << QByteArray();
-        QTest::newRow("raw line break inside a string") << QByteArray("{\"Large\":\"QUJD\nREVG\"}") << false << QString()
-                                                        << QByteArray();
+        QTest::newRow("duplicate key ending in null")
+            << QByteArray("{\"Text\":\"first\",\"Text\":null}") << true << QString() << QByteArray();
+        QTest::newRow("400 digits in a number field")
+            << "{\"Wide\":" + digits400 + "}" << false << QString() << QByteArray();
+        QTest::newRow("400 digits in an unknown key")
+            << "{\"Other\":" + digits400 + "}" << false << QString() << QByteArray();
+        QTest::newRow("400 digits as text in a text field")
+            << "{\"Text\":\"" + digits400 + "\"}" << true << QString::fromLatin1(digits400) << QByteArray();
+        QTest::newRow("base64 with an escaped line break")
+            << QByteArray("{\"Large\":\"QUJD\\nREVG\"}") << true << QString() << QByteArray("QUJD\nREVG");
+        QTest::newRow("strict base64 bytes with a line break")
+            << QByteArray("{\"Blob\":\"AAE=\\nAAE=\"}") << false << QString() << QByteArray();
+        QTest::newRow("raw line break inside a string")
+            << QByteArray("{\"Large\":\"QUJD\nREVG\"}") << false << QString() << QByteArray();
         QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{\"Text\":\"x\"}") << true << QStringLiteral("x")
                                          << QByteArray();
-        QTest::newRow("garbage after the object") << QByteArray("{\"Text\":\"x\"} x") << false << QString() << QByteArray();
-        QTest::newRow("escaped non-ASCII") << QByteArray("{\"Text\":\"\\u8bd1\\ud83d\\ude00\"}") << true
-                                           << QString::fromUtf8("译😀") << QByteArray();
+        QTest::newRow("garbage after the object")
+            << QByteArray("{\"Text\":\"x\"} x") << false << QString() << QByteArray();
+        QTest::newRow("escaped non-ASCII")
+            << QByteArray("{\"Text\":\"\\u8bd1\\ud83d\\ude00\"}") << true << QString::fromUtf8("译😀") << QByteArray();
 
         const QByteArray long64 = base64Text(2 * 1024 * 1024);
-        QTest::newRow("large: base64 read from the body") << largeReply(long64) << true << QStringLiteral("before") << long64;
+        QTest::newRow("large: base64 read from the body")
+            << largeReply(long64) << true << QStringLiteral("before") << long64;
         QByteArray escaped = long64;
         escaped.replace('/', "\\/");
         QTest::newRow("large: escaped solidus") << largeReply(escaped) << true << QStringLiteral("before") << long64;
         QTest::newRow("large: invalid UTF-8") << largeReply(long64 + "\xff") << false << QString() << QByteArray();
-        QTest::newRow("large: raw control character") << largeReply(long64 + "\x01") << false << QString() << QByteArray();
+        QTest::newRow("large: raw control character")
+            << largeReply(long64 + "\x01") << false << QString() << QByteArray();
         QTest::newRow("large: unknown escape") << largeReply(long64 + "\\q") << false << QString() << QByteArray();
         QTest::newRow("large: lone surrogate") << largeReply(long64 + "\\ud800") << false << QString() << QByteArray();
         QTest::newRow("large: truncated") << largeReply(long64).chopped(5) << false << QString() << QByteArray();
         QTest::newRow("large: unterminated string") << "{\"Large\":\"" + long64 << false << QString() << QByteArray();
-        QTest::newRow("large: in an unknown key") << largeReply("x", ",\"Other\":\"" + long64 + "\"") << true
-                                                  << QStringLiteral("before") << QByteArray("x");
+        QTest::newRow("large: in an unknown key")
+            << largeReply("x", ",\"Other\":\"" + long64 + "\"") << true << QStringLiteral("before") << QByteArray("x");
         QTest::newRow("large: broken JSON after it") << largeReply(long64, ",]") << false << QString() << QByteArray();
         QTest::newRow("large: forged placeholder")
             << largeReply(long64, ",\"Text\":\"\\u0000" + QByteArray(24, '0') + "\"") << true
@@ -147,7 +156,8 @@ private Q_SLOTS:
             Body body;
             JSONReadError error;
             QByteArray own(json.constData(), json.size());
-            const bool read = takenOver ? body.fillFromJSONData(std::move(own), &error) : body.fillFromJSONData(json, &error);
+            const bool read =
+                takenOver ? body.fillFromJSONData(std::move(own), &error) : body.fillFromJSONData(json, &error);
             QCOMPARE(read, decodable);
             if (!decodable) {
                 QVERIFY(!error.toString().isEmpty());
@@ -218,15 +228,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<qint32>>("numbers");
         QTest::addColumn<int>("plainSize");
-        QTest::newRow("null text element") << QByteArray("{\"Names\":[\"a@b\",null]}") << QStringList{QStringLiteral("a@b")}
-                                           << QList<qint32>{} << -1;
-        QTest::newRow("elements of other kinds") << QByteArray("{\"Names\":[\"a\",{},[\"x\"],true,3]}")
-                                                 << QStringList{QStringLiteral("a"), QStringLiteral("3")} << QList<qint32>{} << -1;
+        QTest::newRow("null text element")
+            << QByteArray("{\"Names\":[\"a@b\",null]}") << QStringList{QStringLiteral("a@b")} << QList<qint32>{} << -1;
+        QTest::newRow("elements of other kinds")
+            << QByteArray("{\"Names\":[\"a\",{},[\"x\"],true,3]}")
+            << QStringList{QStringLiteral("a"), QStringLiteral("3")} << QList<qint32>{} << -1;
         QTest::newRow("numbers, lenient and skipped")
             << QByteArray("{\"Numbers\":[1,\"2\",null,\"x\",1.5,{},2147483648,-4]}") << QStringList{}
             << QList<qint32>{1, 2, -4} << -1;
-        QTest::newRow("untyped list keeps every element") << QByteArray("{\"Plain\":[\"a\",null,1,{\"k\":2},[3]]}")
-                                                          << QStringList{} << QList<qint32>{} << 5;
+        QTest::newRow("untyped list keeps every element")
+            << QByteArray("{\"Plain\":[\"a\",null,1,{\"k\":2},[3]]}") << QStringList{} << QList<qint32>{} << 5;
         QTest::newRow("only nulls") << QByteArray("{\"Names\":[null,null]}") << QStringList{} << QList<qint32>{} << -1;
     }
     void plainListsReadElementByElement()

@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY2(outer.fillFromJSONData(R"({"Text":"a","Large":"QUJD","Small":-7,"Wide":123456789012345,
             "Ratio":0.5,"Flag":1,"Child":{"Name":"c","Must":1},"Children":[{"Name":"d","Must":0}],
             "Names":["x"],"Ids":[1,"2"],"Extra":{"k":[1]},"Blob":"AAE=","Unknown":{"deep":[]}})",
-                                         &error),
+                                        &error),
                  qPrintable(error.toString()));
         QCOMPARE(outer.Text, QStringLiteral("a"));
         QCOMPARE(outer.Large, QByteArray("QUJD"));

@@ -31,7 +31,8 @@ std::optional<Reply> call(void (Manager::*method)(const Request &, KRCompletion<
     auto settled = std::make_shared<bool>(false);
     KRRequestContext context;
     context.settle = [settled](KRSettle) { *settled = true; };
-    (Manager().*method)(request, [reply](const Reply &r, const KRError &) { *reply = r; }, std::move(context));
+    (Manager().*method)(
+        request, [reply](const Reply &r, const KRError &) { *reply = r; }, std::move(context));
     if (!QTest::qWaitFor([&] { return *settled; }, 10000))
         return std::nullopt;
     return *reply;
@@ -167,8 +168,10 @@ private Q_SLOTS:
         QCOMPARE(list->MemoryLangList->at(1).Memory->IsDefault, 1);
 
         // Two pairs, then one edited: the memory gains its language pair and counts two.
-        const auto first = call(&VLMemoryHTTPManager::saveCorporaWithRequest, pairRequest(id, u"合同"_s, u"contract"_s));
-        const auto second = call(&VLMemoryHTTPManager::saveCorporaWithRequest, pairRequest(id, u"合同条款"_s, u"term"_s));
+        const auto first =
+            call(&VLMemoryHTTPManager::saveCorporaWithRequest, pairRequest(id, u"合同"_s, u"contract"_s));
+        const auto second =
+            call(&VLMemoryHTTPManager::saveCorporaWithRequest, pairRequest(id, u"合同条款"_s, u"term"_s));
         QVERIFY(first && first->isSaved() && second && second->isSaved());
         const auto edited = call(&VLMemoryHTTPManager::saveCorporaWithRequest,
                                  pairRequest(id, u"合同条款"_s, u"contract term"_s, *second->Result));
@@ -265,7 +268,8 @@ private Q_SLOTS:
         QVERIFY(m_fixture->store().memories.findMemory(theirId));
         auto info = withAccount<VLTovikEmailTovikEmailInfoHTTPRequest>();
         info.account = u"other"_s;
-        QCOMPARE(call(&VLTovikEmailHTTPManager::tovikEmailInfoWithRequest, info)->ServiceCode, VLSimCode::NotOwnAccount);
+        QCOMPARE(call(&VLTovikEmailHTTPManager::tovikEmailInfoWithRequest, info)->ServiceCode,
+                 VLSimCode::NotOwnAccount);
     }
 
     void requiredFieldsAreChecked()
@@ -409,7 +413,9 @@ private Q_SLOTS:
     {
         VLFileUploadFileHTTPRequest upload;
         upload.FileName = u"notes.txt"_s;
-        upload.Data = QByteArray("\xEF\xBB\xBF" "First line. Second one!\n\nLast line").toBase64();
+        upload.Data = QByteArray("\xEF\xBB\xBF"
+                                 "First line. Second one!\n\nLast line")
+                          .toBase64();
         const auto file = call(&VLFileHTTPManager::uploadFileWithRequest, upload);
         QVERIFY(file && file->isSuccess() && file->Id);
 
@@ -448,11 +454,13 @@ private Q_SLOTS:
         const auto memory = call(&VLMemoryHTTPManager::creatWithRequest, createRequest(u"Imported"_s, 0));
         VLFileUploadFileHTTPRequest upload;
         upload.FileName = u"pairs.tmx"_s;
-        upload.Data = QByteArray(R"(<?xml version="1.0"?><tmx version="1.4"><body>)"
-                                 R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
-                                 R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Bye &amp; <b>see</b> you</seg></tuv></tu>)"
-                                 R"(<tu><tuv xml:lang="zh-CN"><seg>孤</seg></tuv></tu></body></tmx>)")
-                          .toBase64();
+        upload.Data =
+            QByteArray(
+                R"(<?xml version="1.0"?><tmx version="1.4"><body>)"
+                R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
+                R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Bye &amp; <b>see</b> you</seg></tuv></tu>)"
+                R"(<tu><tuv xml:lang="zh-CN"><seg>孤</seg></tuv></tu></body></tmx>)")
+                .toBase64();
         const auto file = call(&VLFileHTTPManager::uploadFileWithRequest, upload);
         QVERIFY(file && file->Id);
 
@@ -501,7 +509,8 @@ private Q_SLOTS:
         QVERIFY(info->Obj->SendEmails->isEmpty());
 
         const QString added = u"team+reports@velora.test"_s;
-        auto append = call(&M::tovikEmailAppendWithRequest, withAccount<VLTovikEmailTovikEmailAppendHTTPRequest>({added}));
+        auto append =
+            call(&M::tovikEmailAppendWithRequest, withAccount<VLTovikEmailTovikEmailAppendHTTPRequest>({added}));
         QVERIFY(append && append->isSuccessWithCode());
         append = call(&M::tovikEmailAppendWithRequest, withAccount<VLTovikEmailTovikEmailAppendHTTPRequest>({added}));
         QVERIFY(append && append->isSuccess() && !append->isCodeSuccess());
@@ -513,7 +522,8 @@ private Q_SLOTS:
         auto send = call(&M::tovikEmailSendAppendWithRequest,
                          withAccount<VLTovikEmailTovikEmailSendAppendHTTPRequest>({u"x@velora.test"_s}));
         QVERIFY(!send->isCodeSuccess());
-        send = call(&M::tovikEmailSendAppendWithRequest, withAccount<VLTovikEmailTovikEmailSendAppendHTTPRequest>({added}));
+        send = call(&M::tovikEmailSendAppendWithRequest,
+                    withAccount<VLTovikEmailTovikEmailSendAppendHTTPRequest>({added}));
         QVERIFY(send->isSuccessWithCode());
         info = call(&M::tovikEmailInfoWithRequest, withAccount<VLTovikEmailTovikEmailInfoHTTPRequest>());
         QCOMPARE(info->Obj->Emails, (QStringList{registered, added}));
@@ -522,11 +532,13 @@ private Q_SLOTS:
         VLTovikEmailTovikEmailUpdateSendHTTPRequest flag = withAccount<VLTovikEmailTovikEmailUpdateSendHTTPRequest>();
         flag.issend = true;
         QVERIFY(call(&M::tovikEmailUpdateSendWithRequest, flag)->isSuccessWithCode());
-        QCOMPARE(call(&M::tovikEmailInfoWithRequest, withAccount<VLTovikEmailTovikEmailInfoHTTPRequest>())->Obj->IsSendEmail,
+        QCOMPARE(call(&M::tovikEmailInfoWithRequest, withAccount<VLTovikEmailTovikEmailInfoHTTPRequest>())
+                     ->Obj->IsSendEmail,
                  1);
 
         // Removing a common address takes it off the send list too.
-        const auto remove = call(&M::tovikEmailRemoveWithRequest, withAccount<VLTovikEmailTovikEmailRemoveHTTPRequest>({added}));
+        const auto remove =
+            call(&M::tovikEmailRemoveWithRequest, withAccount<VLTovikEmailTovikEmailRemoveHTTPRequest>({added}));
         QVERIFY(remove->isSuccessWithCode());
         info = call(&M::tovikEmailInfoWithRequest, withAccount<VLTovikEmailTovikEmailInfoHTTPRequest>());
         QCOMPARE(info->Obj->Emails, QStringList{registered});

@@ -35,8 +35,10 @@ QJsonObject body(const KRBasicHTTPRequestObject &request)
     return parse(request.toJSONData());
 }
 
-const QByteArray corpus = R"({"Account":"demo","CompanyKey":"ck","Count":1,"Id":"c1","IsActive":true, "MemoryId":"m1","SHCode":"s","ShardKey":0.5,"THCode":"t","SrcTokNum":3,"TgtTokNum":4, "Domain":101001001001001,"IsPrivate":false,"SrcText":"Hello","TgtText":"Hallo"})";
-const QByteArray memoryLang = R"({"Memory":{"Id":"m1","MeName":"Mine","Domain":101001001001001}, "MemoryGroup":[{"SrcLangNo":1,"TgtLangNo":2}]})";
+const QByteArray corpus =
+    R"({"Account":"demo","CompanyKey":"ck","Count":1,"Id":"c1","IsActive":true, "MemoryId":"m1","SHCode":"s","ShardKey":0.5,"THCode":"t","SrcTokNum":3,"TgtTokNum":4, "Domain":101001001001001,"IsPrivate":false,"SrcText":"Hello","TgtText":"Hallo"})";
+const QByteArray memoryLang =
+    R"({"Memory":{"Id":"m1","MeName":"Mine","Domain":101001001001001}, "MemoryGroup":[{"SrcLangNo":1,"TgtLangNo":2}]})";
 const QByteArray emailObj = R"({"Id":"e1","Account":"demo","IsSendEmail":1,"Emails":["a@x.test"], "SendEmails":[]})";
 const QByteArray userProject = R"({"Id":"p1","Account":"demo","ProjectCount":4, "LastUpdateDt":"2024-01-02T03:04:05"})";
 
@@ -150,7 +152,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("codeSuccess");
         QTest::addColumn<bool>("fullSuccess");
         QTest::addColumn<QString>("codeKey");
-        QTest::newRow("text 1") << QByteArray(R"({"ServiceCode":0,"Code":"1","Message":"no"})") << true << true << u"1"_qs;
+        QTest::newRow("text 1") << QByteArray(R"({"ServiceCode":0,"Code":"1","Message":"no"})") << true << true
+                                << u"1"_qs;
         QTest::newRow("number 1") << QByteArray(R"({"ServiceCode":0,"Code":1})") << true << true << u"1"_qs;
         QTest::newRow("text 0") << QByteArray(R"({"ServiceCode":0,"Code":"0","Message":"ok"})") << false << false
                                 << u"0"_qs;
@@ -203,10 +206,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonValue>("data"); // the reply's Data value
         QTest::addColumn<int>("count");       // -1: no items (unreadable)
-        const QJsonArray twoItems{
-            QJsonObject{{u"Id"_qs, u"f1"_qs},
-                        {u"Fragment"_qs, QJsonObject{{u"Src"_qs, u"A \"q\" ü"_qs}, {u"Score"_qs, u"85"_qs}}}},
-            QJsonObject{{u"Id"_qs, u"f2"_qs}, {u"Fragment"_qs, QJsonObject{{u"SegComs"_qs, QJsonValue::Null}}}}};
+        const QJsonArray twoItems{QJsonObject{{u"Id"_qs, u"f1"_qs},
+                                              {u"Fragment"_qs,
+                                               QJsonObject{{u"Src"_qs, u"A \"q\" ü"_qs}, {u"Score"_qs, u"85"_qs}}}},
+                                  QJsonObject{{u"Id"_qs, u"f2"_qs},
+                                              {u"Fragment"_qs, QJsonObject{{u"SegComs"_qs, QJsonValue::Null}}}}};
         QTest::newRow("two items") << QJsonValue(QString::fromUtf8(QJsonDocument(twoItems).toJson())) << 2;
         QTest::newRow("empty array") << QJsonValue(u"[]"_qs) << 0;
         QTest::newRow("not JSON") << QJsonValue(u"[{\"Id\":"_qs) << -1;
@@ -319,8 +323,8 @@ private Q_SLOTS:
         QStringList keys = body(list).keys();
         for (const char *envelope : {"Passport", "AppId", "ClientId"})
             keys.removeOne(QString::fromLatin1(envelope));
-        QCOMPARE(keys, (QStringList{u"Account"_qs, u"From"_qs, u"Limit"_qs, u"Orderby"_qs, u"SrcLang"_qs,
-                                    u"TgtLang"_qs}));
+        QCOMPARE(keys,
+                 (QStringList{u"Account"_qs, u"From"_qs, u"Limit"_qs, u"Orderby"_qs, u"SrcLang"_qs, u"TgtLang"_qs}));
         // The list filters are the base's, shared by "FindAll".
         VLMemoryFindAllHTTPRequest all;
         all.MeName = u"x"_qs;

@@ -18,8 +18,7 @@ struct Receiver : VLMessageProtocol
 
 // Implements nothing: every message is skipped.
 struct Silent : VLMessageProtocol
-{
-};
+{};
 
 } // namespace
 

@@ -125,11 +125,16 @@ QList<VLParameterList> translationParameters(const QString &flowName, const QStr
 {
     QJsonArray converter, parser, restore, tasks;
     for (qsizetype i = 0; i < taskIds.size(); ++i) {
-        converter.append(QJsonObject{{u"FileID"_s, fileIds[i]}, {u"TaskID"_s, taskIds[i]}, {u"PDF_Languages"_s, u"en"_s}});
+        converter.append(
+            QJsonObject{{u"FileID"_s, fileIds[i]}, {u"TaskID"_s, taskIds[i]}, {u"PDF_Languages"_s, u"en"_s}});
         parser.append(QJsonObject{{u"FileID"_s, fileIds[i]}, {u"TaskID"_s, taskIds[i]}, {u"SrcLang"_s, u"en"_s}});
-        restore.append(QJsonObject{{u"FileID"_s, fileIds[i]}, {u"TaskID"_s, taskIds[i]}, {u"SrcLang"_s, u"en"_s},
-                                   {u"TgtLang"_s, u"de"_s}, {u"RestoreMode"_s, restoreMode}});
-        tasks.append(QJsonObject{{u"OriginalFile"_s, fileIds[i]}, {u"TaskId"_s, taskIds[i]}, {u"TgtLangCode"_s, u"de"_s}});
+        restore.append(QJsonObject{{u"FileID"_s, fileIds[i]},
+                                   {u"TaskID"_s, taskIds[i]},
+                                   {u"SrcLang"_s, u"en"_s},
+                                   {u"TgtLang"_s, u"de"_s},
+                                   {u"RestoreMode"_s, restoreMode}});
+        tasks.append(
+            QJsonObject{{u"OriginalFile"_s, fileIds[i]}, {u"TaskId"_s, taskIds[i]}, {u"TgtLangCode"_s, u"de"_s}});
     }
     QList<VLParameterList> list = parameters(flowName);
     if (flowName == u"PDFTranslateRestore"_s)
@@ -166,8 +171,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("restoreMode");
         QTest::addColumn<QByteArray>("translated");
         QTest::newRow("TranslateRestore") << u"TranslateRestore"_s << 0 << QByteArray("[de] Hello\r\n\r\n[de] World");
-        QTest::newRow("PDFTranslateRestore") << u"PDFTranslateRestore"_s << 0
-                                             << QByteArray("[de] Hello\r\n\r\n[de] World");
+        QTest::newRow("PDFTranslateRestore")
+            << u"PDFTranslateRestore"_s << 0 << QByteArray("[de] Hello\r\n\r\n[de] World");
         QTest::newRow("bilingual") << u"PDFTranslateRestore"_s << 2
                                    << QByteArray("Hello\r\n[de] Hello\r\n\r\nWorld\n[de] World");
     }
@@ -212,9 +217,9 @@ private Q_SLOTS:
         QCOMPARE(outs[0].toObject().value(u"Result"_s), QJsonValue(true));
         QCOMPARE(outs[1].toObject().value(u"Error"_s), QJsonValue(QJsonValue::Null));
 
-        const QString flowId = createFlow(
-            flowName, projectId, taskIds,
-            translationParameters(flowName, projectId, {textId, pdfId}, taskIds, restoreMode));
+        const QString flowId =
+            createFlow(flowName, projectId, taskIds,
+                       translationParameters(flowName, projectId, {textId, pdfId}, taskIds, restoreMode));
         QVERIFY(!flowId.isEmpty());
         QCOMPARE(pollToEnd(flowId, &status), (QList<int>{33, 66, 100}));
         QCOMPARE(status, 0);
@@ -262,8 +267,10 @@ private Q_SLOTS:
         const QString projectId = *project->Project->Id;
         const QStringList taskIds = taskIdsOf(*project);
         QList<VLParameterList> restore = parameters(u"Restore"_s);
-        const QJsonArray restoreList{QJsonObject{{u"FileID"_s, fileId}, {u"TaskID"_s, taskIds.first()},
-                                                 {u"SrcLang"_s, u"en"_s}, {u"TgtLang"_s, u"fr"_s},
+        const QJsonArray restoreList{QJsonObject{{u"FileID"_s, fileId},
+                                                 {u"TaskID"_s, taskIds.first()},
+                                                 {u"SrcLang"_s, u"en"_s},
+                                                 {u"TgtLang"_s, u"fr"_s},
                                                  {u"RestoreMode"_s, 1}}};
         fill(restore, u"RestoreParams"_s, json(restoreList));
         int code = -1;
@@ -327,9 +334,9 @@ private Q_SLOTS:
         QVERIFY(project);
         const QString projectId = *project->Project->Id;
         const QStringList taskIds = taskIdsOf(*project);
-        const QString flowId = createFlow(
-            u"TranslateRestore"_s, projectId, taskIds,
-            translationParameters(u"TranslateRestore"_s, projectId, {fileId}, taskIds, 0));
+        const QString flowId =
+            createFlow(u"TranslateRestore"_s, projectId, taskIds,
+                       translationParameters(u"TranslateRestore"_s, projectId, {fileId}, taskIds, 0));
         int status = 0;
         QCOMPARE(pollToEnd(flowId, &status), (QList<int>{50, 50}));
         QCOMPARE(status, 5);

@@ -19,8 +19,8 @@ QByteArray parameterReply(const QString &elements)
     return QString::fromUtf8(R"({"ServiceCode":0,"parameterList":[%1]})").arg(elements).toUtf8();
 }
 
-const QString completeParameter = QStringLiteral(
-    R"({"Key":"verity_files","Value":"","Default":"","Description":"files","Must":"1"})");
+const QString completeParameter =
+    QStringLiteral(R"({"Key":"verity_files","Value":"","Default":"","Description":"files","Must":"1"})");
 
 } // namespace
 
@@ -35,10 +35,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("decodes");
         QTest::newRow("complete") << completeParameter << true;
-        QTest::newRow("no Must") << QString::fromUtf8(R"({"Key":"a","Value":"","Default":"","Description":""})") << false;
-        QTest::newRow("Value null")
-            << QString::fromUtf8(R"({"Key":"a","Value":null,"Default":"","Description":"","Must":"0"})") << false;
-        QTest::newRow("no Key") << QString::fromUtf8(R"({"Value":"","Default":"","Description":"","Must":"0"})") << false;
+        QTest::newRow("no Must") << QString::fromUtf8(R"({"Key":"a","Value":"","Default":"","Description":""})")
+                                 << false;
+        QTest::newRow("Value null") << QString::fromUtf8(
+            R"({"Key":"a","Value":null,"Default":"","Description":"","Must":"0"})")
+                                    << false;
+        QTest::newRow("no Key") << QString::fromUtf8(R"({"Value":"","Default":"","Description":"","Must":"0"})")
+                                << false;
         QTest::newRow("not an object") << QString::fromUtf8(R"("Key")") << false;
     }
     void parameterListIsAllOrNothing()
@@ -206,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(rates), QJsonDocument::fromJson(nested).object());
 
         const QString verification = QString::fromUtf8(R"({"VerificationOuts":[]})");
-        const QJsonObject flowResults{{QStringLiteral("FlowResults"), QJsonObject{{QStringLiteral("FileVerify"), verification}}}};
+        const QJsonObject flowResults{
+            {QStringLiteral("FlowResults"), QJsonObject{{QStringLiteral("FileVerify"), verification}}}};
         VLFlowGetFlowResultsHTTPResponse results;
         QVERIFY(results.fillFromJSONData(QJsonDocument(flowResults).toJson()));
         QCOMPARE(results.FlowResults->value(u"FileVerify").toString(), verification);

@@ -73,7 +73,8 @@ private Q_SLOTS:
     {
         QFile file(VLLocalizationService::resourcePath(QStringLiteral("Localization")));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonObject strings = QJsonDocument::fromJson(file.readAll()).object().value(u"localizedStrings").toObject();
+        const QJsonObject strings =
+            QJsonDocument::fromJson(file.readAll()).object().value(u"localizedStrings").toObject();
         for (const char *key : {"AlertSureButton", "AlertCancelButton", "AlertConfirmDelect", "EmailNotification",
                                 "EmailYes", "EmailNo", "NeverNotification", "HUD_waiting"}) {
             const QJsonArray texts = strings.value(QLatin1String(key)).toArray();
@@ -97,7 +98,8 @@ private Q_SLOTS:
         VLAlert::showAlertWithServiceCode(code);
         QCOMPARE(host.alerts().size(), 1);
         const VLAlertRequest &shown = host.lastAlert().request;
-        const QString text = VLLocalizationService::globalLocalizationService()->localizedStringForKey(QString::number(code));
+        const QString text =
+            VLLocalizationService::globalLocalizationService()->localizedStringForKey(QString::number(code));
         QCOMPARE(text.isEmpty(), !hasText);
         QCOMPARE(shown.messageText, text + QStringLiteral("[ErrorCode:%1]").arg(code));
         QCOMPARE(shown.buttons, QStringList{global("AlertSureButton")});
@@ -124,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(host.alerts().at(0).request.messageText, QString());
         QCOMPARE(host.alerts().at(0).request.buttons.size(), 1);
         QCOMPARE(host.alerts().at(1).request.scriptKey(), QStringLiteral("SaveDone"));
-        QCOMPARE(host.texts(), (QStringList{global("AlertSureButton"), QStringLiteral("Saved."), global("AlertSureButton")}));
+        QCOMPARE(host.texts(),
+                 (QStringList{global("AlertSureButton"), QStringLiteral("Saved."), global("AlertSureButton")}));
     }
 
     void confirmAlert_data()
@@ -184,9 +187,9 @@ private Q_SLOTS:
         QCOMPARE(alert.checkBoxState(VLAlert::EmailYesTag), yesBox);
         QCOMPARE(alert.checkBoxState(VLAlert::EmailNoTag), noBox);
         QCOMPARE(alert.isShowUpAlert(), isShowUpAlert);
-        QCOMPARE(host.texts(), (QStringList{global("EmailNotification"), global("AlertSureButton"),
-                                            global("AlertCancelButton"), global("EmailYes"), global("EmailNo"),
-                                            global("NeverNotification")}));
+        QCOMPARE(host.texts(),
+                 (QStringList{global("EmailNotification"), global("AlertSureButton"), global("AlertCancelButton"),
+                              global("EmailYes"), global("EmailNo"), global("NeverNotification")}));
     }
 
     void newEmailQuestionStartsAfresh()
@@ -216,18 +219,15 @@ private Q_SLOTS:
             int buttons;
             qint64 stop;
         } kinds[] = {
-            {"tips", 1, VLModalResponse::FirstButton},
-            {"tips and button", 2, VLModalResponse::SecondButton},
-            {"confirmation", 2, VLModalResponse::SecondButton},
-            {"e-mail question", 2, VLModalResponse::SecondButton},
-            {"service code", 1, VLModalResponse::FirstButton},
-            {"cancel first", 2, VLModalResponse::FirstButton},
-            {"close button", 2, VLModalResponse::Stop},
-            {"two answers", 2, Refused},
+            {"tips", 1, VLModalResponse::FirstButton},          {"tips and button", 2, VLModalResponse::SecondButton},
+            {"confirmation", 2, VLModalResponse::SecondButton}, {"e-mail question", 2, VLModalResponse::SecondButton},
+            {"service code", 1, VLModalResponse::FirstButton},  {"cancel first", 2, VLModalResponse::FirstButton},
+            {"close button", 2, VLModalResponse::Stop},         {"two answers", 2, Refused},
         };
         for (const auto &k : kinds) {
             QTest::addRow("%s: escape", k.kind) << QString::fromLatin1(k.kind) << QStringLiteral("escape") << k.stop;
-            QTest::addRow("%s: window close", k.kind) << QString::fromLatin1(k.kind) << QStringLiteral("close") << k.stop;
+            QTest::addRow("%s: window close", k.kind)
+                << QString::fromLatin1(k.kind) << QStringLiteral("close") << k.stop;
             for (int b = 0; b < k.buttons; ++b) {
                 const qint64 response = VLModalResponse::FirstButton + b;
                 QTest::addRow("%s: button %lld", k.kind, response)
@@ -360,9 +360,9 @@ private Q_SLOTS:
         dialog.setWindowTitle(QStringLiteral("Check files"));
         auto *field = new QLineEdit(&dialog);
         new QLabel(QStringLiteral("2 files are too large"), &dialog);
-        host.answerDialog(QStringLiteral("QDialog"), {QDialog::Accepted, [](QDialog *shown) {
-                                                          shown->findChild<QLineEdit *>()->setText(QStringLiteral("typed"));
-                                                      }});
+        host.answerDialog(QStringLiteral("QDialog"),
+                          {QDialog::Accepted,
+                           [](QDialog *shown) { shown->findChild<QLineEdit *>()->setText(QStringLiteral("typed")); }});
         QCOMPARE(VLModalHost::current()->runDialog(&dialog), int(QDialog::Accepted));
         QCOMPARE(field->text(), QStringLiteral("typed"));
         QCOMPARE(host.dialogs().size(), 1);

@@ -148,7 +148,8 @@ private Q_SLOTS:
         QTest::newRow("base64 with a line break") << QVariant(base64Of(folder).insert(4, u'\n')) << true << false;
         QTest::newRow("a relative path") << QVariant(base64Of(u"tmp"_s)) << true << false;
         QTest::newRow("not UTF-8") << QVariant(QString::fromLatin1(QByteArray("/tmp\xff").toBase64())) << true << false;
-        QTest::newRow("a NUL inside") << QVariant(QString::fromLatin1((folder.toUtf8() + '\0' + "x").toBase64())) << true << false;
+        QTest::newRow("a NUL inside") << QVariant(QString::fromLatin1((folder.toUtf8() + '\0' + "x").toBase64()))
+                                      << true << false;
     }
     void storedTextDecides()
     {
@@ -183,7 +184,8 @@ private Q_SLOTS:
         const QString value = base64Of(QFileInfo(folder).canonicalFilePath());
         // The settings file quotes a value that holds '='.
         const QStringList lines = text.split(u'\n');
-        QVERIFY2(lines.contains(fileKey + u'=' + value) || lines.contains(fileKey + u"=\""_s + value + u'"'), qPrintable(text));
+        QVERIFY2(lines.contains(fileKey + u'=' + value) || lines.contains(fileKey + u"=\""_s + value + u'"'),
+                 qPrintable(text));
 
         KRSandboxBookmarkManager *manager = KRSandboxBookmarkManager::sharedManager();
         QCOMPARE(manager->allowedUrlForPath(folder), QUrl::fromLocalFile(QFileInfo(folder).canonicalFilePath()));

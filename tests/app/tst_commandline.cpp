@@ -19,19 +19,21 @@ private Q_SLOTS:
         QTest::newRow("http on loopback")
             << QStringList{QStringLiteral("--main-host"), QStringLiteral("http://127.0.0.1:8080")} << int(O::Run)
             << QStringLiteral("http://127.0.0.1:8080");
-        QTest::newRow("http on localhost")
-            << QStringList{QStringLiteral("--main-host=http://localhost:9")} << int(O::Run)
-            << QStringLiteral("http://localhost:9");
-        QTest::newRow("http elsewhere") << QStringList{QStringLiteral("--main-host"), QStringLiteral("http://api.example.org")}
+        QTest::newRow("http on localhost") << QStringList{QStringLiteral("--main-host=http://localhost:9")}
+                                           << int(O::Run) << QStringLiteral("http://localhost:9");
+        QTest::newRow("http elsewhere") << QStringList{QStringLiteral("--main-host"),
+                                                       QStringLiteral("http://api.example.org")}
                                         << int(O::Refuse) << QString();
         QTest::newRow("http on a private address")
-            << QStringList{QStringLiteral("--web-host"), QStringLiteral("http://192.168.1.2")} << int(O::Refuse) << QString();
-        QTest::newRow("http on a name that starts like loopback")
-            << QStringList{QStringLiteral("--help-site"), QStringLiteral("http://127.0.0.1.example.org")} << int(O::Refuse)
+            << QStringList{QStringLiteral("--web-host"), QStringLiteral("http://192.168.1.2")} << int(O::Refuse)
             << QString();
+        QTest::newRow("http on a name that starts like loopback")
+            << QStringList{QStringLiteral("--help-site"), QStringLiteral("http://127.0.0.1.example.org")}
+            << int(O::Refuse) << QString();
         QTest::newRow("other scheme") << QStringList{QStringLiteral("--web-site"), QStringLiteral("ftp://example.org")}
                                       << int(O::Refuse) << QString();
-        QTest::newRow("with a path") << QStringList{QStringLiteral("--main-host"), QStringLiteral("https://example.org/api")}
+        QTest::newRow("with a path") << QStringList{QStringLiteral("--main-host"),
+                                                    QStringLiteral("https://example.org/api")}
                                      << int(O::Refuse) << QString();
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--nope")} << int(O::Refuse) << QString();
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << int(O::PrintAndExit) << QString();
@@ -41,7 +43,8 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, outcome);
         QFETCH(QString, mainHost);
-        const VLCommandLine line = VLCommandLine::parse(QStringList{QStringLiteral("velora")} + arguments, VLConfiguration());
+        const VLCommandLine line =
+            VLCommandLine::parse(QStringList{QStringLiteral("velora")} + arguments, VLConfiguration());
         QCOMPARE(int(line.outcome), outcome);
         if (line.outcome == VLCommandLine::Outcome::Run)
             QCOMPARE(line.configuration.mainHost, mainHost);
@@ -49,7 +52,10 @@ private Q_SLOTS:
             QVERIFY(!line.message.isEmpty());
     }
 
-    void versionText() { QCOMPARE(VLCommandLine::versionText(), QStringLiteral("Velora ") + QStringLiteral(VELORA_VERSION)); }
+    void versionText()
+    {
+        QCOMPARE(VLCommandLine::versionText(), QStringLiteral("Velora ") + QStringLiteral(VELORA_VERSION));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

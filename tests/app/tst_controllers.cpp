@@ -87,14 +87,20 @@ private Q_SLOTS:
         VLBasicViewController controller;
         const QStringList labels = controller.checkArray();
         QCOMPARE(labels.size(), 6);
-        QCOMPARE(labels.mid(1, 3), (QStringList{QStringLiteral("<75%"), QStringLiteral("100%"), QStringLiteral("75%--99%")}));
+        QCOMPARE(labels.mid(1, 3),
+                 (QStringList{QStringLiteral("<75%"), QStringLiteral("100%"), QStringLiteral("75%--99%")}));
         const QMap<QString, QString> values = controller.searchDictionary();
         QCOMPARE(values.size(), 8);
-        const QStringList serverValues{QString(), QStringLiteral("pipei_0"), QStringLiteral("pipei_100"),
-                                       QStringLiteral("pipei_1"), QStringLiteral("pizhu_1"), QStringLiteral("pizhu_0")};
+        const QStringList serverValues{QString(),
+                                       QStringLiteral("pipei_0"),
+                                       QStringLiteral("pipei_100"),
+                                       QStringLiteral("pipei_1"),
+                                       QStringLiteral("pizhu_1"),
+                                       QStringLiteral("pizhu_0")};
         for (qsizetype i = 0; i < labels.size(); ++i)
             QCOMPARE(values.value(labels.at(i), QStringLiteral("missing")), serverValues.at(i));
-        QCOMPARE(values.value(controller.localizedStringForKey(QStringLiteral("SiftFormattedPass"))), QStringLiteral("geshi_1"));
+        QCOMPARE(values.value(controller.localizedStringForKey(QStringLiteral("SiftFormattedPass"))),
+                 QStringLiteral("geshi_1"));
         QVERIFY(!labels.contains(controller.localizedStringForKey(QStringLiteral("SiftFormattedPass"))));
     }
 
@@ -177,15 +183,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("98") << "98" << "98%";
-        QTest::newRow("98.6") << "98.6" << "98.6%";
-        QTest::newRow("0") << "0" << "<75%";
-        QTest::newRow("negative") << "-5" << "<75%";
-        QTest::newRow("no digits") << "abc" << "<75%";
-        QTest::newRow("empty") << "" << "<75%";
-        QTest::newRow("0.9 reads as 0") << "0.9" << "<75%";
-        QTest::newRow("leading blanks") << " 75" << " 75%";
-        QTest::newRow("past 64 bits") << "99999999999999999999" << "99999999999999999999%";
+        QTest::newRow("98") << "98"
+                            << "98%";
+        QTest::newRow("98.6") << "98.6"
+                              << "98.6%";
+        QTest::newRow("0") << "0"
+                           << "<75%";
+        QTest::newRow("negative") << "-5"
+                                  << "<75%";
+        QTest::newRow("no digits") << "abc"
+                                   << "<75%";
+        QTest::newRow("empty") << ""
+                               << "<75%";
+        QTest::newRow("0.9 reads as 0") << "0.9"
+                                        << "<75%";
+        QTest::newRow("leading blanks") << " 75"
+                                        << " 75%";
+        QTest::newRow("past 64 bits") << "99999999999999999999"
+                                      << "99999999999999999999%";
     }
     void scoreText()
     {

@@ -53,8 +53,10 @@ private Q_SLOTS:
         QTest::newRow("message ends at white space") << QByteArray("  -1->a b") << entry(-1, "a");
         QTest::newRow("white space before the message") << QByteArray("7->\t ok\r\n") << entry(7, "ok");
         QTest::newRow("plus sign") << QByteArray("+5->x") << entry(5, "x");
-        QTest::newRow("largest code") << QByteArray("9223372036854775807->max") << entry(std::numeric_limits<qint64>::max(), "max");
-        QTest::newRow("smallest code") << QByteArray("-9223372036854775808->min") << entry(std::numeric_limits<qint64>::min(), "min");
+        QTest::newRow("largest code") << QByteArray("9223372036854775807->max")
+                                      << entry(std::numeric_limits<qint64>::max(), "max");
+        QTest::newRow("smallest code") << QByteArray("-9223372036854775808->min")
+                                       << entry(std::numeric_limits<qint64>::min(), "min");
         QTest::newRow("no digits") << QByteArray("abc->x") << Entry();
         QTest::newRow("sign alone") << QByteArray("-->x") << Entry();
         QTest::newRow("no arrow") << QByteArray("12-x") << Entry();
@@ -142,7 +144,8 @@ private Q_SLOTS:
 
         QFile global(u":/l10n/Localization.json"_s);
         QVERIFY(global.open(QIODevice::ReadOnly));
-        const QJsonObject strings = QJsonDocument::fromJson(global.readAll()).object().value(u"localizedStrings").toObject();
+        const QJsonObject strings =
+            QJsonDocument::fromJson(global.readAll()).object().value(u"localizedStrings").toObject();
         setInterfaceLanguage(VLLanguagePresentation::SimplifiedChinese);
         int codes = 0;
         for (const QString &key : strings.keys()) {

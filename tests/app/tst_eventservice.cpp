@@ -20,7 +20,10 @@ class Recorder : public KREventReceiverProtocol
 {
 public:
     explicit Recorder(QList<Call> *calls, QString name) : m_calls(calls), m_name(std::move(name)) {}
-    void mouseLeftButtonDownInsideView(QWidget *view) override { m_calls->append({m_name + QStringLiteral(" inside"), view}); }
+    void mouseLeftButtonDownInsideView(QWidget *view) override
+    {
+        m_calls->append({m_name + QStringLiteral(" inside"), view});
+    }
     void mouseLeftButtonDownOutsideView(QWidget *view) override
     {
         m_calls->append({m_name + QStringLiteral(" outside"), view});
@@ -102,8 +105,11 @@ private Q_SLOTS:
         m_calls.clear();
         press(m_other);
         press(m_secondWindow);
-        QCOMPARE(m_calls, (QList<Call>{{QStringLiteral("a outside"), m_panel}, {QStringLiteral("b outside"), m_panel},
-                                       {QStringLiteral("a outside"), m_panel}, {QStringLiteral("b outside"), m_panel}}));
+        QCOMPARE(m_calls,
+                 (QList<Call>{{QStringLiteral("a outside"), m_panel},
+                              {QStringLiteral("b outside"), m_panel},
+                              {QStringLiteral("a outside"), m_panel},
+                              {QStringLiteral("b outside"), m_panel}}));
         m_calls.clear();
         press(m_panel, QPoint(5, 5), Qt::RightButton);
         QVERIFY(m_calls.isEmpty());
@@ -115,8 +121,10 @@ private Q_SLOTS:
         KREventService::defaultService()->addEventReceiver(&a, m_panel);
         KREventService::defaultService()->addEventReceiver(&a);
         // What the desktop reports when the user clicks another application.
-        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
-        QCOMPARE(m_calls, (QList<Call>{{QStringLiteral("a press elsewhere"), nullptr}, {QStringLiteral("a outside"), m_panel}}));
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged",
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        QCOMPARE(m_calls,
+                 (QList<Call>{{QStringLiteral("a press elsewhere"), nullptr}, {QStringLiteral("a outside"), m_panel}}));
     }
 
     void registeringTwiceCallsOnceAndRemovingEndsIt()
@@ -151,7 +159,8 @@ private Q_SLOTS:
         KRViewEvents::addEventReceiver(m_panel, &viewReceiver);
         KRViewEvents::addEventServer(m_other, &server);
         press(m_panel);
-        QCOMPARE(m_calls, (QList<Call>{{QStringLiteral("server press"), nullptr}, {QStringLiteral("view inside"), m_panel}}));
+        QCOMPARE(m_calls,
+                 (QList<Call>{{QStringLiteral("server press"), nullptr}, {QStringLiteral("view inside"), m_panel}}));
         KRViewEvents::removeEventServer(m_other, &server);
         m_calls.clear();
         press(m_panel);
@@ -198,7 +207,8 @@ private Q_SLOTS:
         };
         press(m_secondWindow);
         // The press goes to the registrations it found; the change counts from the next one.
-        QCOMPARE(m_calls, (QList<Call>{{QStringLiteral("a outside"), m_panel}, {QStringLiteral("b outside"), m_panel}}));
+        QCOMPARE(m_calls,
+                 (QList<Call>{{QStringLiteral("a outside"), m_panel}, {QStringLiteral("b outside"), m_panel}}));
         a.onOutside = nullptr;
         m_calls.clear();
         press(m_other);

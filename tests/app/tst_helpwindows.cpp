@@ -32,7 +32,8 @@ private Q_SLOTS:
         QCOMPARE(help.window()->windowTitle(), help.localizedStringForKey(QStringLiteral("Title")));
         QCOMPARE(help.buttonArray().size(), 5);
         QCOMPARE(help.buttonArray().at(3)->objectName(), QStringLiteral("dragButton"));
-        QCOMPARE(help.buttonArray().at(0)->text(), help.localizedStringForKey(QStringLiteral("viewControlButtonTitle")));
+        QCOMPARE(help.buttonArray().at(0)->text(),
+                 help.localizedStringForKey(QStringLiteral("viewControlButtonTitle")));
         QVERIFY(!help.buttonArray().at(0)->text().isEmpty());
         QCOMPARE(help.shownTopic(), int(VLHelpCenterWindowController::ViewControl));
         QVERIFY(!help.backGroundImageView()->pixmap().isNull());
@@ -94,7 +95,8 @@ private Q_SLOTS:
         help.showWindow();
         help.buttonArray().at(4)->click();
         help.moreButton()->click();
-        QCOMPARE(desktop.lastUrlText(), QStringLiteral("https://help.example.test/lnxgweb/index.php/%E6%A6%82%E8%BF%B0"));
+        QCOMPARE(desktop.lastUrlText(),
+                 QStringLiteral("https://help.example.test/lnxgweb/index.php/%E6%A6%82%E8%BF%B0"));
     }
 
     void sharedHelpWindowIsOne()
@@ -120,8 +122,9 @@ private Q_SLOTS:
         VLMainDataModel::shareModel()->updateIsNeedUpdate(needUpdate);
         VLVersionWindowController *version = VLVersionWindowController::showVersionWindow();
         QCOMPARE(version->appNameText(), name);
-        QCOMPARE(version->appVersionText(), version->localizedStringForKey(QStringLiteral("version")) + u' '
-                                                + QStringLiteral(VELORA_VERSION "(" VELORA_BUILD_NUMBER ")"));
+        QCOMPARE(version->appVersionText(),
+                 version->localizedStringForKey(QStringLiteral("version")) + u' '
+                     + QStringLiteral(VELORA_VERSION "(" VELORA_BUILD_NUMBER ")"));
         QCOMPARE(version->appCopyrightText(), version->localizedStringForKey(QStringLiteral("VersionCopy")));
         QCOMPARE(version->isDownloadButtonShown(), needUpdate);
         auto *icon = version->window()->findChild<QLabel *>(QStringLiteral("appIconImage"));

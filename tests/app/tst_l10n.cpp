@@ -65,24 +65,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
         QTest::newRow("class table") << u"TstTitleView"_qs << u"Title"_qs << u"Title of the view"_qs << u"视图标题"_qs;
-        QTest::newRow("one value for both") << u"TstTitleView"_qs << u"Single"_qs << u"Same everywhere"_qs
-                                            << u"Same everywhere"_qs;
+        QTest::newRow("one value for both")
+            << u"TstTitleView"_qs << u"Single"_qs << u"Same everywhere"_qs << u"Same everywhere"_qs;
         QTest::newRow("empty array falls through to global")
             << u"TstTitleView"_qs << u"TaskStateFalse"_qs << u"Failed"_qs << u"失败"_qs;
-        QTest::newRow("class before global") << u"TstTitleView"_qs << u"Other"_qs << u"Other of the view"_qs
-                                             << u"视图的其他"_qs;
-        QTest::newRow("nowhere gives the key") << u"TstTitleView"_qs << u"NoSuchKey"_qs << u"NoSuchKey"_qs
-                                               << u"NoSuchKey"_qs;
+        QTest::newRow("class before global")
+            << u"TstTitleView"_qs << u"Other"_qs << u"Other of the view"_qs << u"视图的其他"_qs;
+        QTest::newRow("nowhere gives the key")
+            << u"TstTitleView"_qs << u"NoSuchKey"_qs << u"NoSuchKey"_qs << u"NoSuchKey"_qs;
         QTest::newRow("subclass does not see its base's table")
             << u"TstSubTitleView"_qs << u"Title"_qs << u"Title"_qs << u"Title"_qs;
-        QTest::newRow("subclass's own table") << u"TstSubTitleView"_qs << u"Subtitle"_qs << u"Subtitle"_qs
-                                              << u"副标题"_qs;
-        QTest::newRow("broken table answers nothing") << u"TstBrokenView"_qs << u"Title"_qs << u"Title"_qs
-                                                      << u"Title"_qs;
-        QTest::newRow("broken table, global still answers") << u"TstBrokenView"_qs << u"Other"_qs << u"Other"_qs
-                                                            << u"其他"_qs;
-        QTest::newRow("no table, global answers") << u"TstPlainView"_qs << u"ProjectStateFinished"_qs
-                                                  << u"Finished"_qs << u"已完成"_qs;
+        QTest::newRow("subclass's own table")
+            << u"TstSubTitleView"_qs << u"Subtitle"_qs << u"Subtitle"_qs << u"副标题"_qs;
+        QTest::newRow("broken table answers nothing")
+            << u"TstBrokenView"_qs << u"Title"_qs << u"Title"_qs << u"Title"_qs;
+        QTest::newRow("broken table, global still answers")
+            << u"TstBrokenView"_qs << u"Other"_qs << u"Other"_qs << u"其他"_qs;
+        QTest::newRow("no table, global answers")
+            << u"TstPlainView"_qs << u"ProjectStateFinished"_qs << u"Finished"_qs << u"已完成"_qs;
     }
     void stringLookups()
     {
@@ -189,10 +189,10 @@ private Q_SLOTS:
         QTest::newRow("Hong Kong") << QString() << QString() << u"zh_HK"_qs << QStringList{u"zh-Hant"_qs};
         QTest::newRow("script tags") << u"zh-Hant-TW:zh-Hans-CN"_qs << QString() << u"en_US.UTF-8"_qs
                                      << QStringList{u"zh-Hant"_qs, u"zh-Hans"_qs, u"en-US"_qs};
-        QTest::newRow("LC_ALL before LANG") << QString() << u"de_DE@euro"_qs << u"zh_CN.UTF-8"_qs
-                                            << QStringList{u"de-DE"_qs};
-        QTest::newRow("LANGUAGE first, no repeats") << u"fr_FR:en_GB:fr_FR"_qs << QString() << u"en_GB.UTF-8"_qs
-                                                    << QStringList{u"fr-FR"_qs, u"en-GB"_qs};
+        QTest::newRow("LC_ALL before LANG")
+            << QString() << u"de_DE@euro"_qs << u"zh_CN.UTF-8"_qs << QStringList{u"de-DE"_qs};
+        QTest::newRow("LANGUAGE first, no repeats")
+            << u"fr_FR:en_GB:fr_FR"_qs << QString() << u"en_GB.UTF-8"_qs << QStringList{u"fr-FR"_qs, u"en-GB"_qs};
     }
     void preferredLanguages()
     {

@@ -22,8 +22,8 @@ namespace {
 // Where each member function definition of the file starts, and its class.
 QList<std::pair<qsizetype, QString>> memberDefinitions(const QString &source)
 {
-    static const QRegularExpression definition(
-        QStringLiteral("^(?:[A-Za-z_][\\w:<>,*& ]*?\\s[*&]*)?(\\w+)::~?\\w+\\("), QRegularExpression::MultilineOption);
+    static const QRegularExpression definition(QStringLiteral("^(?:[A-Za-z_][\\w:<>,*& ]*?\\s[*&]*)?(\\w+)::~?\\w+\\("),
+                                               QRegularExpression::MultilineOption);
     QList<std::pair<qsizetype, QString>> starts;
     for (auto match = definition.globalMatch(source); match.hasNext();) {
         const QRegularExpressionMatch hit = match.next();
@@ -84,8 +84,8 @@ private Q_SLOTS:
 
     void everyKeyUsedInTheCodeHasBothTexts()
     {
-        static const QRegularExpression call(
-            QStringLiteral("localized(String|Image)ForKey\\(\\s*QStringLiteral\\(\\s*\"((?:[^\"\\\\]|\\\\.)+)\"\\s*\\)"));
+        static const QRegularExpression call(QStringLiteral(
+            "localized(String|Image)ForKey\\(\\s*QStringLiteral\\(\\s*\"((?:[^\"\\\\]|\\\\.)+)\"\\s*\\)"));
         const Table global = readTable(QStringLiteral("Localization"));
         QVERIFY(global.present);
         QStringList failures;
@@ -102,18 +102,19 @@ private Q_SLOTS:
             for (auto match = call.globalMatch(source); match.hasNext();) {
                 const QRegularExpressionMatch hit = match.next();
                 const QString owner = classAt(definitions, hit.capturedStart());
-                const Table classTable =
-                    owner.isEmpty() ? Table() : readTable(owner + QStringLiteral("_Localization"));
+                const Table classTable = owner.isEmpty() ? Table() : readTable(owner + QStringLiteral("_Localization"));
                 const Table &own = classTable.present ? classTable : fileTable;
                 const bool image = hit.captured(1) == u"Image";
                 const QString key = hit.captured(2);
                 ++found;
                 const QJsonValue ownValue = (image ? own.images : own.strings).value(key);
-                const QJsonValue value = ownValue.isUndefined() ? (image ? global.images : global.strings).value(key)
-                                                                : ownValue;
-                const QString problem = value.isUndefined() ? QStringLiteral("is in no table") : problemWith(value, image);
+                const QJsonValue value =
+                    ownValue.isUndefined() ? (image ? global.images : global.strings).value(key) : ownValue;
+                const QString problem =
+                    value.isUndefined() ? QStringLiteral("is in no table") : problemWith(value, image);
                 if (!problem.isEmpty())
-                    failures.append(QFileInfo(path).fileName() + QStringLiteral(": \"") + key + QStringLiteral("\" ") + problem);
+                    failures.append(QFileInfo(path).fileName() + QStringLiteral(": \"") + key + QStringLiteral("\" ")
+                                    + problem);
             }
         }
         QVERIFY2(found > 0, "the pattern found no lookups at all");

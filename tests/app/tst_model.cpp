@@ -92,8 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("systemLanguage");
         QTest::newRow("zh_CN") << QByteArray() << QByteArray("zh_CN.UTF-8") << qint64(1);
         QTest::newRow("zh_TW") << QByteArray() << QByteArray("zh_TW.UTF-8") << qint64(1);
-        QTest::newRow("zh-Hans-CN first in LANGUAGE") << QByteArray("zh-Hans-CN:en") << QByteArray("en_US.UTF-8")
-                                                      << qint64(1);
+        QTest::newRow("zh-Hans-CN first in LANGUAGE")
+            << QByteArray("zh-Hans-CN:en") << QByteArray("en_US.UTF-8") << qint64(1);
         QTest::newRow("Chinese second") << QByteArray("en_GB:zh_CN") << QByteArray("en_GB.UTF-8") << qint64(2);
         QTest::newRow("English") << QByteArray() << QByteArray("en_US.UTF-8") << qint64(2);
         QTest::newRow("Japanese") << QByteArray() << QByteArray("ja_JP.UTF-8") << qint64(2);
@@ -134,7 +134,8 @@ private Q_SLOTS:
             return partial.toBase64String(); // no languages
         }();
         QTest::newRow("another name's record") << [] {
-            VLUserSetting other = *VLMainDataModel::shareModel()->createUserDefaultSettingWithUser(QStringLiteral("bob"));
+            VLUserSetting other =
+                *VLMainDataModel::shareModel()->createUserDefaultSettingWithUser(QStringLiteral("bob"));
             return other.toBase64String();
         }();
     }
@@ -237,13 +238,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination");
         QTest::addColumn<int>("selected");
-        QTest::newRow("English interface") << 13 << qint64(2) << "L0" << "L1" << 12;
-        QTest::newRow("Chinese interface") << 13 << qint64(1) << "L1" << "L0" << 12;
-        QTest::newRow("twelve") << 12 << qint64(2) << "L0" << "L1" << 12;
-        QTest::newRow("two") << 2 << qint64(1) << "L1" << "L0" << 2;
-        QTest::newRow("one, Chinese") << 1 << qint64(1) << "L0" << "L0" << 1;
-        QTest::newRow("one, English") << 1 << qint64(2) << "L0" << "L0" << 1;
-        QTest::newRow("none") << 0 << qint64(2) << "<none>" << "<none>" << 0;
+        QTest::newRow("English interface") << 13 << qint64(2) << "L0"
+                                           << "L1" << 12;
+        QTest::newRow("Chinese interface") << 13 << qint64(1) << "L1"
+                                           << "L0" << 12;
+        QTest::newRow("twelve") << 12 << qint64(2) << "L0"
+                                << "L1" << 12;
+        QTest::newRow("two") << 2 << qint64(1) << "L1"
+                             << "L0" << 2;
+        QTest::newRow("one, Chinese") << 1 << qint64(1) << "L0"
+                                      << "L0" << 1;
+        QTest::newRow("one, English") << 1 << qint64(2) << "L0"
+                                      << "L0" << 1;
+        QTest::newRow("none") << 0 << qint64(2) << "<none>"
+                              << "<none>" << 0;
     }
     void defaultUserSetting()
     {
@@ -501,8 +509,8 @@ private Q_SLOTS:
         QTest::newRow("first level") << Q_INT64_C(100040000000000) << Q_INT64_C(100040000000000) << qint64(0);
         QTest::newRow("second level") << Q_INT64_C(100040000100000) << Q_INT64_C(100040000000000)
                                       << Q_INT64_C(100040000100000);
-        QTest::newRow("second level, parent not loaded") << Q_INT64_C(100090000100000) << qint64(0)
-                                                         << Q_INT64_C(100090000100000);
+        QTest::newRow("second level, parent not loaded")
+            << Q_INT64_C(100090000100000) << qint64(0) << Q_INT64_C(100090000100000);
         QTest::newRow("unknown") << Q_INT64_C(123) << qint64(0) << qint64(0);
         QTest::newRow("level 3") << Q_INT64_C(100040000100001) << qint64(0) << qint64(0);
     }
@@ -552,12 +560,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("both") << QStringLiteral("{\"Name\":{\"en\":\"Law\",\"zs\":\"法律\"}}") << "Law" << "法律";
-        QTest::newRow("English only") << QStringLiteral("{\"Name\":{\"en\":\"Law\"}}") << "Law" << "<none>";
-        QTest::newRow("Name not an object") << QStringLiteral("{\"Name\":\"Law\"}") << "<none>" << "<none>";
-        QTest::newRow("not JSON") << QStringLiteral("Law") << "<none>" << "<none>";
-        QTest::newRow("a JSON text") << QStringLiteral("\"Law\"") << "<none>" << "<none>";
-        QTest::newRow("absent") << QString() << "<none>" << "<none>";
+        QTest::newRow("both") << QStringLiteral("{\"Name\":{\"en\":\"Law\",\"zs\":\"法律\"}}") << "Law"
+                              << "法律";
+        QTest::newRow("English only") << QStringLiteral("{\"Name\":{\"en\":\"Law\"}}") << "Law"
+                                      << "<none>";
+        QTest::newRow("Name not an object") << QStringLiteral("{\"Name\":\"Law\"}") << "<none>"
+                                            << "<none>";
+        QTest::newRow("not JSON") << QStringLiteral("Law") << "<none>"
+                                  << "<none>";
+        QTest::newRow("a JSON text") << QStringLiteral("\"Law\"") << "<none>"
+                                     << "<none>";
+        QTest::newRow("absent") << QString() << "<none>"
+                                << "<none>";
     }
     void domainNames()
     {
@@ -576,11 +590,13 @@ private Q_SLOTS:
 private:
     void loadDomains()
     {
-        m_model->updatefDomainList({domain(Q_INT64_C(100040000000000), 1, QStringLiteral("Law"), QStringLiteral("法律")),
-                                    domain(Q_INT64_C(100050000000000), 1)});
-        m_model->updatesDomainList({domain(Q_INT64_C(100040000100000), 2, QStringLiteral("Contracts"), QStringLiteral("合同")),
-                                    domain(Q_INT64_C(100090000100000), 2), domain(Q_INT64_C(100040000200000), 2),
-                                    domain(Q_INT64_C(100050000000000), 2), domain(Q_INT64_C(100040000100001), 3)});
+        m_model->updatefDomainList(
+            {domain(Q_INT64_C(100040000000000), 1, QStringLiteral("Law"), QStringLiteral("法律")),
+             domain(Q_INT64_C(100050000000000), 1)});
+        m_model->updatesDomainList(
+            {domain(Q_INT64_C(100040000100000), 2, QStringLiteral("Contracts"), QStringLiteral("合同")),
+             domain(Q_INT64_C(100090000100000), 2), domain(Q_INT64_C(100040000200000), 2),
+             domain(Q_INT64_C(100050000000000), 2), domain(Q_INT64_C(100040000100001), 3)});
     }
 
     std::shared_ptr<Keyring> m_keyring;

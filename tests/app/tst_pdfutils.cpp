@@ -27,7 +27,8 @@ Q_DECLARE_METATYPE(Bytes)
 
 namespace {
 
-const QByteArray xmp = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><dc:title>Bericht 报告</dc:title></x:xmpmeta><?xpacket end=\"w\"?>";
+const QByteArray xmp = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><dc:title>Bericht "
+                       "报告</dc:title></x:xmpmeta><?xpacket end=\"w\"?>";
 const QString userPassword = u"пароль密码"_s;
 const QString ownerPassword = u"owner-secret"_s;
 // 124 bytes of UTF-8 and then more: cut at 125 bytes, on a character boundary, it is the
@@ -54,7 +55,8 @@ QByteArray writtenPdf(Metadata metadata, Encryption encryption)
 {
     QPDF pdf;
     pdf.emptyPDF();
-    QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>"));
+    QPDFObjectHandle page =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>"));
     QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
     page.replaceKey("/Parent", pages);
     pages.replaceKey("/Kids", QPDFObjectHandle::parse("[]"));
@@ -69,11 +71,17 @@ QByteArray writtenPdf(Metadata metadata, Encryption encryption)
             stream.replaceStreamData(raw, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
             break;
         case Metadata::Flate:
-            stream.replaceStreamData(encoded(xmp, [](Pipeline *next) { return new Pl_Flate("flate", next, Pl_Flate::a_deflate); }),
+            stream.replaceStreamData(encoded(xmp,
+                                             [](Pipeline *next) {
+                                                 return new Pl_Flate("flate", next, Pl_Flate::a_deflate);
+                                             }),
                                      QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
             break;
         case Metadata::RunLength:
-            stream.replaceStreamData(encoded(xmp, [](Pipeline *next) { return new Pl_RunLength("rle", next, Pl_RunLength::a_encode); }),
+            stream.replaceStreamData(encoded(xmp,
+                                             [](Pipeline *next) {
+                                                 return new Pl_RunLength("rle", next, Pl_RunLength::a_encode);
+                                             }),
                                      QPDFObjectHandle::newName("/RunLengthDecode"), QPDFObjectHandle::newNull());
             break;
         case Metadata::Dct:
@@ -83,8 +91,7 @@ QByteArray writtenPdf(Metadata metadata, Encryption encryption)
             stream.replaceStreamData(std::string("not deflated at all"), QPDFObjectHandle::newName("/FlateDecode"),
                                      QPDFObjectHandle::newNull());
             break;
-        case Metadata::None:
-            break;
+        case Metadata::None: break;
         }
         // No "/Type /Metadata": qpdf's writer would decode such a stream fully and store it
         // raw. The catalog's key is what makes it the metadata.
@@ -98,21 +105,14 @@ QByteArray writtenPdf(Metadata metadata, Encryption encryption)
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setStaticID(true);
     const auto encrypt = [&writer](const QString &user, const QString &owner) {
-        writer.setR6EncryptionParameters(user.toUtf8().constData(), owner.toUtf8().constData(), true, true, true,
-                                         true, true, true, qpdf_r3p_full, true);
+        writer.setR6EncryptionParameters(user.toUtf8().constData(), owner.toUtf8().constData(), true, true, true, true,
+                                         true, true, qpdf_r3p_full, true);
     };
     switch (encryption) {
-    case Encryption::None:
-        break;
-    case Encryption::UserPassword:
-        encrypt(userPassword, ownerPassword);
-        break;
-    case Encryption::OwnerOnly:
-        encrypt(QString(), ownerPassword);
-        break;
-    case Encryption::LongUserPassword:
-        encrypt(longPasswordPrefix, ownerPassword);
-        break;
+    case Encryption::None: break;
+    case Encryption::UserPassword: encrypt(userPassword, ownerPassword); break;
+    case Encryption::OwnerOnly: encrypt(QString(), ownerPassword); break;
+    case Encryption::LongUserPassword: encrypt(longPasswordPrefix, ownerPassword); break;
     }
     writer.write();
     std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
@@ -130,13 +130,14 @@ QByteArray handWrittenPdf(qsizetype startXrefShift = 0)
     };
     object("<< /Type /Catalog /Pages 2 0 R /Metadata 3 0 R >>");
     object("<< /Type /Pages /Kids [] /Count 0 >>");
-    object("<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(xmp.size()) + " >>\nstream\n" + xmp + "\nendstream");
+    object("<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(xmp.size()) + " >>\nstream\n" + xmp
+           + "\nendstream");
     const qsizetype xref = text.size();
     text += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (qsizetype offset : offsets)
         text += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    text += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-            QByteArray::number(xref + startXrefShift) + "\n%%EOF\n";
+    text += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref + startXrefShift) + "\n%%EOF\n";
     return text;
 }
 
@@ -163,9 +164,8 @@ public:
         dup2(m_file.handle(), STDOUT_FILENO);
         dup2(m_file.handle(), STDERR_FILENO);
         s_messages.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
-            s_messages.append(message);
-        });
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { s_messages.append(message); });
     }
     QByteArray finish()
     {

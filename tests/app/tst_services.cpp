@@ -39,7 +39,8 @@ QStringList entriesOf(const QString &folder)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
@@ -72,7 +73,8 @@ private Q_SLOTS:
         VLSystemFilePanels panels;
         QObject context;
         QList<QStringList> answers;
-        panels.beginOpenPanel(VLOpenPanelRequest{}, &context, [&answers](const QStringList &paths) { answers.append(paths); });
+        panels.beginOpenPanel(VLOpenPanelRequest{}, &context,
+                              [&answers](const QStringList &paths) { answers.append(paths); });
         const auto visibleDialog = []() -> QFileDialog * {
             for (QWidget *window : QApplication::topLevelWidgets()) {
                 if (auto *found = qobject_cast<QFileDialog *>(window); found && found->isVisible())
@@ -138,13 +140,12 @@ private Q_SLOTS:
             QTest::addRow("memory sample%s", tag)
                 << WebPage(&VLWebSiteService::openWebSiteForCheckMemoryExample) << language
                 << site + QStringLiteral("/tmx/")
-                       + (zh ? QStringLiteral("%E5%8F%A5%E5%AF%B9%E5%AF%BC%E5%85%A5%E6%A0%B7%E4%BE%8B.zip")
-                             : QStringLiteral("sampleofcorpusimport.zip"));
-            QTest::addRow("help center%s", tag)
-                << WebPage(&VLWebSiteService::openWebSiteForHelpCenter) << language
-                << helpSite
-                       + (zh ? QStringLiteral("/lnxgweb/index.php/%E6%A6%82%E8%BF%B0")
-                             : QStringLiteral("/lnxgweb/en/index.php/Overview"));
+                    + (zh ? QStringLiteral("%E5%8F%A5%E5%AF%B9%E5%AF%BC%E5%85%A5%E6%A0%B7%E4%BE%8B.zip")
+                          : QStringLiteral("sampleofcorpusimport.zip"));
+            QTest::addRow("help center%s", tag) << WebPage(&VLWebSiteService::openWebSiteForHelpCenter) << language
+                                                << helpSite
+                    + (zh ? QStringLiteral("/lnxgweb/index.php/%E6%A6%82%E8%BF%B0")
+                          : QStringLiteral("/lnxgweb/en/index.php/Overview"));
         }
     }
     void webPages()
@@ -164,7 +165,9 @@ private Q_SLOTS:
     {
         setInterfaceLanguage(VLLanguagePresentation::English);
         QCOMPARE(VLWebSiteService::sharedService()->buildUrlWithAction(QStringLiteral("/order/buy")),
-                 site + QStringLiteral("/account/sso?account=alice&passport=Pz8/Pz8+Pw==&language=en-us&url=/order/buy"));
+                 site
+                     + QStringLiteral(
+                         "/account/sso?account=alice&passport=Pz8/Pz8+Pw==&language=en-us&url=/order/buy"));
     }
 
     void onlyWebAddressesAreOpened_data()
@@ -197,27 +200,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("empty") << "" << "untitled";
-        QTest::newRow("dot") << "." << "untitled";
-        QTest::newRow("dot dot") << ".." << "untitled";
-        QTest::newRow("dots only") << "..." << "untitled";
-        QTest::newRow("slash") << "a/b" << "a_b";
-        QTest::newRow("folders") << "a/b/c.zip" << "a_b_c.zip";
-        QTest::newRow("climbing out") << "../x" << "_x";
-        QTest::newRow("absolute") << "/etc/passwd" << "_etc_passwd";
-        QTest::newRow("leading dot") << ".hidden.zip" << "hidden.zip";
-        QTest::newRow("trailing blanks and dots") << "report. . " << "report";
+        QTest::newRow("empty") << ""
+                               << "untitled";
+        QTest::newRow("dot") << "."
+                             << "untitled";
+        QTest::newRow("dot dot") << ".."
+                                 << "untitled";
+        QTest::newRow("dots only") << "..."
+                                   << "untitled";
+        QTest::newRow("slash") << "a/b"
+                               << "a_b";
+        QTest::newRow("folders") << "a/b/c.zip"
+                                 << "a_b_c.zip";
+        QTest::newRow("climbing out") << "../x"
+                                      << "_x";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "_etc_passwd";
+        QTest::newRow("leading dot") << ".hidden.zip"
+                                     << "hidden.zip";
+        QTest::newRow("trailing blanks and dots") << "report. . "
+                                                  << "report";
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b.txt") << "a_b.txt";
         QTest::newRow("control characters")
             << QStringLiteral("tab\there\nnew") + QChar(0x7f) + QChar(0x85) << "tab_here_new__";
-        QTest::newRow("non-ASCII") << "项目报告 – Ünïcode.docx" << "项目报告 – Ünïcode.docx";
-        QTest::newRow("300 characters") << QString(296, u'a') + QStringLiteral(".zip") << QString(251, u'a') + QStringLiteral(".zip");
+        QTest::newRow("non-ASCII") << "项目报告 – Ünïcode.docx"
+                                   << "项目报告 – Ünïcode.docx";
+        QTest::newRow("300 characters") << QString(296, u'a') + QStringLiteral(".zip")
+                                        << QString(251, u'a') + QStringLiteral(".zip");
         // 3 bytes a character: 83 of them and ".docx" fit 255 bytes.
         QTest::newRow("300 non-ASCII characters") << QString(295, QChar(0x6587)) + QStringLiteral(".docx")
                                                   << QString(83, QChar(0x6587)) + QStringLiteral(".docx");
         const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
         QTest::newRow("cut between surrogates never") << smile.repeated(80) << smile.repeated(63);
-        QTest::newRow("long extension only") << QStringLiteral("x.") + QString(300, u'e') << QStringLiteral("x.") + QString(253, u'e');
+        QTest::newRow("long extension only")
+            << QStringLiteral("x.") + QString(300, u'e') << QStringLiteral("x.") + QString(253, u'e');
     }
     void hostileNames()
     {
@@ -246,7 +262,8 @@ private Q_SLOTS:
         QDir(disk->appLocalFileDirectory()).removeRecursively();
 
         const std::optional<QString> path =
-            disk->saveTaskRestoreFileWithProjectName(QStringLiteral("../Report 2024"), QStringLiteral("Report 2024.zip"), "PK");
+            disk->saveTaskRestoreFileWithProjectName(QStringLiteral("../Report 2024"),
+                                                     QStringLiteral("Report 2024.zip"), "PK");
         QVERIFY(path);
         QCOMPARE(*path, documents + QStringLiteral("/Velora/download/_Report 2024/Report 2024.zip"));
         QCOMPARE(entriesOf(disk->downloadFileDirectory()), QStringList{QStringLiteral("_Report 2024")});
@@ -256,8 +273,10 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         VLDiskOperationService *disk = VLDiskOperationService::sharedService();
-        QVERIFY(disk->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("r.zip"), "first, longer content"));
-        const std::optional<QString> path = disk->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("r.zip"), "second");
+        QVERIFY(
+            disk->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("r.zip"), "first, longer content"));
+        const std::optional<QString> path =
+            disk->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("r.zip"), "second");
         QVERIFY(path);
         QCOMPARE(contentOf(*path), QByteArray("second"));
         QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("r.zip")});
@@ -270,8 +289,11 @@ private Q_SLOTS:
         QVERIFY(QFile(outside).open(QIODevice::WriteOnly));
         QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("target"))));
         QVERIFY(QFile::link(outside, root.filePath(QStringLiteral("target/r.zip"))));
-        const std::optional<QString> path = VLDiskOperationService::sharedService()->saveTaskRestoreFileWithDirectory(
-            root.filePath(QStringLiteral("target")), QStringLiteral("r.zip"), "archive");
+        const std::optional<QString> path =
+            VLDiskOperationService::sharedService()->saveTaskRestoreFileWithDirectory(root.filePath(
+                                                                                          QStringLiteral("target")),
+                                                                                      QStringLiteral("r.zip"),
+                                                                                      "archive");
         QVERIFY(path);
         QVERIFY(!QFileInfo(*path).isSymLink());
         QCOMPARE(contentOf(*path), QByteArray("archive"));
@@ -333,7 +355,8 @@ private Q_SLOTS:
         VLDiskOperationService *disk = VLDiskOperationService::sharedService();
         QCOMPARE(disk->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("r.zip"), "archive"), path);
         QCOMPARE(modeOf(path), mode_t(mode));
-        QCOMPARE(disk->saveTaskRestoreFileWithDirectoryBase64(folder.path(), QStringLiteral("r.zip"), "UEsDBA=="), path);
+        QCOMPARE(disk->saveTaskRestoreFileWithDirectoryBase64(folder.path(), QStringLiteral("r.zip"), "UEsDBA=="),
+                 path);
         QCOMPARE(modeOf(path), mode_t(mode));
         QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("r.zip")});
     }
@@ -345,16 +368,20 @@ private Q_SLOTS:
         QTemporaryDir root;
         VLDiskOperationService *disk = VLDiskOperationService::sharedService();
         Failure failure = Failure::Disk;
-        QVERIFY(disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("a.zip"), "UEsDBA==", &failure));
+        QVERIFY(
+            disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("a.zip"), "UEsDBA==", &failure));
         QCOMPARE(failure, Failure::None);
 
-        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("b.zip"), "UEsD\nBA==", &failure));
+        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("b.zip"),
+                                                              "UEsD\nBA==", &failure));
         QCOMPARE(failure, Failure::UndecodableData);
-        QVERIFY(!disk->saveTaskRestoreFileWithProjectNameBase64(QStringLiteral("p"), QStringLiteral("b.zip"), "!!", &failure));
+        QVERIFY(!disk->saveTaskRestoreFileWithProjectNameBase64(QStringLiteral("p"), QStringLiteral("b.zip"), "!!",
+                                                                &failure));
         QCOMPARE(failure, Failure::UndecodableData);
 
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("busy.zip")));
-        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("busy.zip"), "UEsDBA==", &failure));
+        QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64(root.path(), QStringLiteral("busy.zip"),
+                                                              "UEsDBA==", &failure));
         QCOMPARE(failure, Failure::Disk);
         QVERIFY(!disk->saveTaskRestoreFileWithDirectory(root.filePath(QStringLiteral("a.zip/sub")), QStringLiteral("x"),
                                                         "data", &failure));
@@ -388,9 +415,9 @@ private Q_SLOTS:
         for (const bool streamed : {false, true}) {
             QTemporaryDir root;
             const QString folder = root.filePath(QStringLiteral("target"));
-            const std::optional<QString> path =
-                streamed ? disk->saveTaskRestoreFileWithDirectoryBase64Streamed(folder, QStringLiteral("r.zip"), base64)
-                         : disk->saveTaskRestoreFileWithDirectoryBase64(folder, QStringLiteral("r.zip"), base64);
+            const std::optional<QString> path = streamed
+                ? disk->saveTaskRestoreFileWithDirectoryBase64Streamed(folder, QStringLiteral("r.zip"), base64)
+                : disk->saveTaskRestoreFileWithDirectoryBase64(folder, QStringLiteral("r.zip"), base64);
             QCOMPARE(path.has_value(), saved);
             if (saved)
                 QCOMPARE(contentOf(*path), QByteArray::fromBase64(base64));
@@ -407,7 +434,7 @@ private Q_SLOTS:
         const QByteArray large = QByteArray(9 * 1024 * 1024, 'x').toBase64();
         int asked = 0;
         QVERIFY(!disk->saveTaskRestoreFileWithDirectoryBase64Streamed(root.path(), QStringLiteral("r.zip"), large,
-                                                                       [&asked] { return ++asked > 1; }));
+                                                                      [&asked] { return ++asked > 1; }));
         QCOMPARE(entriesOf(root.path()), QStringList{QStringLiteral("r.zip")});
         QCOMPARE(contentOf(root.filePath(QStringLiteral("r.zip"))), QByteArray("earlier"));
     }
@@ -418,8 +445,9 @@ private Q_SLOTS:
         QList<QFuture<std::optional<QString>>> saves;
         for (int i = 0; i < 8; ++i)
             saves.append(QtConcurrent::run([&folder, i] {
-                return VLDiskOperationService::sharedService()->saveTaskRestoreFileWithDirectory(
-                    folder.path(), QStringLiteral("same.zip"), QByteArray(1000, char('a' + i)));
+                return VLDiskOperationService::sharedService()
+                    ->saveTaskRestoreFileWithDirectory(folder.path(), QStringLiteral("same.zip"),
+                                                       QByteArray(1000, char('a' + i)));
             }));
         for (QFuture<std::optional<QString>> &save : saves)
             QVERIFY(save.result());
@@ -448,13 +476,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("docx") << "Report.docx" << "docx" << "FileWord";
-        QTest::newRow("case is kept") << "Report.DOCX" << "DOCX" << "File";
-        QTest::newRow("last extension") << "archive.tar.gz" << "gz" << "File";
-        QTest::newRow("no dot") << "README" << "README" << "File";
-        QTest::newRow("empty") << "" << "" << "File";
-        QTest::newRow("trailing dot") << "name." << "" << "File";
-        QTest::newRow("zip") << "Project.zip" << "zip" << "FileZip";
+        QTest::newRow("docx") << "Report.docx"
+                              << "docx"
+                              << "FileWord";
+        QTest::newRow("case is kept") << "Report.DOCX"
+                                      << "DOCX"
+                                      << "File";
+        QTest::newRow("last extension") << "archive.tar.gz"
+                                        << "gz"
+                                        << "File";
+        QTest::newRow("no dot") << "README"
+                                << "README"
+                                << "File";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "File";
+        QTest::newRow("trailing dot") << "name."
+                                      << ""
+                                      << "File";
+        QTest::newRow("zip") << "Project.zip"
+                             << "zip"
+                             << "FileZip";
     }
     void iconLookup()
     {

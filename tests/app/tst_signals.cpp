@@ -100,7 +100,8 @@ private Q_SLOTS:
 
         QSettings stored(settingsFile(home.path()), QSettings::IniFormat);
         VLUserSetting user;
-        QVERIFY(user.fillFromBase64String(stored.value(VLUserSetting::keyForLoginName(QStringLiteral("alice"))).toString()));
+        QVERIFY(user.fillFromBase64String(
+            stored.value(VLUserSetting::keyForLoginName(QStringLiteral("alice"))).toString()));
         QCOMPARE(user.compareSetting(), qint64(4));
         QVERIFY(user.needNotTransWordsPrompt());
         VLAppSetting app;
@@ -123,7 +124,8 @@ private Q_SLOTS:
         QVERIFY(client.waitForStarted());
         // Its start-up chain has run: the login window is up.
         QTRY_VERIFY_WITH_TIMEOUT(simulator.sim().count(QStringLiteral("api/Publicity"),
-                                                       QStringLiteral("GetMACVersionInfo")) == 1,
+                                                       QStringLiteral("GetMACVersionInfo"))
+                                     == 1,
                                  20000);
         ::kill(pid_t(client.processId()), signal);
         QVERIFY(client.waitForFinished(20000));
@@ -133,7 +135,8 @@ private Q_SLOTS:
         // Its first launch logged the preferred language in the client's line form.
         if (!qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN")) {
             const QByteArray log = client.readAllStandardError();
-            QVERIFY2(log.contains("VLMainDataModel::createAppDefaultSetting [Line ") && log.contains("] Preferred Language:"),
+            QVERIFY2(log.contains("VLMainDataModel::createAppDefaultSetting [Line ")
+                         && log.contains("] Preferred Language:"),
                      log.constData());
         }
     }

@@ -144,8 +144,8 @@ private Q_SLOTS:
         launch();
         QCOMPARE(*m_startup, true);
         QCOMPARE(actionsOf(m_sim->sim()),
-                 QStringList({QStringLiteral("GetByAll"), QStringLiteral("GetByDomain"),
-                              QStringLiteral("GetMACVersionInfo")}));
+                 QStringList(
+                     {QStringLiteral("GetByAll"), QStringLiteral("GetByDomain"), QStringLiteral("GetMACVersionInfo")}));
         VLMainDataModel *model = VLMainDataModel::shareModel();
         QVERIFY(!model->languageList().isEmpty());
         QVERIFY(!model->fDomainList().isEmpty());
@@ -224,8 +224,8 @@ private Q_SLOTS:
         launch();
         QCOMPARE(*m_startup, false);
         QCOMPARE(actionsOf(m_sim->sim()),
-                 QStringList({QStringLiteral("GetByAll"), QStringLiteral("GetByDomain"),
-                              QStringLiteral("GetMACVersionInfo")}));
+                 QStringList(
+                     {QStringLiteral("GetByAll"), QStringLiteral("GetByDomain"), QStringLiteral("GetMACVersionInfo")}));
         QCOMPARE(m_host->alerts().size(), 1);
         QCOMPARE(m_host->lastAlert().request.scriptKey(), QStringLiteral("-1"));
         QCOMPARE(m_host->terminations(), 1);
@@ -326,7 +326,8 @@ private Q_SLOTS:
         const std::optional<VLUserInfo> user = VLMainDataModel::shareModel()->currentUser();
         QVERIFY(user);
         QCOMPARE(user->Account, QStringLiteral("demo"));
-        QCOMPARE(VLMainDataModel::shareModel()->currentPassport(), m_sim->store().findAccount(QStringLiteral("demo"))->Passport);
+        QCOMPARE(VLMainDataModel::shareModel()->currentPassport(),
+                 m_sim->store().findAccount(QStringLiteral("demo"))->Passport);
         QVERIFY(VLMainDataModel::shareModel()->userSetting());
         QCOMPARE(m_widgets.created, 1);
         QCOMPARE(m_widgets.shown, 1);
@@ -361,10 +362,10 @@ private Q_SLOTS:
         QTest::newRow("wrong password") << QStringLiteral("wrong") << -1 << QStringLiteral("4101") << QString();
         QTest::newRow("transport") << QStringLiteral("velora-demo") << int(VLSimFault::Http500) << QStringLiteral("-1")
                                    << QString();
-        QTest::newRow("connection dropped") << QStringLiteral("velora-demo") << int(VLSimFault::CloseBeforeReply)
-                                            << QStringLiteral("-1") << QString();
-        QTest::newRow("code without a text") << QStringLiteral("velora-demo") << -2 << QStringLiteral("4999")
-                                             << QStringLiteral("4999");
+        QTest::newRow("connection dropped")
+            << QStringLiteral("velora-demo") << int(VLSimFault::CloseBeforeReply) << QStringLiteral("-1") << QString();
+        QTest::newRow("code without a text")
+            << QStringLiteral("velora-demo") << -2 << QStringLiteral("4999") << QStringLiteral("4999");
         QTest::newRow("no user") << QStringLiteral("velora-demo") << int(VLSimFault::BodyEmptyObject)
                                  << QStringLiteral("Login failed!") << QStringLiteral("Login failed!");
     }
@@ -394,8 +395,7 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QCOMPARE(alert.messageText, login->localizedStringForKey(key));
             QVERIFY(alert.messageText != key);
-        }
-        else
+        } else
             QCOMPARE(alert.messageText, message);
         QVERIFY(!alert.messageText.contains(u"server"));
         QVERIFY(!alert.messageText.contains(u"wrong."));
@@ -480,13 +480,16 @@ private Q_SLOTS:
         QCOMPARE(m_widgets.shown, 1);
 
         // Maintenance: the prompt, and the user stays signed in.
-        m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"), VLSimFault::ServiceCode1101);
+        m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"),
+                                 VLSimFault::ServiceCode1101);
         VLLanguageGetByCodeHTTPRequest byCode;
         byCode.Code = QStringLiteral("en");
-        VLLanguageHTTPManager().getByCodeWithRequest(byCode, [](const auto &, const auto &) { QFAIL("no completion"); });
+        VLLanguageHTTPManager().getByCodeWithRequest(byCode,
+                                                     [](const auto &, const auto &) { QFAIL("no completion"); });
         QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt());
         QPointer<VLSystemPromptWindowController> first = VLSystemPromptWindowController::currentPrompt();
-        m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"), VLSimFault::ServiceCode1101);
+        m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"),
+                                 VLSimFault::ServiceCode1101);
         VLLanguageHTTPManager().getByCodeWithRequest(byCode, {});
         QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt() != first.data());
         // Only the newest is kept; the one it replaced is not closed under the user, and goes
@@ -512,7 +515,8 @@ private Q_SLOTS:
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
                                [](const QWidget *w) {
-                                   return w->isVisible() && w->objectName() == QStringLiteral("VLLoginWindowController");
+                                   return w->isVisible()
+                                       && w->objectName() == QStringLiteral("VLLoginWindowController");
                                }),
                  1);
         QCOMPARE(m_host->terminations(), 0);

@@ -31,7 +31,8 @@ VLDomain domain(qint64 code, qint32 level, const char *en, const char *zs)
     VLDomain entry;
     entry.Code = code;
     entry.LV = level;
-    entry.Domain = QStringLiteral("{\"Name\":{\"en\":\"%1\",\"zs\":\"%2\"}}").arg(QString::fromUtf8(en), QString::fromUtf8(zs));
+    entry.Domain =
+        QStringLiteral("{\"Name\":{\"en\":\"%1\",\"zs\":\"%2\"}}").arg(QString::fromUtf8(en), QString::fromUtf8(zs));
     return entry;
 }
 
@@ -103,10 +104,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("path") << "/a/b/c.txt" << "c.txt";
-        QTest::newRow("name alone") << "c.txt" << "c.txt";
-        QTest::newRow("folder") << "/a/b/" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("path") << "/a/b/c.txt"
+                              << "c.txt";
+        QTest::newRow("name alone") << "c.txt"
+                                    << "c.txt";
+        QTest::newRow("folder") << "/a/b/"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fileNames()
     {
@@ -133,16 +138,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Hits>("hits");
-        QTest::newRow("no marks") << "plain text" << "plain text" << Hits{};
-        QTest::newRow("two words") << "<em>A</em> and <em>B</em>" << "A and B" << Hits{{0, 1}, {6, 1}};
-        QTest::newRow("inside words") << "x<em>word</em>y<em>two</em>" << "xwordytwo" << Hits{{1, 4}, {6, 3}};
-        QTest::newRow("close before open") << "a</em>b<em>c</em>" << "abc" << Hits{{2, 1}};
-        QTest::newRow("never closed") << "a<em>b" << "ab" << Hits{};
-        QTest::newRow("nested") << "<em>a<em>b</em>c</em>" << "abc" << Hits{{0, 2}};
-        QTest::newRow("empty hit") << "<em></em>x" << "x" << Hits{};
-        QTest::newRow("short tail") << "<em>a</em>b<em>c</em>" << "abc" << Hits{{0, 1}, {2, 1}};
-        QTest::newRow("server markup stays text") << "<b>1 < 2</b> <em>&amp;</em>" << "<b>1 < 2</b> &amp;"
-                                                  << Hits{{13, 5}};
+        QTest::newRow("no marks") << "plain text"
+                                  << "plain text" << Hits{};
+        QTest::newRow("two words") << "<em>A</em> and <em>B</em>"
+                                   << "A and B" << Hits{{0, 1}, {6, 1}};
+        QTest::newRow("inside words") << "x<em>word</em>y<em>two</em>"
+                                      << "xwordytwo" << Hits{{1, 4}, {6, 3}};
+        QTest::newRow("close before open") << "a</em>b<em>c</em>"
+                                           << "abc" << Hits{{2, 1}};
+        QTest::newRow("never closed") << "a<em>b"
+                                      << "ab" << Hits{};
+        QTest::newRow("nested") << "<em>a<em>b</em>c</em>"
+                                << "abc" << Hits{{0, 2}};
+        QTest::newRow("empty hit") << "<em></em>x"
+                                   << "x" << Hits{};
+        QTest::newRow("short tail") << "<em>a</em>b<em>c</em>"
+                                    << "abc" << Hits{{0, 1}, {2, 1}};
+        QTest::newRow("server markup stays text") << "<b>1 < 2</b> <em>&amp;</em>"
+                                                  << "<b>1 < 2</b> &amp;" << Hits{{13, 5}};
     }
     void highlighting()
     {
@@ -245,19 +258,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toMillisecond");
         const QByteArray shanghai("Asia/Shanghai");
         const auto t = [](const char *text) { return std::optional<QString>(QString::fromLatin1(text)); };
-        QTest::newRow("absent") << shanghai << std::optional<QString>() << "" << "";
-        QTest::newRow("19, own digits") << shanghai << t("2018-05-04T23:07:09") << "2018-05-04" << "";
+        QTest::newRow("absent") << shanghai << std::optional<QString>() << ""
+                                << "";
+        QTest::newRow("19, own digits") << shanghai << t("2018-05-04T23:07:09") << "2018-05-04"
+                                        << "";
         QTest::newRow("25, local time of the instant") << shanghai << t("2018-05-04T23:07:09+00:00") << "2018-05-05"
-                                                      << "";
-        QTest::newRow("25, west of UTC") << shanghai << t("2018-05-04T13:07:09-05:00") << "2018-05-05" << "";
-        QTest::newRow("20 characters") << shanghai << t("2018-05-04T13:07:09Z") << "" << "";
-        QTest::newRow("24 characters") << shanghai << t("2018-05-04T13:07:09+0800") << "" << "";
-        QTest::newRow("not a date") << shanghai << t("2018-02-30T00:00:00") << "" << "";
-        QTest::newRow("blank for T") << shanghai << t("2018-05-04 13:07:09") << "" << "";
-        QTest::newRow("floor itself") << shanghai << t("1900-01-01T00:00:00") << "1900-01-01" << "";
-        QTest::newRow("before 1900") << shanghai << t("1899-12-31T23:59:59") << "" << "";
-        QTest::newRow("year 1") << shanghai << t("0001-01-01T00:00:00") << "" << "";
-        QTest::newRow("before 1900 with zone") << shanghai << t("1899-12-31T23:00:00-02:00") << "" << "";
+                                                       << "";
+        QTest::newRow("25, west of UTC") << shanghai << t("2018-05-04T13:07:09-05:00") << "2018-05-05"
+                                         << "";
+        QTest::newRow("20 characters") << shanghai << t("2018-05-04T13:07:09Z") << ""
+                                       << "";
+        QTest::newRow("24 characters") << shanghai << t("2018-05-04T13:07:09+0800") << ""
+                                       << "";
+        QTest::newRow("not a date") << shanghai << t("2018-02-30T00:00:00") << ""
+                                    << "";
+        QTest::newRow("blank for T") << shanghai << t("2018-05-04 13:07:09") << ""
+                                     << "";
+        QTest::newRow("floor itself") << shanghai << t("1900-01-01T00:00:00") << "1900-01-01"
+                                      << "";
+        QTest::newRow("before 1900") << shanghai << t("1899-12-31T23:59:59") << ""
+                                     << "";
+        QTest::newRow("year 1") << shanghai << t("0001-01-01T00:00:00") << ""
+                                << "";
+        QTest::newRow("before 1900 with zone") << shanghai << t("1899-12-31T23:00:00-02:00") << ""
+                                               << "";
         QTest::newRow("milliseconds, own zone") << shanghai << t("2018-05-04T13:07:09.123+08:00") << ""
                                                 << "2018-05-04    13:07:09";
         QTest::newRow("milliseconds, UTC") << shanghai << t("2018-05-04T13:07:09.123Z") << ""
@@ -271,9 +295,12 @@ private Q_SLOTS:
                                                      << "2018-05-04    13:07:09";
         QTest::newRow("seven fraction digits, no zone") << shanghai << t("2018-05-04T13:07:09.9999999") << ""
                                                         << "2018-05-04    13:07:09";
-        QTest::newRow("eight fraction digits") << shanghai << t("2018-05-04T13:07:09.12345678") << "" << "";
-        QTest::newRow("a dot without digits") << shanghai << t("2018-05-04T13:07:09.Z") << "" << "";
-        QTest::newRow("milliseconds before 1900") << shanghai << t("1899-12-31T23:59:59.999Z") << "" << "";
+        QTest::newRow("eight fraction digits") << shanghai << t("2018-05-04T13:07:09.12345678") << ""
+                                               << "";
+        QTest::newRow("a dot without digits") << shanghai << t("2018-05-04T13:07:09.Z") << ""
+                                              << "";
+        QTest::newRow("milliseconds before 1900") << shanghai << t("1899-12-31T23:59:59.999Z") << ""
+                                                  << "";
         QTest::newRow("summer time") << QByteArray("America/New_York") << t("2021-07-01T12:00:00.000Z") << ""
                                      << "2021-07-01    08:00:00";
     }
@@ -292,11 +319,14 @@ private Q_SLOTS:
     {
         useTimeZone("America/New_York");
         // The hour that the clock change skips still shows its own digits.
-        QCOMPARE(changeNSStringWithStr(QStringLiteral("2021-03-14T02:30:00"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"), 0, 19),
+        QCOMPARE(changeNSStringWithStr(QStringLiteral("2021-03-14T02:30:00"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
+                                       0, 19),
                  QStringLiteral("2021-03-14    02:30:00"));
-        QCOMPARE(changeNSStringWithStr(QStringLiteral("2021-03-14T02:30:00"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"), 0, 40),
+        QCOMPARE(changeNSStringWithStr(QStringLiteral("2021-03-14T02:30:00"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
+                                       0, 40),
                  QStringLiteral("2021-03-14    02:30:00    +0000"));
-        QCOMPARE(changeNSStringWithStr(QStringLiteral("2021-03-14T02:30:00"), QStringLiteral("dd.MM.yyyy"), 0, 10), QString());
+        QCOMPARE(changeNSStringWithStr(QStringLiteral("2021-03-14T02:30:00"), QStringLiteral("dd.MM.yyyy"), 0, 10),
+                 QString());
 
         const QDateTime instant(QDate(2018, 1, 1), QTime(12, 0), Qt::UTC);
         QCOMPARE(getNowDateFromatAnDate(instant), QDateTime(QDate(2018, 1, 1), QTime(7, 0), Qt::UTC));

@@ -193,7 +193,7 @@ private Q_SLOTS:
     void userSteps_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<int>("requests"); // sentence page requests in all
+        QTest::addColumn<int>("requests");   // sentence page requests in all
         QTest::addColumn<QString>("status"); // of the last one
         QTest::addColumn<int>("pageIndex");
         QTest::addColumn<int>("pageSize");

@@ -25,7 +25,8 @@ VLSentencePageRef makePage(int n, const QList<int> &comments = {})
         record.Src = QStringLiteral("source %1").arg(i);
         record.Tgt = QStringLiteral("target %1").arg(i);
         for (int c = 0; c < comments.value(i); ++c)
-            record.SegComs.append({QStringLiteral("comment %1.%2").arg(i).arg(c), QString(), QStringLiteral("s%1").arg(c)});
+            record.SegComs.append(
+                {QStringLiteral("comment %1.%2").arg(i).arg(c), QString(), QStringLiteral("s%1").arg(c)});
         page->taskTableSource.append(record);
         page->sentenceIdArray.append(QStringLiteral("f%1").arg(i));
     }
@@ -192,12 +193,14 @@ private Q_SLOTS:
         const QString good = QStringLiteral(R"([{"Id":"f1","Fragment":{"Src":"a","Tgt":"b","Score":85}}])");
         QTest::newRow("a page") << 0 << u"0"_s << good << int(VLSentencePageLoader::Outcome::Loaded) << 1;
         QTest::newRow("no ErrorCode") << 0 << u""_s << good << int(VLSentencePageLoader::Outcome::Loaded) << 1;
-        QTest::newRow("ErrorCode 1 changes nothing") << 0 << u"1"_s << good << int(VLSentencePageLoader::Outcome::Unchanged) << 0;
+        QTest::newRow("ErrorCode 1 changes nothing")
+            << 0 << u"1"_s << good << int(VLSentencePageLoader::Outcome::Unchanged) << 0;
         QTest::newRow("a service code") << 1005 << u"0"_s << good << int(VLSentencePageLoader::Outcome::Failed) << 0;
         QTest::newRow("Data not JSON") << 0 << u"0"_s << u"[{"_s << int(VLSentencePageLoader::Outcome::Loaded) << 0;
-        QTest::newRow("Data an object") << 0 << u"0"_s << uR"({"Id":"f1"})"_s << int(VLSentencePageLoader::Outcome::Loaded) << 0;
-        QTest::newRow("Data with a non-object") << 0 << u"0"_s << uR"([{"Id":"f1","Fragment":{}}, 3])"_s
-                                                << int(VLSentencePageLoader::Outcome::Loaded) << 0;
+        QTest::newRow("Data an object") << 0 << u"0"_s << uR"({"Id":"f1"})"_s
+                                        << int(VLSentencePageLoader::Outcome::Loaded) << 0;
+        QTest::newRow("Data with a non-object")
+            << 0 << u"0"_s << uR"([{"Id":"f1","Fragment":{}}, 3])"_s << int(VLSentencePageLoader::Outcome::Loaded) << 0;
     }
     void readReply()
     {

@@ -224,17 +224,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("updates");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("storedText");
-        QTest::newRow("unchanged sends nothing") << QStringList{u"target 1"_s} << u""_s << true << 0 << 0 << u""_s << u"target 1"_s;
-        QTest::newRow("a change: lookup, then the save") << QStringList{u"new"_s} << u""_s << true << 1 << 1 << u""_s << u"new"_s;
+        QTest::newRow("unchanged sends nothing")
+            << QStringList{u"target 1"_s} << u""_s << true << 0 << 0 << u""_s << u"target 1"_s;
+        QTest::newRow("a change: lookup, then the save")
+            << QStringList{u"new"_s} << u""_s << true << 1 << 1 << u""_s << u"new"_s;
         QTest::newRow("the lookup only the first time")
             << QStringList{u"new"_s, u"newer"_s} << u""_s << true << 1 << 2 << u""_s << u"newer"_s;
-        QTest::newRow("emptied: ChangeFail, nothing sent") << QStringList{u""_s} << u""_s << true << 0 << 0 << u"ChangeFail"_s
-                                                           << u"target 1"_s;
-        QTest::newRow("unknown language numbers: no codes") << QStringList{u"new"_s} << u""_s << false << 1 << 1 << u""_s << u"new"_s;
-        QTest::newRow("Result fail: ChangeFail") << QStringList{u"new"_s} << u"fail"_s << true << 1 << 1 << u"ChangeFail"_s
-                                                 << u"target 1"_s;
-        QTest::newRow("a service code: its alert") << QStringList{u"new"_s} << u"code"_s << true << 1 << 1 << u"4005"_s
-                                                   << u"target 1"_s;
+        QTest::newRow("emptied: ChangeFail, nothing sent")
+            << QStringList{u""_s} << u""_s << true << 0 << 0 << u"ChangeFail"_s << u"target 1"_s;
+        QTest::newRow("unknown language numbers: no codes")
+            << QStringList{u"new"_s} << u""_s << false << 1 << 1 << u""_s << u"new"_s;
+        QTest::newRow("Result fail: ChangeFail")
+            << QStringList{u"new"_s} << u"fail"_s << true << 1 << 1 << u"ChangeFail"_s << u"target 1"_s;
+        QTest::newRow("a service code: its alert")
+            << QStringList{u"new"_s} << u"code"_s << true << 1 << 1 << u"4005"_s << u"target 1"_s;
     }
     void savePath()
     {
@@ -249,7 +252,8 @@ private Q_SLOTS:
         if (!languages)
             VLMainDataModel::shareModel()->updateLanguageList({});
         if (reply == QLatin1String("fail"))
-            sim().script(fragment, QStringLiteral("TransUpdate"), VLSimReply::ok({{QStringLiteral("Result"), QStringLiteral("fail")}}));
+            sim().script(fragment, QStringLiteral("TransUpdate"),
+                         VLSimReply::ok({{QStringLiteral("Result"), QStringLiteral("fail")}}));
         else if (reply == QLatin1String("code"))
             sim().script(fragment, QStringLiteral("TransUpdate"), VLSimReply::fail(4005, QStringLiteral("wrong")));
         openHost();
@@ -340,7 +344,8 @@ private Q_SLOTS:
         QVERIFY(!created.contains(QLatin1String("segId")));
         QCOMPARE(created.value(QLatin1String("Id")).toString(), QStringLiteral("f5"));
         QCOMPARE(stored(5).comments.size(), 1);
-        QVERIFY(!ProgressOverlay::overlayForView(m_host.get()) || !ProgressOverlay::overlayForView(m_host.get())->isCovering());
+        QVERIFY(!ProgressOverlay::overlayForView(m_host.get())
+                || !ProgressOverlay::overlayForView(m_host.get())->isCovering());
     }
 
     void matchButtons()
@@ -385,7 +390,8 @@ private Q_SLOTS:
         sim().hold(memoryController, QStringLiteral("GetMemoryByMeName"));
         type(1, QStringLiteral("edited on page one"));
         leave();
-        QVERIFY(vlWaitUntil([&] { return sim().heldCount(memoryController, QStringLiteral("GetMemoryByMeName")) == 1; }));
+        QVERIFY(
+            vlWaitUntil([&] { return sim().heldCount(memoryController, QStringLiteral("GetMemoryByMeName")) == 1; }));
         m_host->query.pageSize = 5;
         m_host->loadPage(2);
         QVERIFY(vlWaitUntil([&] { return m_host->loaded == 2; }));
@@ -514,7 +520,8 @@ private Q_SLOTS:
         if (leaveFirst)
             leave();
         m_host.reset();
-        QVERIFY(vlWaitUntil([&] { return sim().heldCount(memoryController, QStringLiteral("GetMemoryByMeName")) == 1; }));
+        QVERIFY(
+            vlWaitUntil([&] { return sim().heldCount(memoryController, QStringLiteral("GetMemoryByMeName")) == 1; }));
         sim().release(memoryController, QStringLiteral("GetMemoryByMeName"));
         QVERIFY(vlWaitUntil([&] { return stored(4).Tgt == QStringLiteral("kept"); }));
     }
@@ -526,7 +533,8 @@ private Q_SLOTS:
         sim().hold(memoryController, QStringLiteral("GetMemoryByMeName"));
         type(4, QStringLiteral("never sent"));
         leave();
-        QVERIFY(vlWaitUntil([&] { return sim().heldCount(memoryController, QStringLiteral("GetMemoryByMeName")) == 1; }));
+        QVERIFY(
+            vlWaitUntil([&] { return sim().heldCount(memoryController, QStringLiteral("GetMemoryByMeName")) == 1; }));
         KRSession::endCurrent();
         sim().release(memoryController, QStringLiteral("GetMemoryByMeName"));
         settle();
@@ -546,7 +554,8 @@ private Q_SLOTS:
         press(2, 1);
         QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("Search")) == 1; }));
         QVERIFY(vlWaitUntil([&] { return !table()->isBusy(); }));
-        QVERIFY(!ProgressOverlay::overlayForView(m_host.get()) || !ProgressOverlay::overlayForView(m_host.get())->isCovering());
+        QVERIFY(!ProgressOverlay::overlayForView(m_host.get())
+                || !ProgressOverlay::overlayForView(m_host.get())->isCovering());
         QCOMPARE(table()->translateRowCount(), 0);
     }
 };
@@ -596,12 +605,12 @@ void TestSentenceTable::endToEnd()
     tasks.PId = projectId;
     QString taskId;
     bool answered = false;
-    VLProjectHTTPManager().findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply,
-                                                                  const KRError &) {
-        answered = true;
-        if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
-            taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
-    });
+    VLProjectHTTPManager()
+        .findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
+            answered = true;
+            if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
+                taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
+        });
     QVERIFY(vlWaitUntil([&] { return answered; }));
     QVERIFY(!taskId.isEmpty());
     sim().clearJournal();
@@ -623,7 +632,8 @@ void TestSentenceTable::endToEnd()
     input->contentTextView()->setPlainText(QStringLiteral("check this"));
     input->submitButton()->click();
     QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("EditFileFragmentSecComs")) == 1; }));
-    QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("TransUpdate")) == 2 && m_host->loaded >= 2; }));
+    QVERIFY(
+        vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("TransUpdate")) == 2 && m_host->loaded >= 2; }));
     settle();
     click(2);
     press(2, 1);

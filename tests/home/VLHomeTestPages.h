@@ -24,7 +24,10 @@ public:
     explicit VLRecordingHomePage(VLHomePageLog &log) : m_log(log) { m_log.made.append(this); }
 
     void clearSubViewControllers() override { ++m_log.cleared; }
-    void updateSelfViewWithItem(const VLNavigationTableViewItem &item) override { m_log.shownItems.append(item.operation()); }
+    void updateSelfViewWithItem(const VLNavigationTableViewItem &item) override
+    {
+        m_log.shownItems.append(item.operation());
+    }
     void setDelegate(VLMyFileViewControllerDelegate *delegate) { m_delegate = delegate; }
     VLMyFileViewControllerDelegate *myFileDelegate() const { return m_delegate; }
     QLineEdit *editor() const { return m_editor; }
@@ -50,11 +53,14 @@ struct VLRecordingHomePages
 {
     VLRecordingHomePages()
     {
-        VLMyFilePageSlot::registerFactory([this] { return std::make_unique<VLRecordingHomePage<VLMyFilePage>>(myFile); });
-        VLMoreFilePageSlot::registerFactory([this] { return std::make_unique<VLRecordingHomePage<VLMoreFilePage>>(moreFile); });
+        VLMyFilePageSlot::registerFactory(
+            [this] { return std::make_unique<VLRecordingHomePage<VLMyFilePage>>(myFile); });
+        VLMoreFilePageSlot::registerFactory(
+            [this] { return std::make_unique<VLRecordingHomePage<VLMoreFilePage>>(moreFile); });
         VLPersonalMemoryPageSlot::registerFactory(
             [this] { return std::make_unique<VLRecordingHomePage<VLPersonalMemoryPage>>(memory); });
-        VLSettingPageSlot::registerFactory([this] { return std::make_unique<VLRecordingHomePage<VLSettingPage>>(setting); });
+        VLSettingPageSlot::registerFactory(
+            [this] { return std::make_unique<VLRecordingHomePage<VLSettingPage>>(setting); });
     }
     ~VLRecordingHomePages()
     {

@@ -202,7 +202,8 @@ private Q_SLOTS:
             QVERIFY(m_modal->alerts().isEmpty());
         } else {
             QCOMPARE(alertKeys(), QStringList{u"Whetherbilingual"_s});
-            QCOMPARE(m_modal->lastAlert().request.buttons, (QStringList{globalText(u"EmailYes"_s), globalText(u"EmailNo"_s)}));
+            QCOMPARE(m_modal->lastAlert().request.buttons,
+                     (QStringList{globalText(u"EmailYes"_s), globalText(u"EmailNo"_s)}));
         }
         QCOMPARE(window->compareMode(), restoreMode);
         QVERIFY(window->window()->isVisible());
@@ -224,9 +225,12 @@ private Q_SLOTS:
         const std::optional<QString> path = press(window);
         QVERIFY(path);
         const QJsonObject restore = lastRestoreParams();
-        QCOMPARE(restore, (QJsonObject{{u"FileID"_s, m_project.fileIds.at(0)}, {u"TaskID"_s, m_project.taskIds.at(0)},
-                                       {u"SrcLang"_s, u"en"_s}, {u"TgtLang"_s, u"zh"_s},
-                                       {u"RestoreMode"_s, restoreMode}}));
+        QCOMPARE(restore,
+                 (QJsonObject{{u"FileID"_s, m_project.fileIds.at(0)},
+                              {u"TaskID"_s, m_project.taskIds.at(0)},
+                              {u"SrcLang"_s, u"en"_s},
+                              {u"TgtLang"_s, u"zh"_s},
+                              {u"RestoreMode"_s, restoreMode}}));
         const auto created = sim().last(flowController, createFlow);
         QCOMPARE(created->params.value(u"BusinessId").toString(), m_project.projectId);
         QCOMPARE(created->params.value(u"Tasks").toArray(), QJsonArray{m_project.taskIds.at(0)});
@@ -235,7 +239,8 @@ private Q_SLOTS:
 
     void windowWithoutTask()
     {
-        QPointer<VLDownloadTaskWindowController> window = VLDownloadFileWindowController::initWithTaskFile(std::nullopt);
+        QPointer<VLDownloadTaskWindowController> window =
+            VLDownloadFileWindowController::initWithTaskFile(std::nullopt);
         window->showWindow();
         QCOMPARE(window->nameTextField()->text(), QString());
         QVERIFY(!window->downloadButton()->isEnabled());
@@ -302,7 +307,8 @@ private Q_SLOTS:
         if (setup == u"logout") {
             logout = connect(&sim(), &VLSimulator::requestReceived, this, [](const QString &, const QString &action) {
                 if (action == readProgress)
-                    QMetaObject::invokeMethod(qApp, [] { KRSession::endCurrent(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        qApp, [] { KRSession::endCurrent(); }, Qt::QueuedConnection);
             });
         }
         const QString earlier = QDir(m_folder->path()).filePath(u"report.docx"_s);
@@ -323,7 +329,8 @@ private Q_SLOTS:
         if (setup == u"progress")
             QCOMPARE(m_modal->lastAlert().request.messageText, globalText(u"7100"_s));
         if (setup == u"30/70/100")
-            QCOMPARE(m_modal->lastAlert().request.messageText, u"《report》 "_s + windowText(u"TaskDownloadSusscess"_s));
+            QCOMPARE(m_modal->lastAlert().request.messageText,
+                     u"《report》 "_s + windowText(u"TaskDownloadSusscess"_s));
         QCOMPARE(sim().count(progressController, readProgress), progressReads);
         QCOMPARE(path.has_value(), saved);
         QCOMPARE(QFileInfo(earlier).size(), saved ? qint64(18) : qint64(0));
@@ -338,7 +345,8 @@ private Q_SLOTS:
 
     void emptyResultKeepsTheWindowOpen()
     {
-        sim().script(projectController, getRestoreFile, VLSimReply::ok({{u"Name"_s, QString()}, {u"Result"_s, QString()}}));
+        sim().script(projectController, getRestoreFile,
+                     VLSimReply::ok({{u"Name"_s, QString()}, {u"Result"_s, QString()}}));
         QPointer<VLDownloadTaskWindowController> window =
             VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
         window->showWindow();

@@ -147,8 +147,9 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     qobject_cast<VLProjectCellView *>(history->viewAtRow(0))->cellAction();
     QVERIFY(vlWaitUntil([&] { return qobject_cast<VLTaskCellView *>(history->viewAtRow(1)); }));
     qobject_cast<VLTaskCellView *>(history->viewAtRow(1))->cellAction();
-    QVERIFY(vlWaitUntil([&] { return myFile->sentencePage() && myFile->sentencePage()->size() == 10
-                                     && settled(sim, myFile->view()); }));
+    QVERIFY(vlWaitUntil([&] {
+        return myFile->sentencePage() && myFile->sentencePage()->size() == 10 && settled(sim, myFile->view());
+    }));
     QCOMPARE(myFile->tabController()->pages(), 3);
     QPushButton *second = nullptr;
     for (QPushButton *button : myFile->tabController()->pageButtons()) {
@@ -159,7 +160,7 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     second->click();
     QVERIFY(vlWaitUntil([&] {
         return myFile->sentencePage()->taskTableSource.value(0).Src.startsWith(u"Sentence 11 "_s)
-               && settled(sim, myFile->view());
+            && settled(sim, myFile->view());
     }));
     const QString fragmentId = myFile->sentencePage()->sentenceIdArray.at(0);
     VLTextView *target = myFile->tableController()->cellForSentence(0, true)->labelTextView();
@@ -174,7 +175,7 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     // The page reloads itself with the saved text.
     QVERIFY(vlWaitUntil([&] {
         return myFile->sentencePage()->taskTableSource.value(0).Tgt == u"The corrected eleventh sentence."_s
-               && settled(sim, myFile->view());
+            && settled(sim, myFile->view());
     }));
     QCOMPARE(myFile->currentPage(), 2);
 
@@ -182,12 +183,14 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     myFile->historyRecordViewController()->moreButton()->click();
     auto *more = qobject_cast<VLMoreFileViewController *>(home->moreViewController());
     QVERIFY(more);
-    QVERIFY(vlWaitUntil([&] { return more->tableController()->projectArray().size() == 1 && settled(sim, more->view()); }));
+    QVERIFY(
+        vlWaitUntil([&] { return more->tableController()->projectArray().size() == 1 && settled(sim, more->view()); }));
     more->fNameText()->setText(projectName);
     more->searchButton()->click();
     QVERIFY(vlWaitUntil([&] {
-        return sim.last(u"api/Project"_s, u"SearchProjectByParas"_s)->params.value(u"Seartxt"_s).toString() == projectName
-               && settled(sim, more->view());
+        return sim.last(u"api/Project"_s, u"SearchProjectByParas"_s)->params.value(u"Seartxt"_s).toString()
+            == projectName
+            && settled(sim, more->view());
     }));
     VLMoreFileTableController *table = more->tableController();
     QCOMPARE(table->projectArray().size(), 1);
@@ -203,7 +206,7 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     QVERIFY(!more->view()->isVisible());
     QVERIFY(vlWaitUntil([&] {
         return sim.count(u"api/FileFragment"_s, u"GetFragmentBySearchVer2"_s) == sentencePages + 1
-               && settled(sim, more->editTaskController()->view());
+            && settled(sim, more->editTaskController()->view());
     }));
     more->editTaskController()->removeSelfButton()->click();
     QVERIFY(vlWaitUntil([&] { return !more->editTaskController() && more->view()->isVisible(); }));
@@ -216,7 +219,9 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     QTemporaryDir folder;
     modal.answerAlert(u"Whetherbilingual"_s, VLModalResponse::FirstButton);
     qobject_cast<VLOperatCellView *>(table->cellAt(0, 5))->fButton()->click();
-    QVERIFY(vlWaitUntil([&] { return table->downloadTaskWindowController() && table->downloadTaskWindowController()->isWindowLoaded(); }));
+    QVERIFY(vlWaitUntil([&] {
+        return table->downloadTaskWindowController() && table->downloadTaskWindowController()->isWindowLoaded();
+    }));
     QPointer<VLDownloadTaskWindowController> window = table->downloadTaskWindowController();
     panels.openAnswers.append(QStringList{folder.path()});
     window->browseButton()->click();

@@ -89,7 +89,10 @@ QJsonObject lastRestore(VLSimulator &sim)
     const QJsonArray list = created->params.value(u"Parameters").toObject().value(u"ParameterList").toArray();
     for (const QJsonValue &entry : list) {
         if (entry.toObject().value(u"Key").toString() == u"RestoreParams")
-            return QJsonDocument::fromJson(entry.toObject().value(u"Value").toString().toUtf8()).array().first().toObject();
+            return QJsonDocument::fromJson(entry.toObject().value(u"Value").toString().toUtf8())
+                .array()
+                .first()
+                .toObject();
     }
     return {};
 }
@@ -182,7 +185,8 @@ void tst_history_e2e::translateFindRestoreOpenAndDelete()
     QTemporaryDir target;
     VLMainDataModel::shareModel()->userSetting()->setCompareSetting(2);
     modal.answerAlert(u"Whetherbilingual"_s, VLModalResponse::FirstButton);
-    QPointer<VLDownloadTaskWindowController> fileWindow = VLDownloadFileWindowController::initWithTaskFile(history.picked);
+    QPointer<VLDownloadTaskWindowController> fileWindow =
+        VLDownloadFileWindowController::initWithTaskFile(history.picked);
     fileWindow->showWindow();
     panels.openAnswers.append(QStringList{target.path()});
     fileWindow->browseButton()->click();

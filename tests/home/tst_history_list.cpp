@@ -44,8 +44,8 @@ public:
     void historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *, const TaskFile &task,
                                                            const SearchPTask &project) override
     {
-        calls.append(u"select %1 %2"_s.arg(task.TaskInfo->Id.value_or(QString()),
-                                           project.Project->Id.value_or(QString())));
+        calls.append(
+            u"select %1 %2"_s.arg(task.TaskInfo->Id.value_or(QString()), project.Project->Id.value_or(QString())));
     }
     void historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *) override
     {
@@ -64,8 +64,8 @@ QList<SearchPTask> projects(int count)
 {
     QList<SearchPTask> list;
     for (int i = 0; i < count; ++i)
-        list.append(projectRecord(u"p%1"_s.arg(i), u"Project %1"_s.arg(i), i == 0 ? QList<qint32>{900, 330, 100}
-                                                                                  : QList<qint32>{900}));
+        list.append(projectRecord(u"p%1"_s.arg(i), u"Project %1"_s.arg(i),
+                                  i == 0 ? QList<qint32>{900, 330, 100} : QList<qint32>{900}));
     return list;
 }
 
@@ -217,8 +217,7 @@ private Q_SLOTS:
             QVERIFY(m_modal->alerts().isEmpty());
             QVERIFY(vlWaitUntil([this] { return !m_modal->alerts().isEmpty(); }));
             QCOMPARE(m_modal->lastAlert().request.scriptKey(), alertKey);
-            QCOMPARE(m_modal->lastAlert().request.messageText,
-                     host.list.localizedStringForKey(alertKey));
+            QCOMPARE(m_modal->lastAlert().request.messageText, host.list.localizedStringForKey(alertKey));
             QVERIFY(host.calls.isEmpty());
             QVERIFY(!host.list.selectedTask());
         }
@@ -237,8 +236,8 @@ private Q_SLOTS:
             << VLModalResponse::SecondButton << false << false << QStringList() << QStringList();
         QTest::newRow("closed question sends nothing")
             << VLModalResponse::Abort << false << false << QStringList() << QStringList();
-        QTest::newRow("failed delete alerts") << VLModalResponse::FirstButton << true << false
-                                              << QStringList{u"p2"_s} << QStringList();
+        QTest::newRow("failed delete alerts")
+            << VLModalResponse::FirstButton << true << false << QStringList{u"p2"_s} << QStringList();
         QTest::newRow("rows reset during the question")
             << VLModalResponse::FirstButton << false << true << QStringList{u"p2"_s} << QStringList{u"reflesh"_s};
     }
@@ -270,7 +269,7 @@ private Q_SLOTS:
         connect(&sim(), &VLSimulator::requestReceived, this, [&](const QString &, const QString &action) {
             if (action == removeAction)
                 coveredWhileSent = ProgressOverlay::overlayForView(&host.page)
-                                   && ProgressOverlay::overlayForView(&host.page)->isCovering();
+                    && ProgressOverlay::overlayForView(&host.page)->isCovering();
         });
 
         projectCell(host.list, 5)->delectAction();
@@ -278,7 +277,8 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([this] { return !m_modal->alerts().isEmpty(); }));
         m_modal->setDuringModal({});
         QCOMPARE(m_modal->alerts().constFirst().request.scriptKey(), u"AlertConfirmDelect"_s);
-        QVERIFY(vlWaitUntil([&] { return !calls.isEmpty() ? host.calls == calls : m_modal->alerts().size() == (fails ? 2 : 1); }));
+        QVERIFY(vlWaitUntil(
+            [&] { return !calls.isEmpty() ? host.calls == calls : m_modal->alerts().size() == (fails ? 2 : 1); }));
         vlWaitUntil([] { return false; }, 50);
 
         QStringList sentIds;
@@ -292,7 +292,8 @@ private Q_SLOTS:
             QVERIFY(coveredWhileSent);
             QCOMPARE(sim().last(controller, removeAction)->params.value(u"CompanyKey"_s).toString(), u"company-1"_s);
         }
-        QVERIFY(!ProgressOverlay::overlayForView(&host.page) || !ProgressOverlay::overlayForView(&host.page)->isCovering());
+        QVERIFY(!ProgressOverlay::overlayForView(&host.page)
+                || !ProgressOverlay::overlayForView(&host.page)->isCovering());
         if (fails) {
             QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"5001"_s);
             QCOMPARE(host.list.ProjectList().size(), 4);
@@ -308,7 +309,8 @@ private Q_SLOTS:
         projectCell(host.list, 1)->delectAction();
         QVERIFY(vlWaitUntil([&] { return sim().count(u"api/Project"_s, u"RemoveProjectByParas"_s) == 1; }));
         QVERIFY(vlWaitUntil([&] {
-            return ProgressOverlay::overlayForView(&host.page) && !ProgressOverlay::overlayForView(&host.page)->isCovering();
+            return ProgressOverlay::overlayForView(&host.page)
+                && !ProgressOverlay::overlayForView(&host.page)->isCovering();
         }));
         QVERIFY(host.calls.isEmpty());
     }

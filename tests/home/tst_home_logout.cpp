@@ -30,7 +30,10 @@ struct Session
     std::unique_ptr<AppDelegate> delegate;
     QPointer<VLLoginWindowController> firstLogin;
 
-    VLMainWindowController *widget() const { return dynamic_cast<VLMainWindowController *>(delegate->mainWindowController()); }
+    VLMainWindowController *widget() const
+    {
+        return dynamic_cast<VLMainWindowController *>(delegate->mainWindowController());
+    }
     VLHomeWindowController *home() const
     {
         VLMainWindowController *shown = widget();
@@ -112,10 +115,13 @@ void tst_home_logout::logOut_data()
     QTest::addColumn<QString>("alert");
     QTest::newRow("success") << QStringLiteral("") << true << QStringLiteral("");
     QTest::newRow("refusal with text") << QStringLiteral("refusal") << false << QStringLiteral("Not now");
-    QTest::newRow("refusal without text") << QStringLiteral("silent refusal") << false << QStringLiteral("[ErrorCode:4002]");
-    QTest::newRow("transport failure") << QStringLiteral("transport") << false << QStringLiteral("The network connection");
+    QTest::newRow("refusal without text")
+        << QStringLiteral("silent refusal") << false << QStringLiteral("[ErrorCode:4002]");
+    QTest::newRow("transport failure") << QStringLiteral("transport") << false
+                                       << QStringLiteral("The network connection");
     QTest::newRow("undecodable reply") << QStringLiteral("undecodable") << false << QStringLiteral("[ErrorCode:-1]");
-    QTest::newRow("passport expired") << QStringLiteral("1202") << true << QStringLiteral("PassportExpiredPromptMessage");
+    QTest::newRow("passport expired") << QStringLiteral("1202") << true
+                                      << QStringLiteral("PassportExpiredPromptMessage");
     QTest::newRow("maintenance") << QStringLiteral("1101") << false << QStringLiteral("");
 }
 

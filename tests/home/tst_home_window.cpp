@@ -178,7 +178,8 @@ void tst_home_window::emptySlotsSayNotThereYet()
 {
     Window window;
     window.home->showWindow(nullptr, 0);
-    auto *text = window.home->displayingViewController()->view()->findChild<QLabel *>(QStringLiteral("placeholderText"));
+    auto *text =
+        window.home->displayingViewController()->view()->findChild<QLabel *>(QStringLiteral("placeholderText"));
     QVERIFY(text);
     QCOMPARE(text->text(), QStringLiteral("The Personal memories page is not available in this version yet."));
     window.home->showWindow(nullptr, 1);
@@ -326,7 +327,8 @@ void tst_home_window::menuCloses()
         QWidget *page = window.home->displayingViewController()->view();
         clickThroughWindow(page, QPoint(page->width() - 10, page->height() - 10));
     } else if (how == QLatin1String("deactivation")) {
-        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged",
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
     } else {
         QPushButton *button = window.band()->userSettingButton();
         clickThroughWindow(button, button->rect().center());
@@ -396,7 +398,8 @@ void tst_home_window::emailEntry()
     window.home->showWindow(nullptr, 1);
     clickMenuRow(openMenu(window), 0);
     QCOMPARE(host.alerts().size(), 1);
-    QCOMPARE(host.alerts().constFirst().request.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Confirm")}));
+    QCOMPARE(host.alerts().constFirst().request.buttons,
+             (QStringList{QStringLiteral("Cancel"), QStringLiteral("Confirm")}));
     QCOMPARE(desktop.urls, opensAccount ? accountPage : QList<QUrl>{});
 }
 
@@ -442,7 +445,8 @@ void tst_home_window::guideChoice_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("image");
     QTest::addColumn<int>("left");
-    QTest::newRow("Chinese, untouched") << qint64(1) << 0 << false << QStringLiteral("historyView_manDeselectedMask") << 102;
+    QTest::newRow("Chinese, untouched") << qint64(1) << 0 << false << QStringLiteral("historyView_manDeselectedMask")
+                                        << 102;
     QTest::newRow("Chinese, once") << qint64(1) << 1 << true << QStringLiteral("historyView_manSelectedMask") << 102;
     QTest::newRow("English, twice") << qint64(2) << 2 << false << QStringLiteral("historyView_deselectedMask_en") << 75;
     QTest::newRow("English, once") << qint64(2) << 1 << true << QStringLiteral("historyView_selectedMask_en") << 75;

@@ -199,10 +199,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sentStart");
         QTest::addColumn<QString>("sentEnd"); // "-": no EndCreateDate
 
-        QTest::newRow("end day included") << QString() << u"2024-05-01"_s << u"2024-05-31"_s << u"2024-05-01"_s
-                                          << u"2024-06-01"_s;
-        QTest::newRow("clocks go back that night") << u"Europe/Berlin"_s << QString() << u"2024-10-27"_s << QString()
-                                                   << u"2024-10-28"_s;
+        QTest::newRow("end day included")
+            << QString() << u"2024-05-01"_s << u"2024-05-31"_s << u"2024-05-01"_s << u"2024-06-01"_s;
+        QTest::newRow("clocks go back that night")
+            << u"Europe/Berlin"_s << QString() << u"2024-10-27"_s << QString() << u"2024-10-28"_s;
         QTest::newRow("no end") << QString() << QString() << QString() << QString() << u"-"_s;
         QTest::newRow("unreadable dates") << QString() << u"May 1"_s << u"31.05.2024"_s << QString() << u"-"_s;
     }
@@ -244,12 +244,13 @@ private Q_SLOTS:
     void searchFindsByNameLanguagesAndDays()
     {
         const QDate may31(2024, 5, 31);
-        vlSeedProjects(*m_fixture, {
-                                       {u"Report May 30"_s, QDateTime(may31.addDays(-1), QTime(9, 0)), 1, 2},
-                                       {u"Report May 31"_s, QDateTime(may31, QTime(23, 30)), 1, 2},
-                                       {u"Letter May 31"_s, QDateTime(may31, QTime(10, 0)), 2, 3},
-                                       {u"Report June 1"_s, QDateTime(may31.addDays(1), QTime(0, 10)), 1, 2},
-                                   });
+        vlSeedProjects(*m_fixture,
+                       {
+                           {u"Report May 30"_s, QDateTime(may31.addDays(-1), QTime(9, 0)), 1, 2},
+                           {u"Report May 31"_s, QDateTime(may31, QTime(23, 30)), 1, 2},
+                           {u"Letter May 31"_s, QDateTime(may31, QTime(10, 0)), 2, 3},
+                           {u"Report June 1"_s, QDateTime(may31.addDays(1), QTime(0, 10)), 1, 2},
+                       });
         open();
         QCOMPARE(shownProjects().size(), 4);
         page()->startDate()->setText(u"2024-05-31"_s);
@@ -344,12 +345,11 @@ private Q_SLOTS:
             << QList<int>{2, 3} << 2 << true << false
             << QStringList{u"Project 6"_s, u"Project 4*"_s, u"Project 3"_s, u"Project 2"_s, u"Project 1"_s};
         QTest::newRow("a failed delete changes no tick")
-            << QList<int>{2, 3} << 2 << true << true
-            << QStringList{u"Project 6"_s, u"Project 5*"_s, u"Project 4*"_s, u"Project 3"_s, u"Project 2"_s,
-                           u"Project 1"_s};
+            << QList<int>{2, 3} << 2 << true << true << QStringList{u"Project 6"_s, u"Project 5*"_s, u"Project 4*"_s,
+                                                                    u"Project 3"_s, u"Project 2"_s,  u"Project 1"_s};
         QTest::newRow("cancel") << QList<int>{2} << 3 << false << false
-                                << QStringList{u"Project 6"_s, u"Project 5*"_s, u"Project 4"_s, u"Project 3"_s,
-                                               u"Project 2"_s, u"Project 1"_s};
+                                << QStringList{u"Project 6"_s, u"Project 5*"_s, u"Project 4"_s,
+                                               u"Project 3"_s, u"Project 2"_s,  u"Project 1"_s};
     }
     void singleDeleteKeepsTicksWithTheirProjects()
     {
@@ -365,7 +365,8 @@ private Q_SLOTS:
         const QString victim = idOf(u"Project %1"_s.arg(7 - deleted));
         if (fails)
             sim().script(project, u"RemoveProjectInfoByPId"_s, VLSimReply::fail(4005, u"refused"_s));
-        m_modal->answerAlert(u"AlertConfirmDelect"_s, answerOk ? VLModalResponse::FirstButton : VLModalResponse::SecondButton);
+        m_modal->answerAlert(u"AlertConfirmDelect"_s,
+                             answerOk ? VLModalResponse::FirstButton : VLModalResponse::SecondButton);
         operations(deleted - 1)->sButton()->click();
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
         if (!answerOk) {
@@ -392,10 +393,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sent"); // empty: nothing sent
         QTest::addColumn<QString>("secondAlert");
 
-        QTest::newRow("ticks on both pages") << QList<int>{2} << QList<int>{1, 2} << true
-                                             << QStringList{u"Project 2"_s, u"Project 1"_s} << QString();
-        QTest::newRow("ticks on page 1 only") << QList<int>{1, 2} << QList<int>{} << true << QStringList{}
-                                              << u"SelectProject"_s;
+        QTest::newRow("ticks on both pages")
+            << QList<int>{2} << QList<int>{1, 2} << true << QStringList{u"Project 2"_s, u"Project 1"_s} << QString();
+        QTest::newRow("ticks on page 1 only")
+            << QList<int>{1, 2} << QList<int>{} << true << QStringList{} << u"SelectProject"_s;
         QTest::newRow("cancel") << QList<int>{} << QList<int>{1} << false << QStringList{} << QString();
     }
     void batchDeletesTheTickedProjectsOfThePageShown()
@@ -418,7 +419,8 @@ private Q_SLOTS:
         QStringList ids;
         for (const QString &name : sent)
             ids.append(idOf(name));
-        m_modal->answerAlert(u"AlertConfirmDelect"_s, answerOk ? VLModalResponse::FirstButton : VLModalResponse::SecondButton);
+        m_modal->answerAlert(u"AlertConfirmDelect"_s,
+                             answerOk ? VLModalResponse::FirstButton : VLModalResponse::SecondButton);
         page()->batchDelectButton()->click();
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
         if (!secondAlert.isEmpty()) {
@@ -498,8 +500,9 @@ private Q_SLOTS:
 
     void rowsShowWhatTheProjectHolds()
     {
-        vlSeedProjects(*m_fixture, {{u"Empty"_s, QDateTime::currentDateTime(), 1, 2, {}},
-                                    {u"Unknown language"_s, QDateTime::currentDateTime(), 99, 2, {u""_s, u"b.txt"_s}}});
+        vlSeedProjects(*m_fixture,
+                       {{u"Empty"_s, QDateTime::currentDateTime(), 1, 2, {}},
+                        {u"Unknown language"_s, QDateTime::currentDateTime(), 99, 2, {u""_s, u"b.txt"_s}}});
         open();
         const QString noTask = table()->localizedStringForKey(u"TaskStateFalse"_s);
         // Row 0: the newest, two tasks; row 1: no tasks.

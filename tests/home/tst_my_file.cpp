@@ -84,8 +84,14 @@ private:
     // Two projects: "Alpha" (35 sentences, its task first in the list) and "Beta" (5).
     void seedTwo()
     {
-        VLSeedProject beta{u"Beta"_s, QDateTime::currentDateTime().addDays(-1), 2, 1, {u"beta.txt"_s}, sentences(5, u"Beta"_s)};
-        VLSeedProject alpha{u"Alpha"_s, QDateTime::currentDateTime(), 1, 2, {u"alpha.txt"_s}, sentences(35, u"Alpha"_s)};
+        VLSeedProject beta{u"Beta"_s,
+                           QDateTime::currentDateTime().addDays(-1),
+                           2,
+                           1,
+                           {u"beta.txt"_s},
+                           sentences(5, u"Beta"_s)};
+        VLSeedProject alpha{u"Alpha"_s,       QDateTime::currentDateTime(), 1, 2,
+                            {u"alpha.txt"_s}, sentences(35, u"Alpha"_s)};
         m_projects = vlSeedProjects(*m_fixture, {beta, alpha});
     }
     void open()
@@ -146,7 +152,7 @@ private:
             const QString task = entry.params.value(u"TaskId"_s).toString();
             sent.append(u"%1 p%2 s%3 %4 %5"_s
                             .arg(task == m_projects.value(1).taskIds.value(0) ? u"A"_s
-                                 : task.isEmpty()                             ? u"-"_s
+                                     : task.isEmpty()                         ? u"-"_s
                                                                               : u"B"_s)
                             .arg(entry.params.value(u"PageIndex"_s).toInt())
                             .arg(entry.params.value(u"PageSize"_s).toInt())
@@ -455,7 +461,7 @@ private Q_SLOTS:
         }
         QVERIFY(vlWaitUntil([&] {
             return m_fixture->store().memories.taskSentences.value(m_projects.at(1).taskIds.at(0)).sentences.at(2).Tgt
-                   == u"typed, never left"_s;
+                == u"typed, never left"_s;
         }));
     }
 };

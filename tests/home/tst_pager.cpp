@@ -149,22 +149,29 @@ void tst_pager::moves_data()
     QTest::addColumn<QList<qint64>>("buttons");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QList<qint64>>("hostPages");
-    QTest::newRow("next") << QStringList{QStringLiteral("next")} << qint64(2) << range(1, 5) << QStringLiteral("1") << QList<qint64>{2};
-    QTest::newRow("next next") << QStringList{QStringLiteral("next"), QStringLiteral("next")} << qint64(3) << range(2, 6) << QStringLiteral("1") << QList<qint64>{2, 3};
-    QTest::newRow("next next previous") << QStringList{QStringLiteral("next"), QStringLiteral("next"), QStringLiteral("previous")} << qint64(2) << range(1, 5) << QStringLiteral("1")
-                                        << QList<qint64>{2, 3, 2};
-    QTest::newRow("button 5") << QStringList{QStringLiteral("page 5")} << qint64(5) << range(5, 9) << QStringLiteral("1") << QList<qint64>{5};
-    QTest::newRow("go to 18") << QStringList{QStringLiteral("goto 18")} << qint64(18) << range(16, 20) << QStringLiteral("18") << QList<qint64>{18};
-    QTest::newRow("go to 25") << QStringList{QStringLiteral("goto 25")} << qint64(20) << range(16, 20) << QStringLiteral("20") << QList<qint64>{20};
-    QTest::newRow("go to 0") << QStringList{QStringLiteral("goto 0")} << qint64(1) << range(1, 5) << QStringLiteral("1") << QList<qint64>{1};
-    QTest::newRow("go to empty") << QStringList{QStringLiteral("page 5"), QStringLiteral("goto ")} << qint64(1) << range(1, 5) << QStringLiteral("1")
-                                 << QList<qint64>{5, 1};
-    QTest::newRow("go to 2 from 16-20") << QStringList{QStringLiteral("goto 20"), QStringLiteral("goto 2")} << qint64(2) << range(1, 5) << QStringLiteral("2")
-                                        << QList<qint64>{20, 2};
-    QTest::newRow("next at the end") << QStringList{QStringLiteral("goto 20"), QStringLiteral("next")} << qint64(20) << range(16, 20) << QStringLiteral("20")
-                                     << QList<qint64>{20};
-    QTest::newRow("go to the page shown") << QStringList{QStringLiteral("goto 1")} << qint64(1) << range(1, 5) << QStringLiteral("1")
-                                          << QList<qint64>{1};
+    QTest::newRow("next") << QStringList{QStringLiteral("next")} << qint64(2) << range(1, 5) << QStringLiteral("1")
+                          << QList<qint64>{2};
+    QTest::newRow("next next") << QStringList{QStringLiteral("next"), QStringLiteral("next")} << qint64(3)
+                               << range(2, 6) << QStringLiteral("1") << QList<qint64>{2, 3};
+    QTest::newRow("next next previous") << QStringList{QStringLiteral("next"), QStringLiteral("next"),
+                                                       QStringLiteral("previous")}
+                                        << qint64(2) << range(1, 5) << QStringLiteral("1") << QList<qint64>{2, 3, 2};
+    QTest::newRow("button 5") << QStringList{QStringLiteral("page 5")} << qint64(5) << range(5, 9)
+                              << QStringLiteral("1") << QList<qint64>{5};
+    QTest::newRow("go to 18") << QStringList{QStringLiteral("goto 18")} << qint64(18) << range(16, 20)
+                              << QStringLiteral("18") << QList<qint64>{18};
+    QTest::newRow("go to 25") << QStringList{QStringLiteral("goto 25")} << qint64(20) << range(16, 20)
+                              << QStringLiteral("20") << QList<qint64>{20};
+    QTest::newRow("go to 0") << QStringList{QStringLiteral("goto 0")} << qint64(1) << range(1, 5) << QStringLiteral("1")
+                             << QList<qint64>{1};
+    QTest::newRow("go to empty") << QStringList{QStringLiteral("page 5"), QStringLiteral("goto ")} << qint64(1)
+                                 << range(1, 5) << QStringLiteral("1") << QList<qint64>{5, 1};
+    QTest::newRow("go to 2 from 16-20") << QStringList{QStringLiteral("goto 20"), QStringLiteral("goto 2")} << qint64(2)
+                                        << range(1, 5) << QStringLiteral("2") << QList<qint64>{20, 2};
+    QTest::newRow("next at the end") << QStringList{QStringLiteral("goto 20"), QStringLiteral("next")} << qint64(20)
+                                     << range(16, 20) << QStringLiteral("20") << QList<qint64>{20};
+    QTest::newRow("go to the page shown")
+        << QStringList{QStringLiteral("goto 1")} << qint64(1) << range(1, 5) << QStringLiteral("1") << QList<qint64>{1};
 }
 
 void tst_pager::moves()
@@ -305,7 +312,8 @@ void tst_pager::pageSizeBox()
     pager.setDelegate(&host);
     pager.view();
     QComboBox *box = pager.itemComboBox();
-    QCOMPARE(pager.comboboxArray(), (QStringList{QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")}));
+    QCOMPARE(pager.comboboxArray(),
+             (QStringList{QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")}));
     QCOMPARE(box->currentText(), QStringLiteral("10"));
     pageButton(pager, 3)->click();
     host.calls.clear();
@@ -355,13 +363,20 @@ void tst_pager::rebuild_data()
     QTest::addColumn<qint64>("selected");
     QTest::addColumn<QList<qint64>>("buttons");
     QTest::addColumn<QString>("sizeText");
-    QTest::newRow("first page") << qint64(20) << qint64(400) << qint64(1) << qint64(1) << range(1, 5) << QStringLiteral("20");
-    QTest::newRow("middle page") << qint64(5) << qint64(100) << qint64(10) << qint64(10) << range(6, 10) << QStringLiteral("5");
-    QTest::newRow("last page") << qint64(10) << qint64(200) << qint64(20) << qint64(20) << range(16, 20) << QStringLiteral("10");
-    QTest::newRow("inside the first five") << qint64(15) << qint64(300) << qint64(3) << qint64(3) << range(1, 5) << QStringLiteral("15");
-    QTest::newRow("beyond the new last page") << qint64(10) << qint64(35) << qint64(9) << qint64(4) << range(1, 4) << QStringLiteral("10");
-    QTest::newRow("below page 1") << qint64(10) << qint64(35) << qint64(0) << qint64(1) << range(1, 4) << QStringLiteral("10");
-    QTest::newRow("no records") << qint64(10) << qint64(0) << qint64(3) << qint64(1) << QList<qint64>{} << QStringLiteral("");
+    QTest::newRow("first page") << qint64(20) << qint64(400) << qint64(1) << qint64(1) << range(1, 5)
+                                << QStringLiteral("20");
+    QTest::newRow("middle page") << qint64(5) << qint64(100) << qint64(10) << qint64(10) << range(6, 10)
+                                 << QStringLiteral("5");
+    QTest::newRow("last page") << qint64(10) << qint64(200) << qint64(20) << qint64(20) << range(16, 20)
+                               << QStringLiteral("10");
+    QTest::newRow("inside the first five")
+        << qint64(15) << qint64(300) << qint64(3) << qint64(3) << range(1, 5) << QStringLiteral("15");
+    QTest::newRow("beyond the new last page")
+        << qint64(10) << qint64(35) << qint64(9) << qint64(4) << range(1, 4) << QStringLiteral("10");
+    QTest::newRow("below page 1") << qint64(10) << qint64(35) << qint64(0) << qint64(1) << range(1, 4)
+                                  << QStringLiteral("10");
+    QTest::newRow("no records") << qint64(10) << qint64(0) << qint64(3) << qint64(1) << QList<qint64>{}
+                                << QStringLiteral("");
 }
 
 void tst_pager::rebuild()

@@ -20,8 +20,9 @@ inline VLDomain domain(qint64 code, qint32 level, const QString &english)
     d.Code = code;
     d.LV = level;
     d.Id = QString::number(code);
-    const QJsonObject name{{QStringLiteral("Name"),
-                            QJsonObject{{QStringLiteral("en"), english}, {QStringLiteral("zs"), english + QStringLiteral("-zh")}}}};
+    const QJsonObject name{
+        {QStringLiteral("Name"),
+         QJsonObject{{QStringLiteral("en"), english}, {QStringLiteral("zs"), english + QStringLiteral("-zh")}}}};
     d.Domain = QString::fromUtf8(QJsonDocument(name).toJson(QJsonDocument::Compact));
     return d;
 }

@@ -15,7 +15,10 @@ struct CountingDelegate : VLDomainComboBoxesManagerDelegate
     int first = 0;
     int second = 0;
     void domainComboBoxesManagerFirstDomainComboBoxSelectionDidChange(VLDomainComboBoxesManager *) override { ++first; }
-    void domainComboBoxesManagerSecondDomainComboBoxSelectionDidChange(VLDomainComboBoxesManager *) override { ++second; }
+    void domainComboBoxesManagerSecondDomainComboBoxSelectionDidChange(VLDomainComboBoxesManager *) override
+    {
+        ++second;
+    }
 };
 
 QStringList itemsOf(const QComboBox &box)
@@ -60,30 +63,31 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("secondCode");
 
         const QStringList lawSubs{u"All"_s, u"Contracts"_s, u"Patents"_s};
-        QTest::newRow("filter, empty list") << 0 << true << qint64(0) << 0 << -1 << u"All"_s << u"All"_s << QStringList{u"All"_s}
-                                            << qint64(0) << qint64(0);
+        QTest::newRow("filter, empty list") << 0 << true << qint64(0) << 0 << -1 << u"All"_s << u"All"_s
+                                            << QStringList{u"All"_s} << qint64(0) << qint64(0);
         QTest::newRow("filter, All again clears both") << 0 << false << contracts << 0 << -1 << u"All"_s << u"All"_s
                                                        << QStringList{u"All"_s} << qint64(0) << qint64(0);
-        QTest::newRow("filter, other first drops the second") << 0 << false << contracts << 3 << -1 << u"IT"_s << u"All"_s
-                                                              << QStringList{u"All"_s, u"Software"_s} << it << qint64(0);
+        QTest::newRow("filter, other first drops the second")
+            << 0 << false << contracts << 3 << -1 << u"IT"_s << u"All"_s << QStringList{u"All"_s, u"Software"_s} << it
+            << qint64(0);
         QTest::newRow("first without sub-domains") << 0 << false << qint64(0) << 2 << -1 << u"Medicine"_s << u"All"_s
                                                    << QStringList{u"All"_s} << medicine << qint64(0);
-        QTest::newRow("user picks a second") << 0 << false << qint64(0) << 1 << 2 << u"Law"_s << u"Patents"_s << lawSubs << law
-                                             << patents;
-        QTest::newRow("preset by level-2 code") << 0 << false << contracts << -1 << -1 << u"Law"_s << u"Contracts"_s << lawSubs
-                                                << law << contracts;
+        QTest::newRow("user picks a second")
+            << 0 << false << qint64(0) << 1 << 2 << u"Law"_s << u"Patents"_s << lawSubs << law << patents;
+        QTest::newRow("preset by level-2 code")
+            << 0 << false << contracts << -1 << -1 << u"Law"_s << u"Contracts"_s << lawSubs << law << contracts;
         QTest::newRow("preset by level-1 code") << 1 << false << it << -1 << -1 << u"IT"_s << u"All"_s
                                                 << QStringList{u"All"_s, u"Software"_s} << it << qint64(0);
         QTest::newRow("filter, unknown code") << 0 << false << qint64(999) << -1 << -1 << u"All"_s << u"All"_s
                                               << QStringList{u"All"_s} << qint64(0) << qint64(0);
-        QTest::newRow("filter, code 0") << 0 << false << qint64(0) << -1 << -1 << u"All"_s << u"All"_s << QStringList{u"All"_s}
-                                        << qint64(0) << qint64(0);
-        QTest::newRow("store, unknown code picks the first listed") << 1 << false << qint64(999) << -1 << -1 << u"Law"_s
-                                                                   << u"All"_s << lawSubs << law << qint64(0);
-        QTest::newRow("store, code 0 picks the first listed") << 1 << false << qint64(0) << -1 << -1 << u"Law"_s << u"All"_s
-                                                              << lawSubs << law << qint64(0);
-        QTest::newRow("store, index 0 is a domain") << 1 << false << it << 0 << -1 << u"Law"_s << u"All"_s << lawSubs << law
-                                                    << qint64(0);
+        QTest::newRow("filter, code 0") << 0 << false << qint64(0) << -1 << -1 << u"All"_s << u"All"_s
+                                        << QStringList{u"All"_s} << qint64(0) << qint64(0);
+        QTest::newRow("store, unknown code picks the first listed")
+            << 1 << false << qint64(999) << -1 << -1 << u"Law"_s << u"All"_s << lawSubs << law << qint64(0);
+        QTest::newRow("store, code 0 picks the first listed")
+            << 1 << false << qint64(0) << -1 << -1 << u"Law"_s << u"All"_s << lawSubs << law << qint64(0);
+        QTest::newRow("store, index 0 is a domain")
+            << 1 << false << it << 0 << -1 << u"Law"_s << u"All"_s << lawSubs << law << qint64(0);
     }
     void choices()
     {

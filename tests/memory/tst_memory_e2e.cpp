@@ -111,7 +111,8 @@ private Q_SLOTS:
         const QString id = page->memoryLangList().at(rowOf(u"Legal glossary"_s)).Memory->Id.value_or(QString());
         QVERIFY(simulator.store().memories.findMemory(id));
         modal.answerAlert(u"ConfirmDelect"_s, VLModalResponse::FirstButton);
-        operations = qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(page->cellAt(rowOf(u"Legal glossary"_s), 6));
+        operations =
+            qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(page->cellAt(rowOf(u"Legal glossary"_s), 6));
         QVERIFY(reloadBy([&] { operations->deleteButton()->click(); }));
         QCOMPARE(rowOf(u"Legal glossary"_s), -1);
         QVERIFY(!simulator.store().memories.findMemory(id));
@@ -119,16 +120,18 @@ private Q_SLOTS:
         QStringList keys;
         for (const VLScriptedModalHost::AlertRun &run : modal.alerts())
             keys.append(run.request.scriptKey());
-        QCOMPARE(keys, (QStringList{u"UploadFileForCreate"_s, u"EditMemoryLibrary"_s, u"ConfirmDelect"_s,
-                                    u"DelectMemorySuccess"_s}));
+        QCOMPARE(keys,
+                 (QStringList{u"UploadFileForCreate"_s, u"EditMemoryLibrary"_s, u"ConfirmDelect"_s,
+                              u"DelectMemorySuccess"_s}));
         QStringList actions;
         for (const VLSimJournalEntry &entry : simulator.sim().journal()) {
             if (entry.controller != "api/Memory"_L1 || entry.action != "GetMemorysByPage"_L1)
                 actions.append(entry.action);
         }
         actions.removeDuplicates();
-        QCOMPARE(actions, (QStringList{u"Create"_s, u"UploadFile"_s, u"RunImportMemory"_s, u"ReadProgressByFlowId"_s,
-                                       u"Update"_s, u"RemoveDocs"_s}));
+        QCOMPARE(actions,
+                 (QStringList{u"Create"_s, u"UploadFile"_s, u"RunImportMemory"_s, u"ReadProgressByFlowId"_s,
+                              u"Update"_s, u"RemoveDocs"_s}));
         home->closeHomeWindow();
     }
 };

@@ -126,12 +126,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("timeZone");
         QTest::addColumn<QJsonObject>("expected");
 
-        const QJsonObject base{{u"Account"_s, u"demo"_s},
-                               {u"From"_s, 1},
-                               {u"Limit"_s, 10},
-                               {u"Orderby"_s, QJsonObject{{u"CreateDate"_s, -1}}},
-                               {u"SrcLang"_s, 0},
-                               {u"TgtLang"_s, 0}};
+        const QJsonObject base{{u"Account"_s, u"demo"_s}, {u"From"_s, 1},
+                               {u"Limit"_s, 10},          {u"Orderby"_s, QJsonObject{{u"CreateDate"_s, -1}}},
+                               {u"SrcLang"_s, 0},         {u"TgtLang"_s, 0}};
         const auto with = [&](std::initializer_list<std::pair<QString, QJsonValue>> fields) {
             QJsonObject all = base;
             for (const auto &[key, value] : fields)
@@ -147,7 +144,8 @@ private Q_SLOTS:
         QTest::newRow("both domains") << QString() << 0 << 0 << 1 << 2 << QString() << QString() << QByteArray()
                                       << with({{u"DomainFirst"_s, QString::number(law)},
                                                {u"DomainSecond"_s, QString::number(patents)}});
-        QTest::newRow("date range") << QString() << 0 << 0 << 0 << 0 << u"2024-03-01"_s << u"2024-03-10"_s << QByteArray()
+        QTest::newRow("date range") << QString() << 0 << 0 << 0 << 0 << u"2024-03-01"_s << u"2024-03-10"_s
+                                    << QByteArray()
                                     << with({{u"StartTime"_s, u"2024-03-01"_s}, {u"EndTime"_s, u"2024-03-11"_s}});
         QTest::newRow("end on the day the clocks go back")
             << QString() << 0 << 0 << 0 << 0 << QString() << u"2024-10-27"_s << QByteArray("Europe/Berlin")
@@ -300,10 +298,10 @@ private Q_SLOTS:
         QTest::newRow("Cancel") << VLModalResponse::SecondButton << 0 << QString() << false << QString();
         QTest::newRow("Escape") << qint64(VLScriptedModalHost::PressEscape) << 0 << QString() << false << QString();
         QTest::newRow("question destroyed") << VLModalResponse::Abort << 0 << QString() << false << QString();
-        QTest::newRow("refused with a text") << VLModalResponse::FirstButton << 3007 << u"Not yours"_s << true
-                                             << u"Not yours"_s;
-        QTest::newRow("refused without a text") << VLModalResponse::FirstButton << 3007 << QString() << true
-                                                << VLAlert::messageForServiceCode(3007);
+        QTest::newRow("refused with a text")
+            << VLModalResponse::FirstButton << 3007 << u"Not yours"_s << true << u"Not yours"_s;
+        QTest::newRow("refused without a text")
+            << VLModalResponse::FirstButton << 3007 << QString() << true << VLAlert::messageForServiceCode(3007);
         QTest::newRow("connection cut") << VLModalResponse::FirstButton << -2 << QString() << true << QString();
     }
     void deleteStore()
@@ -360,13 +358,15 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             addStore(*m_sim, u"store %1"_s.arg(i), u"2024-04-%1"_s.arg(i + 10, 2, 10, QLatin1Char('0')));
         openPage(); // 11 stores with the default one
-        QVERIFY(loadBy([&] { m_page->tabController()->buttonAction(m_page->tabController()->pageButtons().constFirst()); }));
+        QVERIFY(loadBy(
+            [&] { m_page->tabController()->buttonAction(m_page->tabController()->pageButtons().constFirst()); }));
         QCOMPARE(m_page->tabController()->selectIndex(), 2);
         QCOMPARE(m_page->memoryLangList().size(), 1);
         const QString name = m_page->memoryLangList().constFirst().Memory->MeName.value_or(QString());
         m_modal->answerAlert(u"ConfirmDelect"_s, VLModalResponse::FirstButton);
         operations(0)->deleteButton()->click();
-        QVERIFY(vlWaitUntil([&] { return lastListFields().value(u"From"_s).toInt() == 1 && m_page->memoryLangList().size() == 10; }));
+        QVERIFY(vlWaitUntil(
+            [&] { return lastListFields().value(u"From"_s).toInt() == 1 && m_page->memoryLangList().size() == 10; }));
         QCOMPARE(m_page->tabController()->pages(), 1);
         QCOMPARE(rowOf(name), -1);
     }

@@ -28,25 +28,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray tmxFile = R"(<?xml version="1.0" encoding="UTF-8"?><tmx version="1.4"><header/><body>)"
-                           R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
-                           R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Goodbye</seg></tuv></tu>)"
-                           R"(</body></tmx>)";
+const QByteArray tmxFile =
+    R"(<?xml version="1.0" encoding="UTF-8"?><tmx version="1.4"><header/><body>)"
+    R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
+    R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Goodbye</seg></tuv></tu>)"
+    R"(</body></tmx>)";
 
 // A workbook of three rows: a shared-string pair, an inline-string pair and a row with A alone.
 QByteArray xlsxFile()
 {
-    const QByteArray workbook = R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-                                R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-                                R"(<sheets><sheet name="Pairs" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-    const QByteArray relations = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                                 R"(<Relationship Id="rId1" Type="worksheet" Target="worksheets/data.xml"/></Relationships>)";
-    const QByteArray strings = R"(<?xml version="1.0"?><sst><si><t>猫</t></si><si><r><t>C</t></r><r><t>at</t></r></si></sst>)";
-    const QByteArray sheet = R"(<?xml version="1.0"?><worksheet><sheetData>)"
-                             R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"
-                             R"(<row r="2"><c r="A2" t="inlineStr"><is><t>狗</t></is></c><c r="B2" t="inlineStr"><is><t>Dog</t></is></c></row>)"
-                             R"(<row r="3"><c r="A3" t="inlineStr"><is><t>鱼</t></is></c></row>)"
-                             R"(</sheetData></worksheet>)";
+    const QByteArray workbook =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<sheets><sheet name="Pairs" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray relations =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="worksheet" Target="worksheets/data.xml"/></Relationships>)";
+    const QByteArray strings =
+        R"(<?xml version="1.0"?><sst><si><t>猫</t></si><si><r><t>C</t></r><r><t>at</t></r></si></sst>)";
+    const QByteArray sheet =
+        R"(<?xml version="1.0"?><worksheet><sheetData>)"
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>狗</t></is></c><c r="B2" t="inlineStr"><is><t>Dog</t></is></c></row>)"
+        R"(<row r="3"><c r="A3" t="inlineStr"><is><t>鱼</t></is></c></row>)"
+        R"(</sheetData></worksheet>)";
     return vlSimZip({{u"xl/workbook.xml"_s, workbook},
                      {u"xl/_rels/workbook.xml.rels"_s, relations},
                      {u"xl/sharedStrings.xml"_s, strings},
@@ -183,8 +188,12 @@ private Q_SLOTS:
         QVERIFY(!window->window()->isVisible());
         QCOMPARE(actions(), QStringList{u"Create"_s});
 
-        const QJsonObject store =
-            m_sim->sim().last(u"api/Memory"_s, u"Create"_s)->params.value(u"mMMemory"_s).toObject().value(u"Memory"_s).toObject();
+        const QJsonObject store = m_sim->sim()
+                                      .last(u"api/Memory"_s, u"Create"_s)
+                                      ->params.value(u"mMMemory"_s)
+                                      .toObject()
+                                      .value(u"Memory"_s)
+                                      .toObject();
         QVERIFY(QRegularExpression(u"^[0-9A-F]{32}$"_s).match(store.value(u"Id"_s).toString()).hasMatch());
         QCOMPARE(store.value(u"CreateDate"_s).toString(), u"2024-03-05"_s);
         QCOMPARE(store.value(u"MeName"_s).toString(), u"Contracts 2024"_s);
@@ -218,31 +227,33 @@ private Q_SLOTS:
         QTest::newRow("tmx") << false << u"pairs.tmx"_s << tmxFile << QString() << happy << QStringList{forCreate} << 2;
         QTest::newRow("import mode") << true << u"pairs.tmx"_s << tmxFile << QString() << imported
                                      << QStringList{u"UploadFileForImport"_s} << 2;
-        QTest::newRow("xlsx") << false << u"Pairs.XLSX"_s << xlsxFile() << QString() << happy << QStringList{forCreate} << 2;
+        QTest::newRow("xlsx") << false << u"Pairs.XLSX"_s << xlsxFile() << QString() << happy << QStringList{forCreate}
+                              << 2;
         QTest::newRow("xls") << false << u"old.xls"_s << xlsFile() << QString() << happy << QStringList{forCreate} << 0;
         QTest::newRow("mislabelled") << false << u"notes.xlsx"_s << QByteArray("just text") << QString() << happy
                                      << QStringList{forCreate, u"3"_s} << 0;
         QTest::newRow("create refused") << false << u"pairs.tmx"_s << tmxFile << u"createRefused"_s
                                         << QStringList{u"Create"_s} << QStringList{u"3006"_s} << 0;
-        QTest::newRow("create without Result") << false << u"pairs.tmx"_s << tmxFile << u"createEmpty"_s
-                                               << QStringList{u"Create"_s} << QStringList() << 0;
+        QTest::newRow("create without Result")
+            << false << u"pairs.tmx"_s << tmxFile << u"createEmpty"_s << QStringList{u"Create"_s} << QStringList() << 0;
         QTest::newRow("upload refused") << false << u"pairs.tmx"_s << tmxFile << u"uploadRefused"_s
-                                        << QStringList{u"Create"_s, u"UploadFile"_s} << QStringList{forCreate, u"3006"_s} << 0;
-        QTest::newRow("run without Result") << false << u"pairs.tmx"_s << tmxFile << u"runEmpty"_s << created
-                                            << QStringList{forCreate} << 0;
+                                        << QStringList{u"Create"_s, u"UploadFile"_s}
+                                        << QStringList{forCreate, u"3006"_s} << 0;
+        QTest::newRow("run without Result")
+            << false << u"pairs.tmx"_s << tmxFile << u"runEmpty"_s << created << QStringList{forCreate} << 0;
         QTest::newRow("status 3") << false << u"pairs.tmx"_s << tmxFile << u"status3"_s << happy
                                   << QStringList{forCreate, u"3"_s} << 0;
         QTest::newRow("poll time-out") << false << u"pairs.tmx"_s << tmxFile << u"noAnswer"_s
                                        << (created + QStringList{u"ReadProgressByFlowId"_s})
                                        << QStringList{forCreate, u"-1001"_s} << 0;
-        QTest::newRow("passport expired while polling") << false << u"pairs.tmx"_s << tmxFile << u"expired"_s
-                                                        << (created + QStringList{u"ReadProgressByFlowId"_s})
-                                                        << QStringList{forCreate} << 0;
-        QTest::newRow("file gone before the upload") << false << u"pairs.tmx"_s << tmxFile << u"fileGone"_s
-                                                     << QStringList{u"Create"_s}
-                                                     << QStringList{forCreate, u"ImportFileUnreadable"_s} << 0;
-        QTest::newRow("window dropped while polling") << false << u"pairs.tmx"_s << tmxFile << u"dropWindow"_s << happy
-                                                      << QStringList{forCreate} << 2;
+        QTest::newRow("passport expired while polling")
+            << false << u"pairs.tmx"_s << tmxFile << u"expired"_s << (created + QStringList{u"ReadProgressByFlowId"_s})
+            << QStringList{forCreate} << 0;
+        QTest::newRow("file gone before the upload")
+            << false << u"pairs.tmx"_s << tmxFile << u"fileGone"_s << QStringList{u"Create"_s}
+            << QStringList{forCreate, u"ImportFileUnreadable"_s} << 0;
+        QTest::newRow("window dropped while polling")
+            << false << u"pairs.tmx"_s << tmxFile << u"dropWindow"_s << happy << QStringList{forCreate} << 2;
     }
     void importEndings()
     {
@@ -289,15 +300,23 @@ private Q_SLOTS:
             window.reset();
         }
         // The store is made (and the import started) or its creation has failed; then the import ends.
-        QVERIFY(vlWaitUntil([&] { return m_delegate.created == 1 || (window && !window->isCreating() && !actions().isEmpty()); }, 8000));
+        QVERIFY(vlWaitUntil(
+            [&] { return m_delegate.created == 1 || (window && !window->isCreating() && !actions().isEmpty()); },
+            8000));
         QVERIFY(vlWaitUntil([&] { return importsSettled(); }, 8000));
         QTest::qWait(50);
         QTEST(actions(), "actions");
         QTEST(alertKeys(), "alerts");
 
         const QString storeId = importMode ? existingId
-                                           : m_sim->sim().last(u"api/Memory"_s, u"Create"_s)->params.value(u"mMMemory"_s)
-                                                 .toObject().value(u"Memory"_s).toObject().value(u"Id"_s).toString();
+                                           : m_sim->sim()
+                                                 .last(u"api/Memory"_s, u"Create"_s)
+                                                 ->params.value(u"mMMemory"_s)
+                                                 .toObject()
+                                                 .value(u"Memory"_s)
+                                                 .toObject()
+                                                 .value(u"Id"_s)
+                                                 .toString();
         QTEST(int(m_sim->store().memories.corpusCount(storeId)), "pairs");
         if (const std::optional<VLSimJournalEntry> upload = m_sim->sim().last(u"api/File"_s, u"UploadFile"_s)) {
             QCOMPARE(upload->params.value(u"Data"_s).toString().toLatin1(), content.toBase64());

@@ -173,11 +173,11 @@ private Q_SLOTS:
 void tst_email_page::steps_data()
 {
     QTest::addColumn<QString>("emails"); // the server's common addresses
-    QTest::addColumn<QString>("sends"); // the server's send-to addresses
+    QTest::addColumn<QString>("sends");  // the server's send-to addresses
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<qint64>("answer"); // to "AlertConfirmDelect"
+    QTest::addColumn<qint64>("answer");    // to "AlertConfirmDelect"
     QTest::addColumn<QString>("scripted"); // "Action=Code": the web host answers that code once
-    QTest::addColumn<QString>("common"); // the common rows after the header
+    QTest::addColumn<QString>("common");   // the common rows after the header
     QTest::addColumn<QString>("send");
     QTest::addColumn<QString>("counter");
     QTest::addColumn<bool>("addOn");

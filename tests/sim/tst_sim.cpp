@@ -111,36 +111,34 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_nam.setProxy(QNetworkProxy::NoProxy);
-    }
+    void initTestCase() { m_nam.setProxy(QNetworkProxy::NoProxy); }
 
     void init()
     {
         m_sim = std::make_unique<VLSimulator>();
-        m_sim->addRoute(VLSimHost::Main, u"api/Test"_s, u"Echo"_s,
-                        [](const VLSimRequest &request, VLSimStore &) {
-                            return VLSimReply::ok({{"Echo"_L1, request.params}});
-                        },
-                        VLSimAccess::Open);
+        m_sim->addRoute(
+            VLSimHost::Main, u"api/Test"_s, u"Echo"_s,
+            [](const VLSimRequest &request, VLSimStore &) {
+                return VLSimReply::ok({{"Echo"_L1, request.params}});
+            },
+            VLSimAccess::Open);
         m_sim->addRoute(VLSimHost::Main, u"api/Test"_s, u"Flow"_s, [](const VLSimRequest &, VLSimStore &) {
             return VLSimReply::ok(QJsonDocument::fromJson(R"({
                 "Result": {"Name": "f", "Steps": [{"Must": true, "Id": 1}, {"Must": false, "Id": 2}]},
                 "parameterList": [{"Must": true, "Name": "a"}, {"Must": false, "Name": "b"}]})"_ba)
                                       .object());
         });
-        m_sim->addRoute(VLSimHost::Main, u"api/ ContentType"_s, u"GetList"_s,
-                        [](const VLSimRequest &, VLSimStore &) { return VLSimReply::ok({{"Result"_L1, "listed"_L1}}); },
-                        VLSimAccess::Open);
+        m_sim->addRoute(
+            VLSimHost::Main, u"api/ ContentType"_s, u"GetList"_s,
+            [](const VLSimRequest &, VLSimStore &) {
+                return VLSimReply::ok({{"Result"_L1, "listed"_L1}});
+            },
+            VLSimAccess::Open);
         QString error;
         QVERIFY2(m_sim->start(&error), qPrintable(error));
     }
 
-    void cleanup()
-    {
-        m_sim.reset();
-    }
+    void cleanup() { m_sim.reset(); }
 
     void login_data()
     {
@@ -149,9 +147,9 @@ private Q_SLOTS:
         QTest::newRow("right password") << demoLogin() << 0;
         QTest::newRow("wrong password") << demoLogin(u"velora-dem"_s) << VLSimCode::LoginFailed;
         QTest::newRow("password case") << demoLogin(u"VELORA-DEMO"_s) << VLSimCode::LoginFailed;
-        QTest::newRow("unknown account")
-            << envelope({{"LoginName"_L1, "nobody"_L1}, {"EncryptPwd"_L1, "velora-demo"_L1}, {"Ip"_L1, ""_L1}})
-            << VLSimCode::LoginFailed;
+        QTest::newRow("unknown account") << envelope(
+            {{"LoginName"_L1, "nobody"_L1}, {"EncryptPwd"_L1, "velora-demo"_L1}, {"Ip"_L1, ""_L1}})
+                                         << VLSimCode::LoginFailed;
         QTest::newRow("no LoginName") << envelope({{"EncryptPwd"_L1, "velora-demo"_L1}}) << VLSimCode::MissingField;
         QTest::newRow("password as number")
             << envelope({{"LoginName"_L1, "demo"_L1}, {"EncryptPwd"_L1, 12}}) << VLSimCode::WrongFieldType;
@@ -214,8 +212,8 @@ private Q_SLOTS:
         QTest::newRow("media type in capitals") << "APPLICATION/JSON; charset=UTF-8"_ba << good << 0;
         QTest::newRow("no charset") << "application/json"_ba << good << 0;
         QTest::newRow("text/plain") << "text/plain"_ba << good << VLSimCode::WrongContentType;
-        QTest::newRow("json as a parameter only") << "text/html; x=application/json"_ba << good
-                                                  << VLSimCode::WrongContentType;
+        QTest::newRow("json as a parameter only")
+            << "text/html; x=application/json"_ba << good << VLSimCode::WrongContentType;
         QTest::newRow("no content type") << QByteArray() << good << VLSimCode::WrongContentType;
         QTest::newRow("not JSON") << kJson << "LoginName=demo"_ba << VLSimCode::MalformedBody;
         QTest::newRow("array body") << kJson << "[]"_ba << VLSimCode::MalformedBody;
@@ -321,8 +319,8 @@ private Q_SLOTS:
     void delayedReply()
     {
         m_sim->setDelay(u"api/Test"_s, u"Echo"_s, 500);
-        QNetworkReply *slow = start(m_sim->mainHostUrl() + u"/api/Test/Echo?AppId=100002&ClientId=1000004"_s, "GET",
-                                    {}, kJson, 10000);
+        QNetworkReply *slow =
+            start(m_sim->mainHostUrl() + u"/api/Test/Echo?AppId=100002&ClientId=1000004"_s, "GET", {}, kJson, 10000);
         // The event loop keeps serving while the delayed answer waits.
         QCOMPARE(post(u"/api/User/LoginVer2"_s, demoLogin()).serviceCode(), 0);
         QVERIFY(!slow->isFinished());
@@ -350,12 +348,11 @@ private Q_SLOTS:
         QTest::newRow("html") << VLSimFault::BodyHtml << E::NoError << 200 << "text/html; charset=utf-8"_ba << -1
                               << "<!DOCTYPE html>"_ba << false;
         QTest::newRow("empty") << VLSimFault::BodyEmpty << E::NoError << 200 << kJson << -1 << ""_ba << true;
-        QTest::newRow("image/png") << VLSimFault::WrongContentType << E::NoError << 200 << "image/png"_ba << 0
-                                   << ""_ba << false;
-        QTest::newRow("500") << VLSimFault::Http500 << E::InternalServerError << 500 << kJson << -1 << "{"_ba
+        QTest::newRow("image/png") << VLSimFault::WrongContentType << E::NoError << 200 << "image/png"_ba << 0 << ""_ba
+                                   << false;
+        QTest::newRow("500") << VLSimFault::Http500 << E::InternalServerError << 500 << kJson << -1 << "{"_ba << false;
+        QTest::newRow("cut") << VLSimFault::CloseMidReply << E::RemoteHostClosedError << 200 << kJson << -1 << "{"_ba
                              << false;
-        QTest::newRow("cut") << VLSimFault::CloseMidReply << E::RemoteHostClosedError << 200 << kJson << -1
-                             << "{"_ba << false;
         QTest::newRow("no answer") << VLSimFault::NoAnswer << E::OperationCanceledError << 0 << QByteArray() << -1
                                    << ""_ba << true;
     }
@@ -410,24 +407,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keyPath");
         QTest::addColumn<QByteArray>("expected"); // the Flow route's reply without the key
-        QTest::newRow("one element") << u"parameterList[0].Must"_s
-                                     << R"({"ErrorResult":"","ServiceCode":0,
+        QTest::newRow("one element") << u"parameterList[0].Must"_s << R"({"ErrorResult":"","ServiceCode":0,
             "Result":{"Name":"f","Steps":[{"Must":true,"Id":1},{"Must":false,"Id":2}]},
             "parameterList":[{"Name":"a"},{"Must":false,"Name":"b"}]})"_ba;
-        QTest::newRow("every element") << u"parameterList.Must"_s
-                                       << R"({"ErrorResult":"","ServiceCode":0,
+        QTest::newRow("every element") << u"parameterList.Must"_s << R"({"ErrorResult":"","ServiceCode":0,
             "Result":{"Name":"f","Steps":[{"Must":true,"Id":1},{"Must":false,"Id":2}]},
             "parameterList":[{"Name":"a"},{"Name":"b"}]})"_ba;
-        QTest::newRow("nested list") << u"Result.Steps[1].Must"_s
-                                     << R"({"ErrorResult":"","ServiceCode":0,
+        QTest::newRow("nested list") << u"Result.Steps[1].Must"_s << R"({"ErrorResult":"","ServiceCode":0,
             "Result":{"Name":"f","Steps":[{"Must":true,"Id":1},{"Id":2}]},
             "parameterList":[{"Must":true,"Name":"a"},{"Must":false,"Name":"b"}]})"_ba;
-        QTest::newRow("nested key") << u"Result.Name"_s
-                                    << R"({"ErrorResult":"","ServiceCode":0,
+        QTest::newRow("nested key") << u"Result.Name"_s << R"({"ErrorResult":"","ServiceCode":0,
             "Result":{"Steps":[{"Must":true,"Id":1},{"Must":false,"Id":2}]},
             "parameterList":[{"Must":true,"Name":"a"},{"Must":false,"Name":"b"}]})"_ba;
-        QTest::newRow("absent path") << u"Result.Nothing.Name"_s
-                                     << R"({"ErrorResult":"","ServiceCode":0,
+        QTest::newRow("absent path") << u"Result.Nothing.Name"_s << R"({"ErrorResult":"","ServiceCode":0,
             "Result":{"Name":"f","Steps":[{"Must":true,"Id":1},{"Must":false,"Id":2}]},
             "parameterList":[{"Must":true,"Name":"a"},{"Must":false,"Name":"b"}]})"_ba;
     }
@@ -467,8 +459,8 @@ private Q_SLOTS:
         QVERIFY(answer.error != QNetworkReply::NoError);
         QVERIFY(answer.error != QNetworkReply::OperationCanceledError); // closed, not timed out
         QCOMPARE(answer.status, 0);
-        QCOMPARE(finish(start(oldUrl + u"/api/User/LogOutVer2"_s, "POST", jsonText(envelope({}, passport)), kJson,
-                              10000))
+        QCOMPARE(finish(
+                     start(oldUrl + u"/api/User/LogOutVer2"_s, "POST", jsonText(envelope({}, passport)), kJson, 10000))
                      .error,
                  QNetworkReply::ConnectionRefusedError);
 
@@ -493,8 +485,8 @@ private Q_SLOTS:
         QCOMPARE(get(u"/api/User/LoginVer2?AppId=100002&ClientId=1000004"_s).status, 405);
 
         // Each host has its own routes.
-        const Answer web = finish(start(m_sim->webHostUrl() + u"/api/User/LoginVer2"_s, "POST",
-                                        jsonText(demoLogin()), kJson, 10000));
+        const Answer web =
+            finish(start(m_sim->webHostUrl() + u"/api/User/LoginVer2"_s, "POST", jsonText(demoLogin()), kJson, 10000));
         QCOMPARE(web.status, 404);
         QVERIFY(m_sim->webHostUrl() != m_sim->mainHostUrl());
         QCOMPARE(m_sim->journal().last().host, VLSimHost::Web);

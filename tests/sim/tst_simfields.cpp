@@ -79,10 +79,10 @@ private Q_SLOTS:
         QTest::newRow("optional of the wrong kind") << false << QJsonValue(1) << int(Text) << opt << wrong << absent;
         QTest::newRow("number as text") << false << QJsonValue(u"1"_s) << int(Int32) << req << wrong << absent;
         QTest::newRow("text as number") << false << QJsonValue(1) << int(Text) << req << wrong << absent;
-        QTest::newRow("blank text, non-empty") << false << QJsonValue(u" "_s) << int(Text) << nonEmpty << missing
-                                              << absent;
-        QTest::newRow("blank text, required") << false << QJsonValue(u""_s) << int(Text) << req << ok
-                                             << QJsonValue(u""_s);
+        QTest::newRow("blank text, non-empty")
+            << false << QJsonValue(u" "_s) << int(Text) << nonEmpty << missing << absent;
+        QTest::newRow("blank text, required")
+            << false << QJsonValue(u""_s) << int(Text) << req << ok << QJsonValue(u""_s);
 
         QTest::newRow("int32 max") << false << QJsonValue(int32Max) << int(Int32) << req << ok << QJsonValue(int32Max);
         QTest::newRow("int32 min") << false << QJsonValue(int32Min) << int(Int32) << req << ok << QJsonValue(int32Min);
@@ -93,30 +93,30 @@ private Q_SLOTS:
         QTest::newRow("int64 wide") << false << QJsonValue(qint64(202312011234567)) << int(Int64) << req << ok
                                     << QJsonValue(qint64(202312011234567));
         QTest::newRow("int64 beyond") << false << QJsonValue(1e19) << int(Int64) << req << wrong << absent;
-        QTest::newRow("int64 query beyond") << true << QJsonValue(u"9223372036854775808"_s) << int(Int64) << req
-                                            << wrong << absent;
+        QTest::newRow("int64 query beyond")
+            << true << QJsonValue(u"9223372036854775808"_s) << int(Int64) << req << wrong << absent;
 
         QTest::newRow("query integer") << true << QJsonValue(u"-7"_s) << int(Int32) << req << ok << QJsonValue(-7);
-        QTest::newRow("query integer above int32") << true << QJsonValue(u"2147483648"_s) << int(Int32) << req << wrong
-                                                   << absent;
+        QTest::newRow("query integer above int32")
+            << true << QJsonValue(u"2147483648"_s) << int(Int32) << req << wrong << absent;
         QTest::newRow("query not a number") << true << QJsonValue(u"7a"_s) << int(Int32) << req << wrong << absent;
         QTest::newRow("query empty number") << true << QJsonValue(u""_s) << int(Int32) << opt << wrong << absent;
         QTest::newRow("query real") << true << QJsonValue(u"2.5"_s) << int(Number) << req << ok << QJsonValue(2.5);
         QTest::newRow("query boolean") << true << QJsonValue(u"true"_s) << int(Boolean) << req << ok
                                        << QJsonValue(true);
-        QTest::newRow("body boolean as text") << false << QJsonValue(u"true"_s) << int(Boolean) << req << wrong
-                                              << absent;
+        QTest::newRow("body boolean as text")
+            << false << QJsonValue(u"true"_s) << int(Boolean) << req << wrong << absent;
         QTest::newRow("boolean as 1") << false << QJsonValue(1) << int(Boolean) << req << ok << QJsonValue(true);
         QTest::newRow("boolean as 2") << false << QJsonValue(2) << int(Boolean) << req << wrong << absent;
 
         QTest::newRow("texts") << false << QJsonValue(QJsonArray{u"a"_s}) << int(Texts) << req << ok
                                << QJsonValue(QJsonArray{u"a"_s});
-        QTest::newRow("texts with a number") << false << QJsonValue(QJsonArray{u"a"_s, 1}) << int(Texts) << req
-                                             << wrong << absent;
-        QTest::newRow("empty list, non-empty") << false << QJsonValue(QJsonArray()) << int(Texts) << nonEmpty
-                                               << missing << absent;
-        QTest::newRow("integers out of int32") << false << QJsonValue(QJsonArray{1, int32Max + 1}) << int(Integers)
-                                               << req << wrong << absent;
+        QTest::newRow("texts with a number")
+            << false << QJsonValue(QJsonArray{u"a"_s, 1}) << int(Texts) << req << wrong << absent;
+        QTest::newRow("empty list, non-empty")
+            << false << QJsonValue(QJsonArray()) << int(Texts) << nonEmpty << missing << absent;
+        QTest::newRow("integers out of int32")
+            << false << QJsonValue(QJsonArray{1, int32Max + 1}) << int(Integers) << req << wrong << absent;
     }
 
     void rule()

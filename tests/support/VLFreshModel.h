@@ -12,9 +12,9 @@
 
 // A fresh start: no model, empty user defaults, and a model over an in-memory keyring.
 // Dropping the old model saves its settings, so the defaults are cleared after it.
-inline VLMainDataModel *freshModel(std::shared_ptr<VLMemoryCredentialStore::Keyring> keyring =
-                                       std::make_shared<VLMemoryCredentialStore::Keyring>(),
-                                   bool clearDefaults = true)
+inline VLMainDataModel *freshModel(
+    std::shared_ptr<VLMemoryCredentialStore::Keyring> keyring = std::make_shared<VLMemoryCredentialStore::Keyring>(),
+    bool clearDefaults = true)
 {
     VLMainDataModel::resetSharedModelForTesting();
     if (clearDefaults) {

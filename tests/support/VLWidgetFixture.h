@@ -22,19 +22,19 @@ inline VLLanguage language(const QString &code, const QString &englishName, cons
 
 inline const QList<VLLanguage> &commonLanguages()
 {
-    static const QList<VLLanguage> list{
-        language(QStringLiteral("zh-cn"), QStringLiteral("Chinese"), QStringLiteral("中文")),
-        language(QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("英语")),
-        language(QStringLiteral("ja"), QStringLiteral("Japanese"), QStringLiteral("日语")),
-        language(QStringLiteral("ko"), QStringLiteral("Korean"), QStringLiteral("韩语")),
-        language(QStringLiteral("fr"), QStringLiteral("French"), QStringLiteral("法语")),
-        language(QStringLiteral("de"), QStringLiteral("German"), QStringLiteral("德语")),
-        language(QStringLiteral("es"), QStringLiteral("Spanish"), QStringLiteral("西班牙语")),
-        language(QStringLiteral("ru"), QStringLiteral("Russian"), QStringLiteral("俄语")),
-        language(QStringLiteral("pt"), QStringLiteral("Portuguese"), QStringLiteral("葡萄牙语")),
-        language(QStringLiteral("it"), QStringLiteral("Italian"), QStringLiteral("意大利语")),
-        language(QStringLiteral("ar"), QStringLiteral("Arabic"), QStringLiteral("阿拉伯语")),
-        language(QStringLiteral("th"), QStringLiteral("Thai"), QStringLiteral("泰语"))};
+    static const QList<VLLanguage>
+        list{language(QStringLiteral("zh-cn"), QStringLiteral("Chinese"), QStringLiteral("中文")),
+             language(QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("英语")),
+             language(QStringLiteral("ja"), QStringLiteral("Japanese"), QStringLiteral("日语")),
+             language(QStringLiteral("ko"), QStringLiteral("Korean"), QStringLiteral("韩语")),
+             language(QStringLiteral("fr"), QStringLiteral("French"), QStringLiteral("法语")),
+             language(QStringLiteral("de"), QStringLiteral("German"), QStringLiteral("德语")),
+             language(QStringLiteral("es"), QStringLiteral("Spanish"), QStringLiteral("西班牙语")),
+             language(QStringLiteral("ru"), QStringLiteral("Russian"), QStringLiteral("俄语")),
+             language(QStringLiteral("pt"), QStringLiteral("Portuguese"), QStringLiteral("葡萄牙语")),
+             language(QStringLiteral("it"), QStringLiteral("Italian"), QStringLiteral("意大利语")),
+             language(QStringLiteral("ar"), QStringLiteral("Arabic"), QStringLiteral("阿拉伯语")),
+             language(QStringLiteral("th"), QStringLiteral("Thai"), QStringLiteral("泰语"))};
     return list;
 }
 

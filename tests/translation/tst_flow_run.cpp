@@ -41,7 +41,8 @@ QJsonArray parsedArray(const QString &text)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    return error.error == QJsonParseError::NoError && document.isArray() ? document.array() : QJsonArray{u"not a JSON array"_s};
+    return error.error == QJsonParseError::NoError && document.isArray() ? document.array()
+                                                                         : QJsonArray{u"not a JSON array"_s};
 }
 
 // One chain with one step that runs a flow operation and records how it went.
@@ -114,10 +115,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("every entry of the key") << QStringList{u"Trans_ProjectId"_s, u"a"_s, u"Trans_ProjectId"_s}
-                                                << u"Trans_ProjectId"_s
-                                                << QStringList{u"new"_s, u"server"_s, u"new"_s};
-        QTest::newRow("missing key adds nothing") << QStringList{u"a"_s} << u"mail_to_list"_s
-                                                  << QStringList{u"server"_s};
+                                                << u"Trans_ProjectId"_s << QStringList{u"new"_s, u"server"_s, u"new"_s};
+        QTest::newRow("missing key adds nothing")
+            << QStringList{u"a"_s} << u"mail_to_list"_s << QStringList{u"server"_s};
         QTest::newRow("case counts") << QStringList{u"RestoreParams"_s} << u"restoreparams"_s
                                      << QStringList{u"server"_s};
     }
@@ -151,8 +151,8 @@ private Q_SLOTS:
         QFETCH(QString, cultureCode);
         QFETCH(QStringList, regions);
         QCOMPARE(VLTranslationFlows::regionList(testLanguage(u"zh"_s, 2, cultureCode)), regions);
-        const QJsonArray tasks = parsedArray(VLTranslationFlows::taskParams({u"f1"_s}, {u"t1"_s},
-                                                                            testLanguage(u"zh"_s, 2, cultureCode)));
+        const QJsonArray tasks =
+            parsedArray(VLTranslationFlows::taskParams({u"f1"_s}, {u"t1"_s}, testLanguage(u"zh"_s, 2, cultureCode)));
         QCOMPARE(tasks.at(0).toObject().value(u"TgtRegion").toArray(), QJsonArray::fromStringList(regions));
     }
 
@@ -166,21 +166,35 @@ private Q_SLOTS:
 
         const QJsonArray converter = parsedArray(VLTranslationFlows::converterParams(files, tasks, source));
         QCOMPARE(converter.size(), 2);
-        QCOMPARE(converter.at(1).toObject(), (QJsonObject{{u"FileID"_s, u"f2"_s}, {u"TaskID"_s, u"t2"_s},
-                                                          {u"PDF_Languages"_s, u"en"_s}, {u"PDF_OutputFormat"_s, 3},
-                                                          {u"PDF_Profile"_s, 1}, {u"Account"_s, u""_s},
-                                                          {u"Password"_s, u""_s}}));
+        QCOMPARE(converter.at(1).toObject(),
+                 (QJsonObject{{u"FileID"_s, u"f2"_s},
+                              {u"TaskID"_s, u"t2"_s},
+                              {u"PDF_Languages"_s, u"en"_s},
+                              {u"PDF_OutputFormat"_s, 3},
+                              {u"PDF_Profile"_s, 1},
+                              {u"Account"_s, u""_s},
+                              {u"Password"_s, u""_s}}));
         const QJsonArray parser = parsedArray(VLTranslationFlows::parserParams(files, tasks, source));
-        QCOMPARE(parser.at(0).toObject(), (QJsonObject{{u"FileID"_s, u"f1"_s}, {u"TaskID"_s, u"t1"_s},
-                                                       {u"SrcLang"_s, u"en"_s}, {u"IsIgnoreStyle"_s, true}}));
+        QCOMPARE(parser.at(0).toObject(),
+                 (QJsonObject{{u"FileID"_s, u"f1"_s},
+                              {u"TaskID"_s, u"t1"_s},
+                              {u"SrcLang"_s, u"en"_s},
+                              {u"IsIgnoreStyle"_s, true}}));
         const QJsonArray restore = parsedArray(VLTranslationFlows::restoreParams(files, tasks, source, target, 3));
-        QCOMPARE(restore.at(1).toObject(), (QJsonObject{{u"FileID"_s, u"f2"_s}, {u"TaskID"_s, u"t2"_s},
-                                                        {u"SrcLang"_s, u"en"_s}, {u"TgtLang"_s, u"zh"_s},
-                                                        {u"RestoreMode"_s, 3}, {u"IsIgnoreStyle"_s, true}}));
+        QCOMPARE(restore.at(1).toObject(),
+                 (QJsonObject{{u"FileID"_s, u"f2"_s},
+                              {u"TaskID"_s, u"t2"_s},
+                              {u"SrcLang"_s, u"en"_s},
+                              {u"TgtLang"_s, u"zh"_s},
+                              {u"RestoreMode"_s, 3},
+                              {u"IsIgnoreStyle"_s, true}}));
         const QJsonArray task = parsedArray(VLTranslationFlows::taskParams(files, tasks, target));
         QCOMPARE(task.at(0).toObject(),
-                 (QJsonObject{{u"OriginalFile"_s, u"f1"_s}, {u"SubProjectId"_s, u"1"_s}, {u"TaskId"_s, u"t1"_s},
-                              {u"TgtLangCode"_s, u"zh"_s}, {u"TgtLangNo"_s, 2},
+                 (QJsonObject{{u"OriginalFile"_s, u"f1"_s},
+                              {u"SubProjectId"_s, u"1"_s},
+                              {u"TaskId"_s, u"t1"_s},
+                              {u"TgtLangCode"_s, u"zh"_s},
+                              {u"TgtLangNo"_s, 2},
                               {u"TgtRegion"_s, QJsonArray{u"zh-CN"_s, u"zh-SG"_s}}}));
         // Ids that need escaping stay data.
         const QJsonArray quoted = parsedArray(VLTranslationFlows::parserParams({u"a\"b"_s}, {u"t\\1"_s}, source));
@@ -199,8 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flow");
         QTest::addColumn<QString>("number");
         // The last days of December belong to the calendar year, not the next week-based one.
-        QTest::newRow("week 1 of next year") << QDate(2024, 12, 30) << qint64(5) << u"20241230_5"_s
-                                             << u"20241230My_document5"_s << u"0005"_s;
+        QTest::newRow("week 1 of next year")
+            << QDate(2024, 12, 30) << qint64(5) << u"20241230_5"_s << u"20241230My_document5"_s << u"0005"_s;
         QTest::newRow("five digits") << QDate(2023, 1, 1) << qint64(12345) << u"20230101_12345"_s
                                      << u"20230101My_document12345"_s << u"12345"_s;
     }
@@ -235,9 +249,9 @@ private Q_SLOTS:
         const QJsonValue null(QJsonValue::Null);
         QTest::newRow("all pass") << QJsonValue(QJsonArray{out(u"1"_s, true, null)}) << QStringList() << QStringList()
                                   << std::optional<QString>();
-        QTest::newRow("mismatch and empty") << QJsonValue(QJsonArray{out(u"1"_s, false, null), out(u"2"_s, false, u"11199"_s)})
-                                            << QStringList{u"b.txt"_s} << QStringList{u"a.txt"_s}
-                                            << std::optional<QString>(u"11199"_s);
+        QTest::newRow("mismatch and empty")
+            << QJsonValue(QJsonArray{out(u"1"_s, false, null), out(u"2"_s, false, u"11199"_s)})
+            << QStringList{u"b.txt"_s} << QStringList{u"a.txt"_s} << std::optional<QString>(u"11199"_s);
         QTest::newRow("missing Result fails") << QJsonValue(QJsonArray{out(u"1"_s, none, null)}) << QStringList()
                                               << QStringList{u"a.txt"_s} << std::optional<QString>(u""_s);
         QTest::newRow("other error text") << QJsonValue(QJsonArray{out(u"2"_s, false, u"4201"_s)}) << QStringList()
@@ -247,7 +261,8 @@ private Q_SLOTS:
             << QStringList() << std::optional<QString>();
         QTest::newRow("unknown id named by id") << QJsonValue(QJsonArray{out(u"99"_s, false, null)}) << QStringList()
                                                 << QStringList{u"99"_s} << std::optional<QString>(u""_s);
-        QTest::newRow("not JSON") << QJsonValue(u"{oops"_s) << QStringList() << QStringList() << std::optional<QString>();
+        QTest::newRow("not JSON") << QJsonValue(u"{oops"_s) << QStringList() << QStringList()
+                                  << std::optional<QString>();
         QTest::newRow("no list") << QJsonValue(QJsonObject{{u"Other"_s, 1}}) << QStringList() << QStringList()
                                  << std::optional<QString>();
     }
@@ -292,8 +307,8 @@ private Q_SLOTS:
                                       << u"4444"_s << 1 << failed;
         QTest::newRow("time-out") << QList<QJsonObject>{rate(30)} << int(VLSimFault::NoAnswer) << false << u"-1001"_s
                                   << 2 << failed;
-        QTest::newRow("passport expired") << QList<QJsonObject>{rate(30)} << int(VLSimFault::ServiceCode1202) << false
-                                          << QString() << 2 << byEvent;
+        QTest::newRow("passport expired")
+            << QList<QJsonObject>{rate(30)} << int(VLSimFault::ServiceCode1202) << false << QString() << 2 << byEvent;
         QTest::newRow("maintenance") << QList<QJsonObject>{rate(30)} << int(VLSimFault::ServiceCode1101) << false
                                      << QString() << 2 << byEvent;
     }
@@ -372,7 +387,8 @@ private Q_SLOTS:
     void pollingEndsAtLogout()
     {
         sim().setDelay(progressController, readProgress, 200);
-        connect(&sim(), &VLSimulator::requestReceived, this, [] { QTimer::singleShot(0, [] { KRSession::endCurrent(); }); });
+        connect(&sim(), &VLSimulator::requestReceived, this,
+                [] { QTimer::singleShot(0, [] { KRSession::endCurrent(); }); });
         FlowStep step([](FlowStep &self) {
             self.flow.setFlowId(u"flow-1"_s);
             self.flow.getFlowProgresses(self.recorder());
@@ -393,8 +409,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("success");
         QTest::addColumn<bool>("hasList");
         QTest::addColumn<QString>("alert");
-        const QJsonObject entry{{u"Key"_s, u"verity_files"_s}, {u"Value"_s, u""_s}, {u"Default"_s, u""_s},
-                                {u"Description"_s, u"d"_s}, {u"Must"_s, u"1"_s}};
+        const QJsonObject entry{{u"Key"_s, u"verity_files"_s},
+                                {u"Value"_s, u""_s},
+                                {u"Default"_s, u""_s},
+                                {u"Description"_s, u"d"_s},
+                                {u"Must"_s, u"1"_s}};
         QTest::newRow("list") << QJsonObject{{u"ServiceCode"_s, 0}, {u"parameterList"_s, QJsonArray{entry}}} << true
                               << true << QString();
         QTest::newRow("no list, no alert") << QJsonObject{{u"ServiceCode"_s, 0}} << false << false << QString();

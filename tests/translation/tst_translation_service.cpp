@@ -166,7 +166,7 @@ private:
     QString archivePath(const QString &name) const
     {
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-               + u"/Velora/download/%1/%1.zip"_s.arg(name);
+            + u"/Velora/download/%1/%1.zip"_s.arg(name);
     }
 
 private Q_SLOTS:
@@ -240,7 +240,8 @@ private Q_SLOTS:
             return entry.params.value(u"FileName").toString() == u"doc1.txt";
         });
         QVERIFY(upload != uploads.cend());
-        QCOMPARE(upload->params.value(u"Data").toString(), QString::fromLatin1(QByteArray("Line 1\nsecond line\n").toBase64()));
+        QCOMPARE(upload->params.value(u"Data").toString(),
+                 QString::fromLatin1(QByteArray("Line 1\nsecond line\n").toBase64()));
 
         const QStringList files = service()->fileList();
         const QJsonObject verify = this->entries(u"CreateFlowComprehensive"_s).at(0).params;
@@ -292,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(restore.at(1).toObject().value(u"TaskID").toString(), service()->taskList().at(1));
         QCOMPARE(restore.at(1).toObject().value(u"FileID").toString(), files.at(1));
         QCOMPARE(restore.at(1).toObject().value(u"RestoreMode").toInt(), 0);
-        QCOMPARE(sim().last(project, u"ReaderZipByProjectId"_s)->params.value(u"Id").toString(), service()->projectId());
+        QCOMPARE(sim().last(project, u"ReaderZipByProjectId"_s)->params.value(u"Id").toString(),
+                 service()->projectId());
 
         // The one line the workflow logs, and no secret in it.
         const QStringList requestLines = capturedLog.filter(u"reqData:"_s);
@@ -351,7 +353,8 @@ private Q_SLOTS:
         QTest::newRow("six files") << QList<qint64>(6, 10) << u"moreThanFive"_s << QStringList();
         QTest::newRow("20 MiB") << QList<qint64>{10, 20971520} << u"cannotExceed"_s << QStringList();
         QTest::newRow("empty file") << QList<qint64>{10, 0} << QString() << QStringList{u"f2.bin"_s};
-        QTest::newRow("empty wins over too large") << QList<qint64>{20971520, 0} << QString() << QStringList{u"f2.bin"_s};
+        QTest::newRow("empty wins over too large")
+            << QList<qint64>{20971520, 0} << QString() << QStringList{u"f2.bin"_s};
         QTest::newRow("missing path") << QList<qint64>{-1} << QString() << QStringList{u"f1.bin"_s};
         QTest::newRow("folder") << QList<qint64>{10, -2} << QString() << QStringList{u"f2.bin"_s};
         QTest::newRow("nothing") << QList<qint64>() << QString() << QStringList();
@@ -424,9 +427,10 @@ private Q_SLOTS:
             service()->setDelegate(m_delegate.get());
             QVERIFY(translate(texts(1)));
             verifyEndedOnce(true);
-            const QString restore = sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params)
-                                        .value(u"RestoreParams"_s);
-            modes.append(QJsonDocument::fromJson(restore.toUtf8()).array().at(0).toObject().value(u"RestoreMode").toInt());
+            const QString restore =
+                sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params).value(u"RestoreParams"_s);
+            modes.append(
+                QJsonDocument::fromJson(restore.toUtf8()).array().at(0).toObject().value(u"RestoreMode").toInt());
         }
         QCOMPARE(modes, (QList<int>{0, 3}));
         QCOMPARE(alertKeys(), (QStringList{u"Whetherbilingual"_s, u"Whetherbilingual"_s}));
@@ -460,8 +464,8 @@ private Q_SLOTS:
             QVERIFY(sim().journal().isEmpty());
             return;
         }
-        const QString restore = sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params)
-                                    .value(u"RestoreParams"_s);
+        const QString restore =
+            sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params).value(u"RestoreParams"_s);
         QCOMPARE(QJsonDocument::fromJson(restore.toUtf8()).array().at(0).toObject().value(u"RestoreMode").toInt(), 3);
     }
 
@@ -502,7 +506,8 @@ private Q_SLOTS:
         }
         QCOMPARE(actions(), successActions(1, false));
         QCOMPARE(sim().last(web, u"TovikEmailUpdateSend"_s)->params.value(u"issend"), QJsonValue(issend));
-        const QString list = sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params).value(u"mail_to_list"_s);
+        const QString list =
+            sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params).value(u"mail_to_list"_s);
         QCOMPARE(list, issend ? u"demo@velora.test"_s : QString());
     }
 
@@ -530,23 +535,25 @@ private Q_SLOTS:
         QTest::newRow("0 state, quietly") << u"TovikEmailInfo"_s << 1 << refused << QString() << upTo(0);
         QTest::newRow("0 state, Code") << u"TovikEmailInfo"_s << 1 << ok({{u"Code"_s, u"2"_s}}) << u"2"_s << upTo(0);
         QTest::newRow("1 update") << u"TovikEmailUpdateSend"_s << 1 << refused << u"4444"_s << upTo(0);
-        QTest::newRow("1 update, Code") << u"TovikEmailUpdateSend"_s << 1 << ok({{u"Code"_s, u"3"_s}}) << u"3"_s << upTo(0);
+        QTest::newRow("1 update, Code") << u"TovikEmailUpdateSend"_s << 1 << ok({{u"Code"_s, u"3"_s}}) << u"3"_s
+                                        << upTo(0);
         QTest::newRow("2 upload") << u"UploadFile"_s << 1 << refused << u"4444"_s << upTo(0);
         QTest::newRow("3 parameters") << u"GetFlowParameterByFlowName"_s << 1 << refused << u"4444"_s << upTo(10);
         QTest::newRow("3 creation") << u"CreateFlowComprehensive"_s << 1 << refused << u"4444"_s << upTo(10);
         QTest::newRow("3 progress") << u"ReadProgressByFlowId"_s << 2 << refused << u"4444"_s << upTo(10);
-        QTest::newRow("3 progress status") << u"ReadProgressByFlowId"_s << 2 << ok({{u"Rate"_s, 50}, {u"Status"_s, 7}})
-                                           << u"7"_s << upTo(10);
+        QTest::newRow("3 progress status")
+            << u"ReadProgressByFlowId"_s << 2 << ok({{u"Rate"_s, 50}, {u"Status"_s, 7}}) << u"7"_s << upTo(10);
         QTest::newRow("3 result") << u"GetFlowResults"_s << 1 << refused << u"4444"_s << upTo(10);
         QTest::newRow("4 counter") << u"GetUserProject"_s << 1 << refused << u"4444"_s << upTo(10);
         QTest::newRow("5 memory") << u"GetMemoryByMeName"_s << 1 << refused << u"4444"_s << upTo(15);
         QTest::newRow("6 addresses") << u"TovikEmailInfo"_s << 2 << refused << u"4444"_s << upTo(20);
-        QTest::newRow("6 addresses, Code") << u"TovikEmailInfo"_s << 2 << ok({{u"Code"_s, u"5"_s}}) << u"5"_s << upTo(20);
+        QTest::newRow("6 addresses, Code")
+            << u"TovikEmailInfo"_s << 2 << ok({{u"Code"_s, u"5"_s}}) << u"5"_s << upTo(20);
         QTest::newRow("7 project") << u"AddProject"_s << 1 << refused << u"4444"_s << upTo(20);
         QTest::newRow("7 project without id") << u"AddProject"_s << 1 << ok({}) << QString() << upTo(20);
         QTest::newRow("8 counter update") << u"UpdateUserProjectCount"_s << 1 << refused << u"4444"_s << upTo(25);
-        QTest::newRow("8 counter update, Code") << u"UpdateUserProjectCount"_s << 1 << ok({{u"Code"_s, 0}}) << u"0"_s
-                                                << upTo(25);
+        QTest::newRow("8 counter update, Code")
+            << u"UpdateUserProjectCount"_s << 1 << ok({{u"Code"_s, 0}}) << u"0"_s << upTo(25);
         QTest::newRow("9 parameters") << u"GetFlowParameterByFlowName"_s << 2 << refused << u"4444"_s << upTo(30);
         QTest::newRow("9 no list") << u"GetFlowParameterByFlowName"_s << 2 << ok({}) << QString() << upTo(30);
         QTest::newRow("10 creation") << u"CreateFlowComprehensive"_s << 2 << refused << u"4444"_s << upTo(35);
@@ -554,11 +561,11 @@ private Q_SLOTS:
         QTest::newRow("11 progress") << u"ReadProgressByFlowId"_s << 5 << refused << u"4444"_s << upTo(40);
         QTest::newRow("12 tasks") << u"FindProjectTaskF"_s << 1 << refused << u"4444"_s << upTo(60);
         QTest::newRow("12 no list") << u"FindProjectTaskF"_s << 1 << ok({}) << QString() << upTo(60);
-        QTest::newRow("13 empty task list") << u"FindProjectTaskF"_s << 1 << ok({{u"TaskFileL"_s, QJsonArray()}})
-                                            << QString() << upTo(100);
+        QTest::newRow("13 empty task list")
+            << u"FindProjectTaskF"_s << 1 << ok({{u"TaskFileL"_s, QJsonArray()}}) << QString() << upTo(100);
         QTest::newRow("13 archive") << u"ReaderZipByProjectId"_s << 1 << refused << u"4444"_s << upTo(100);
-        QTest::newRow("13 empty archive") << u"ReaderZipByProjectId"_s << 1 << ok({{u"Result"_s, u""_s}}) << QString()
-                                          << upTo(100);
+        QTest::newRow("13 empty archive")
+            << u"ReaderZipByProjectId"_s << 1 << ok({{u"Result"_s, u""_s}}) << QString() << upTo(100);
     }
 
     // Each step that fails ends the run there: its alert (or none), the failure report, and no
@@ -616,8 +623,7 @@ private Q_SLOTS:
         for (const auto &[fault, faultName] : {std::pair{VLSimFault::CloseBeforeReply, "closed before any reply"},
                                                std::pair{VLSimFault::CloseMidReply, "closed mid-reply"}}) {
             for (const auto &[name, action, occurrence, alert, lastProgress] : steps) {
-                QTest::addRow("%s, %s", name, faultName)
-                    << int(fault) << action << occurrence << alert << lastProgress;
+                QTest::addRow("%s, %s", name, faultName) << int(fault) << action << occurrence << alert << lastProgress;
             }
         }
     }
@@ -712,7 +718,8 @@ private Q_SLOTS:
     void moreTasksThanFiles()
     {
         const QJsonObject reply{{u"Project"_s, QJsonObject{{u"Id"_s, u"p-x"_s}}},
-                                {u"Tasks"_s, QJsonArray{QJsonObject{{u"Id"_s, u"t1"_s}}, QJsonObject{{u"Id"_s, u"t2"_s}}}}};
+                                {u"Tasks"_s,
+                                 QJsonArray{QJsonObject{{u"Id"_s, u"t1"_s}}, QJsonObject{{u"Id"_s, u"t2"_s}}}}};
         sim().script(project, u"AddProject"_s, VLSimReply::ok(reply));
         QVERIFY(translate(texts(1)));
         verifyEndedOnce(false);
@@ -850,10 +857,14 @@ private Q_SLOTS:
     // Another error text of the check is shown as the text of that key.
     void otherCheckError()
     {
-        const QString outs = QString::fromUtf8(QJsonDocument(QJsonObject{
-            {u"VerificationOuts"_s, QJsonArray{QJsonObject{{u"FileId"_s, u"x"_s}, {u"Result"_s, false},
-                                                           {u"Error"_s, u"7100"_s}}}}}).toJson());
-        sim().script(flow, u"GetFlowResults"_s, VLSimReply::ok({{u"FlowResults"_s, QJsonObject{{u"FileVerify"_s, outs}}}}));
+        const QString outs = QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{
+                    {u"VerificationOuts"_s,
+                     QJsonArray{QJsonObject{{u"FileId"_s, u"x"_s}, {u"Result"_s, false}, {u"Error"_s, u"7100"_s}}}}})
+                .toJson());
+        sim().script(flow, u"GetFlowResults"_s,
+                     VLSimReply::ok({{u"FlowResults"_s, QJsonObject{{u"FileVerify"_s, outs}}}}));
         QVERIFY(translate(texts(1)));
         verifyEndedOnce(false);
         QCOMPARE(alertKeys(), QStringList{u"7100"_s});

@@ -21,9 +21,9 @@ namespace {
 const QStringList &codes()
 {
     static const QStringList list = [] {
-        QStringList c{QStringLiteral("zh-cn"), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"),
-                      QStringLiteral("fr"),    QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("ru"),
-                      QStringLiteral("pt"),    QStringLiteral("it"), QStringLiteral("ar"), QStringLiteral("th"),
+        QStringList c{QStringLiteral("zh-cn"), QStringLiteral("en"),   QStringLiteral("ja"), QStringLiteral("ko"),
+                      QStringLiteral("fr"),    QStringLiteral("de"),   QStringLiteral("es"), QStringLiteral("ru"),
+                      QStringLiteral("pt"),    QStringLiteral("it"),   QStringLiteral("ar"), QStringLiteral("th"),
                       QStringLiteral("vi"),    QStringLiteral("zh-tw")};
         for (int i = int(c.size()); i < 30; ++i)
             c.append(QStringLiteral("x%1").arg(i));
@@ -236,7 +236,8 @@ void tst_language_picker::confirm_data()
     QTest::addColumn<bool>("fillUp");
 
     QTest::newRow("twelve: kept first, then ticked in ticking order")
-        << 30 << range(0, 12) << QList<int>{3, 5, 20, 15} << QList<int>{0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 20, 15} << false;
+        << 30 << range(0, 12) << QList<int>{3, 5, 20, 15} << QList<int>{0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 20, 15}
+        << false;
     QTest::newRow("unchanged twelve") << 30 << QList<int>{7, 2, 9, 0, 1, 3, 4, 5, 6, 8, 10, 11} << QList<int>{}
                                       << QList<int>{7, 2, 9, 0, 1, 3, 4, 5, 6, 8, 10, 11} << false;
     QTest::newRow("eleven: the first unselected of the list is added")
@@ -247,8 +248,8 @@ void tst_language_picker::confirm_data()
     QTest::newRow("more than twelve stored stays as it is")
         << 30 << range(0, 13) << QList<int>{} << range(0, 13) << false;
     // Eight languages and two others cannot make twelve: the previous selection stays.
-    QTest::newRow("service list too short") << 8 << QList<int>{0, 1, 20, 21} << QList<int>{1}
-                                            << QList<int>{0, 1, 20, 21} << true;
+    QTest::newRow("service list too short")
+        << 8 << QList<int>{0, 1, 20, 21} << QList<int>{1} << QList<int>{0, 1, 20, 21} << true;
 }
 
 void tst_language_picker::confirm()

@@ -117,10 +117,10 @@ void tst_mainwindow::ringAnswers_data()
                                         << QStringLiteral("Source language: Chinese");
     QTest::newRow("help at the bottom") << 0 << qint64(2) << 5 * pi / 4 << 7 * pi / 4 << false
                                         << QStringLiteral("Help");
-    QTest::newRow("target wraps past 2pi") << 0 << qint64(3) << 7 * pi / 4 << 9 * pi / 4 << false
-                                           << QStringLiteral("Target language: English");
-    QTest::newRow("first language from angle 0") << 1 << qint64(0) << 0.0 << pi / 6 << true
-                                                 << QStringLiteral("Chinese");
+    QTest::newRow("target wraps past 2pi")
+        << 0 << qint64(3) << 7 * pi / 4 << 9 * pi / 4 << false << QStringLiteral("Target language: English");
+    QTest::newRow("first language from angle 0")
+        << 1 << qint64(0) << 0.0 << pi / 6 << true << QStringLiteral("Chinese");
     QTest::newRow("last language") << 3 << qint64(11) << 11 * pi / 6 << 2 * pi << true << QStringLiteral("Thai");
 }
 

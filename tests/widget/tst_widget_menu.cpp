@@ -243,8 +243,8 @@ void tst_widget_menu::emailSettingWithoutAddressAsksFirst_data()
 {
     QTest::addColumn<qint64>("answer");
     QTest::addColumn<QString>("page"); // "" for none
-    QTest::newRow("confirm leads to account information") << VLModalResponse::SecondButton
-                                                          << QStringLiteral("/user/index");
+    QTest::newRow("confirm leads to account information")
+        << VLModalResponse::SecondButton << QStringLiteral("/user/index");
     QTest::newRow("cancel") << VLModalResponse::FirstButton << QString();
     // Escape and a window close are the Cancel, never the Confirm.
     QTest::newRow("escape") << VLScriptedModalHost::PressEscape << QString();
@@ -585,10 +585,11 @@ void tst_widget_menu::remainingWordsNotice()
         if (shows) {
             QTRY_COMPARE(host.alerts().size(), 1);
             const VLAlertRequest &notice = host.lastAlert().request;
-            QCOMPARE(notice.messageText, widget.localizedStringForKey(QStringLiteral("RemainingWord1")) +
-                                             QString::number(wordsLeft) +
-                                             widget.localizedStringForKey(QStringLiteral("RemainingWord2")));
-            QCOMPARE(notice.buttons, (QStringList{QStringLiteral("Don't remind me again"), QStringLiteral("Buy a package")}));
+            QCOMPARE(notice.messageText,
+                     widget.localizedStringForKey(QStringLiteral("RemainingWord1")) + QString::number(wordsLeft)
+                         + widget.localizedStringForKey(QStringLiteral("RemainingWord2")));
+            QCOMPARE(notice.buttons,
+                     (QStringList{QStringLiteral("Don't remind me again"), QStringLiteral("Buy a package")}));
             QVERIFY(notice.showsCloseButton);
             QCOMPARE(host.lastAlert().answer.response, VLModalResponse::Stop);
         } else {

@@ -256,8 +256,7 @@ void tst_widget_views::docking_data()
     QTest::newRow("past the bottom") << screen << QPoint(500, 940) << QPoint(500, 1005);
     QTest::newRow("left and bottom at once") << screen << QPoint(-10, 930) << QPoint(-75, 1005);
     QTest::newRow("no rule for the top") << screen << QPoint(500, 0) << QPoint(500, 0);
-    QTest::newRow("second screen's left edge") << QRect(1920, 0, 1280, 1024) << QPoint(1915, 400)
-                                              << QPoint(1845, 400);
+    QTest::newRow("second screen's left edge") << QRect(1920, 0, 1280, 1024) << QPoint(1915, 400) << QPoint(1845, 400);
 }
 
 void tst_widget_views::docking()
@@ -413,8 +412,8 @@ void tst_widget_views::dragEnter_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("local document") << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.docx"))} << true;
     // The suffix is judged at the drop, with its alert.
-    QTest::newRow("local, unsupported suffix") << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.exe"))}
-                                               << true;
+    QTest::newRow("local, unsupported suffix")
+        << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.exe"))} << true;
     QTest::newRow("web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.docx"))} << false;
     QTest::newRow("local and remote") << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
                                                      QUrl(QStringLiteral("sftp://host/b.txt"))}
@@ -441,10 +440,9 @@ void tst_widget_views::drop_data()
     QTest::addColumn<bool>("handedOver");
     QTest::newRow("two documents") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.docx")} << true;
     QTest::newRow("PDF route") << QStringList{QStringLiteral("scan.pdf")} << true;
-    QTest::newRow("three good and one unsupported")
-        << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.docx"), QStringLiteral("c.zip"),
-                       QStringLiteral("d.pptx")}
-        << false;
+    QTest::newRow("three good and one unsupported") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.docx"),
+                                                                   QStringLiteral("c.zip"), QStringLiteral("d.pptx")}
+                                                    << false;
     QTest::newRow("suffixes are case-sensitive") << QStringList{QStringLiteral("A.TXT")} << false;
 }
 

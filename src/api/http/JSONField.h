@@ -184,11 +184,17 @@ struct JSONTraits<QString>
 };
 
 template <>
-struct JSONTraits<std::optional<QStringList>> : JSONPlainListTraits<QString> {};
+struct JSONTraits<std::optional<QStringList>> : JSONPlainListTraits<QString>
+{
+};
 template <>
-struct JSONTraits<std::optional<QList<qint32>>> : JSONPlainListTraits<qint32> {};
+struct JSONTraits<std::optional<QList<qint32>>> : JSONPlainListTraits<qint32>
+{
+};
 template <>
-struct JSONTraits<std::optional<QList<qint64>>> : JSONPlainListTraits<qint64> {};
+struct JSONTraits<std::optional<QList<qint64>>> : JSONPlainListTraits<qint64>
+{
+};
 
 template <class R>
 struct JSONTraits<std::optional<R>, std::enable_if_t<isJSONRecord<R>>> : JSONOptionalTraits<R>
@@ -243,7 +249,8 @@ struct JSONTraits<std::optional<QList<R>>, std::enable_if_t<isJSONRecord<R>>> : 
                 return false;
             }
             if (!record.fillFromValue(element, &error)) {
-                error.path = QStringLiteral("[%1]").arg(i) + (error.path.isEmpty() ? QString() : QStringLiteral(".") + error.path);
+                error.path = QStringLiteral("[%1]").arg(i)
+                    + (error.path.isEmpty() ? QString() : QStringLiteral(".") + error.path);
                 return false;
             }
             list.append(std::move(record));
@@ -263,7 +270,10 @@ struct JSONTraits<std::optional<QList<R>>, std::enable_if_t<isJSONRecord<R>>> : 
 };
 
 template <class Traits, class T>
-concept HasLargeSize = requires(const T &v) { Traits::largeSize(v); };
+concept HasLargeSize = requires(const T &v)
+{
+    Traits::largeSize(v);
+};
 
 // A field stored in a data member of the record class (or of one of its bases).
 template <class R, class T>
@@ -320,7 +330,9 @@ class JSONAliasedField final : public JSONField
 {
 public:
     JSONAliasedField(QString key, T R::*member, std::optional<QString> (R::*getter)() const)
-        : JSONField(std::move(key)), m_member(member), m_getter(getter) {}
+        : JSONField(std::move(key)), m_member(member), m_getter(getter)
+    {
+    }
 
     bool isSet(const JSONRecord &record) const override { return get(record).has_value(); }
     QJsonValue toJson(const JSONRecord &record) const override { return QJsonValue(*get(record)); }

@@ -151,7 +151,8 @@ bool unescapeWith(const char *p, const char *end, Put &&put)
             p += 5;
             if (cp >= 0xD800 && cp < 0xDC00) {
                 quint32 low = 0;
-                if (end - p < 6 || p[0] != '\\' || p[1] != 'u' || !readHex4(p + 2, end, low) || low < 0xDC00 || low > 0xDFFF)
+                if (end - p < 6 || p[0] != '\\' || p[1] != 'u' || !readHex4(p + 2, end, low) || low < 0xDC00
+                    || low > 0xDFFF)
                     return false;
                 p += 6;
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
@@ -162,8 +163,7 @@ bool unescapeWith(const char *p, const char *end, Put &&put)
             put(utf8, encodeUtf8(utf8, cp));
             continue;
         }
-        default:
-            return false;
+        default: return false;
         }
         put(&simple, 1);
         ++p;
@@ -370,24 +370,20 @@ QJsonValue toJson(const element &e, const JSONReadContext *context)
         QJsonObject object;
         const simdjson::dom::object fields = e.get_object().value_unsafe();
         for (simdjson::dom::key_value_pair field : fields)
-            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())), toJson(field.value, context));
+            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
+                          toJson(field.value, context));
         return object;
     }
-    case element_type::INT64:
-        return QJsonValue(qint64(e.get_int64().value_unsafe()));
-    case element_type::UINT64:
-        return QJsonValue(double(e.get_uint64().value_unsafe()));
-    case element_type::DOUBLE:
-        return QJsonValue(e.get_double().value_unsafe());
+    case element_type::INT64: return QJsonValue(qint64(e.get_int64().value_unsafe()));
+    case element_type::UINT64: return QJsonValue(double(e.get_uint64().value_unsafe()));
+    case element_type::DOUBLE: return QJsonValue(e.get_double().value_unsafe());
     case element_type::STRING: {
         QString text;
         JSONValueAccess::stringText(JSONValueAccess::make(e, context), text);
         return text;
     }
-    case element_type::BOOL:
-        return QJsonValue(e.get_bool().value_unsafe());
-    case element_type::NULL_VALUE:
-        break;
+    case element_type::BOOL: return QJsonValue(e.get_bool().value_unsafe());
+    case element_type::NULL_VALUE: break;
     }
     return QJsonValue(QJsonValue::Null);
 }
@@ -419,11 +415,8 @@ bool JSONValueView::text(QString &out) const
 {
     const element e = JSONValueAccess::get(*this);
     switch (e.type()) {
-    case element_type::STRING:
-        return JSONValueAccess::stringText(*this, out);
-    case element_type::INT64:
-        out = QString::number(qint64(e.get_int64().value_unsafe()));
-        return true;
+    case element_type::STRING: return JSONValueAccess::stringText(*this, out);
+    case element_type::INT64: out = QString::number(qint64(e.get_int64().value_unsafe())); return true;
     case element_type::UINT64:
         out = QString::number(double(e.get_uint64().value_unsafe()), 'g', QLocale::FloatingPointShortest);
         return true;
@@ -434,8 +427,7 @@ bool JSONValueView::text(QString &out) const
                                          : QString::number(d, 'g', QLocale::FloatingPointShortest);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -453,13 +445,9 @@ bool JSONValueView::int64(qint64 &out) const
             out = parsed;
         return ok;
     }
-    case element_type::INT64:
-        out = e.get_int64().value_unsafe();
-        return true;
-    case element_type::DOUBLE:
-        return integralDouble(e.get_double().value_unsafe(), out);
-    default:
-        return false; // UINT64 lies above qint64
+    case element_type::INT64: out = e.get_int64().value_unsafe(); return true;
+    case element_type::DOUBLE: return integralDouble(e.get_double().value_unsafe(), out);
+    default: return false; // UINT64 lies above qint64
     }
 }
 
@@ -476,15 +464,9 @@ bool JSONValueView::real(double &out) const
 {
     const element e = JSONValueAccess::get(*this);
     switch (e.type()) {
-    case element_type::INT64:
-        out = double(e.get_int64().value_unsafe());
-        return true;
-    case element_type::UINT64:
-        out = double(e.get_uint64().value_unsafe());
-        return true;
-    case element_type::DOUBLE:
-        out = e.get_double().value_unsafe();
-        return true;
+    case element_type::INT64: out = double(e.get_int64().value_unsafe()); return true;
+    case element_type::UINT64: out = double(e.get_uint64().value_unsafe()); return true;
+    case element_type::DOUBLE: out = e.get_double().value_unsafe(); return true;
     case element_type::STRING: {
         QString text;
         if (!JSONValueAccess::stringText(*this, text))
@@ -495,8 +477,7 @@ bool JSONValueView::real(double &out) const
             out = parsed;
         return ok;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -596,8 +577,8 @@ bool JSONRecord::fillFromValue(const JSONValueView &value, JSONReadError *error)
         JSONReadError inner;
         if (!field.read(*this, view, inner)) {
             const QString path = inner.path.isEmpty() ? field.key()
-                                 : inner.path.startsWith(u'[') ? field.key() + inner.path
-                                                               : field.key() + u'.' + inner.path;
+                : inner.path.startsWith(u'[')         ? field.key() + inner.path
+                                                      : field.key() + u'.' + inner.path;
             return fail(error, path,
                         inner.reason.isEmpty() ? QStringLiteral("cannot read %1").arg(view.kindName()) : inner.reason);
         }

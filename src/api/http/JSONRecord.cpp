@@ -33,8 +33,8 @@ JSONSchema::JSONSchema(const JSONSchema *base, JSONRule rule, FieldList fields) 
 {
     if (base) {
         for (const auto &inherited : base->fields()) {
-            const bool redeclared = std::any_of(fields.begin(), fields.end(),
-                                                [&](const auto &f) { return f->key() == inherited->key(); });
+            const bool redeclared =
+                std::any_of(fields.begin(), fields.end(), [&](const auto &f) { return f->key() == inherited->key(); });
             if (!redeclared)
                 m_sorted.push_back(inherited);
         }
@@ -95,8 +95,8 @@ bool JSONRecord::fillFromBase64String(const QString &text, JSONReadError *error)
         return fail(error, {}, QStringLiteral("not base64"));
     QCborParserError cborError;
     const QCborValue archive = QCborValue::fromCbor(*decoded, &cborError);
-    if (cborError.error != QCborError::NoError || !archive.isTag()
-        || archive.tag() != QCborTag(archiveTag) || !archive.taggedValue().isMap())
+    if (cborError.error != QCborError::NoError || !archive.isTag() || archive.tag() != QCborTag(archiveTag)
+        || !archive.taggedValue().isMap())
         return fail(error, {}, QStringLiteral("not an archive of a record"));
     return fillFromDictionary(archive.taggedValue().toMap().toJsonObject(), error);
 }

@@ -159,23 +159,32 @@ private:
 };
 
 // Declares the schema and class name of a record class.
-#define VL_RECORD(Class)                                                              \
-public:                                                                               \
-    static const JSONSchema &staticSchema();                                          \
-    const JSONSchema &schema() const override { return staticSchema(); }              \
-    static QString staticClassName() { return QStringLiteral(#Class); }               \
-    QString className() const override { return staticClassName(); }                  \
-                                                                                      \
+#define VL_RECORD(Class)                      \
+public:                                       \
+    static const JSONSchema &staticSchema();  \
+    const JSONSchema &schema() const override \
+    {                                         \
+        return staticSchema();                \
+    }                                         \
+    static QString staticClassName()          \
+    {                                         \
+        return QStringLiteral(#Class);        \
+    }                                         \
+    QString className() const override        \
+    {                                         \
+        return staticClassName();             \
+    }                                         \
+                                              \
 private:
 
 // In the record's source file: VL_SCHEMA(VLLanguage, JSONRecord, JSONRule::Optional,
 //     jsonField("Id", &VLLanguage::Id), ...)
 // Pass `nullptr` as the base for a class that derives directly from JSONRecord.
-#define VL_SCHEMA(Class, BaseSchema, Rule, ...)                                        \
-    const JSONSchema &Class::staticSchema()                                           \
-    {                                                                                 \
+#define VL_SCHEMA(Class, BaseSchema, Rule, ...)                                               \
+    const JSONSchema &Class::staticSchema()                                                   \
+    {                                                                                         \
         static const JSONSchema schema(BaseSchema, Rule, JSONSchema::FieldList{__VA_ARGS__}); \
-        return schema;                                                                \
+        return schema;                                                                        \
     }
 
 #include "JSONField.h"

@@ -108,18 +108,10 @@ void JSONWriter::writeBool(bool value)
 void JSONWriter::writeValue(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Object:
-        m_out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-        break;
-    case QJsonValue::Array:
-        m_out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-        break;
-    case QJsonValue::String:
-        writeString(value.toString());
-        break;
-    case QJsonValue::Bool:
-        writeBool(value.toBool());
-        break;
+    case QJsonValue::Object: m_out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)); break;
+    case QJsonValue::Array: m_out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)); break;
+    case QJsonValue::String: writeString(value.toString()); break;
+    case QJsonValue::Bool: writeBool(value.toBool()); break;
     case QJsonValue::Double:
         if (const qint64 i = value.toInteger(); QJsonValue(i) == value)
             writeInteger(i);
@@ -127,9 +119,7 @@ void JSONWriter::writeValue(const QJsonValue &value)
             writeDouble(value.toDouble());
         break;
     case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        m_out.append("null");
-        break;
+    case QJsonValue::Undefined: m_out.append("null"); break;
     }
 }
 

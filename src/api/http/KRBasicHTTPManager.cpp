@@ -41,20 +41,15 @@ bool isMainThread()
 QString queryText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double:
         if (const qint64 integer = value.toInteger(); QJsonValue(integer) == value)
             return QString::number(integer);
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default: return {};
     }
 }
 
@@ -76,7 +71,10 @@ QByteArray encodedQuery(const QJsonObject &parameters)
 class KROneShotBody final : public QIODevice
 {
 public:
-    explicit KROneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit KROneShotBody(QByteArray data) : m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_data.size(); }
@@ -123,7 +121,9 @@ QByteArray multipartBody(const PreparedRequest &prepared, const QByteArray &boun
     for (auto it = prepared.formFields.constBegin(); it != prepared.formFields.constEnd(); ++it)
         part(QStringLiteral("form-data; name=\"%1\"").arg(it.key()).toUtf8(), {}, queryText(it.value()).toUtf8());
     for (const KRHTTPAttachment &attachment : prepared.attachments) {
-        part(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(attachment.name, attachment.fileName).toUtf8(),
+        part(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                 .arg(attachment.name, attachment.fileName)
+                 .toUtf8(),
              attachment.mimeType.toUtf8(), attachment.data);
     }
     body += "--" + boundary + "--\r\n";
@@ -178,8 +178,11 @@ class KRHTTPTransaction final : public QObject
 public:
     KRHTTPTransaction(std::unique_ptr<KRBasicHTTPManager> manager, QString replyClassName,
                       KRCompletion<KRBasicHTTPResponseObject> completion, KRRequestContext context, KRSession *session)
-        : QObject(network()), m_manager(std::move(manager)), m_replyClassName(std::move(replyClassName)),
-          m_completion(std::move(completion)), m_settle(std::move(context.settle))
+        : QObject(network())
+        , m_manager(std::move(manager))
+        , m_replyClassName(std::move(replyClassName))
+        , m_completion(std::move(completion))
+        , m_settle(std::move(context.settle))
     {
         m_undecodableCode = m_manager->undecodableReplyCode();
         m_idle.setSingleShot(true);
@@ -459,17 +462,14 @@ KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkEr
     };
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-        return failure(-1004, "Could not connect to the server.");
+    case QNetworkReply::ProxyConnectionRefusedError: return failure(-1004, "Could not connect to the server.");
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:
         return failure(-1003, "A server with the specified hostname could not be found.");
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return failure(-1001, "The request timed out.");
+    case QNetworkReply::ProxyTimeoutError: return failure(-1001, "The request timed out.");
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return failure(-1004, "Could not connect to the server.");
+    case QNetworkReply::NetworkSessionFailedError: return failure(-1004, "Could not connect to the server.");
     case QNetworkReply::UnknownNetworkError:
         // Qt gives an unreachable host or network no error of its own; failing before the
         // request went out, it is one (or a socket that could not be opened at all).
@@ -477,10 +477,8 @@ KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkEr
             return failure(-1004, "Could not connect to the server.");
         return failure(-1, "The network connection failed.");
     case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError:
-        return failure(-1005, "The network connection was lost.");
-    default:
-        return failure(-1, "The network connection failed.");
+    case QNetworkReply::ContentReSendError: return failure(-1005, "The network connection was lost.");
+    default: return failure(-1, "The network connection failed.");
     }
 }
 
@@ -540,12 +538,12 @@ void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request
     KRReplyRegistry::shared(); // built on the main thread before any worker reads it
     const KRBasicHTTPRequestObject &encoded = encodeParameters(request);
     const QString baseUrl = host() + u'/' + domain() + u'/' + encoded.action();
-    auto *transaction = new KRHTTPTransaction(clone(), encoded.responseClassName(), std::move(completion),
-                                              std::move(context), session);
+    auto *transaction =
+        new KRHTTPTransaction(clone(), encoded.responseClassName(), std::move(completion), std::move(context), session);
     transaction->log().start(domain(), encoded.action());
 
-    const bool buildElsewhere = !encoded.isGetMethod() && encoded.attachments().isEmpty()
-                                && encoded.largeTextSize() > largeBodySize;
+    const bool buildElsewhere =
+        !encoded.isGetMethod() && encoded.attachments().isEmpty() && encoded.largeTextSize() > largeBodySize;
     if (!buildElsewhere) {
         transaction->send(prepare(encoded, baseUrl));
         return;
@@ -560,19 +558,16 @@ void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request
         if (guard)
             guard->send(std::move(*watcher->result()));
     });
-    watcher->setFuture(QtConcurrent::run([copy, baseUrl] { return std::make_shared<PreparedRequest>(prepare(*copy, baseUrl)); }));
+    watcher->setFuture(
+        QtConcurrent::run([copy, baseUrl] { return std::make_shared<PreparedRequest>(prepare(*copy, baseUrl)); }));
 }
 
 KRSettle KRBasicHTTPManager::implementResponse(const KRBasicHTTPResponseObject &response, const KRError &error,
                                                const KRCompletion<KRBasicHTTPResponseObject> &completion)
 {
     switch (response.ServiceCode) {
-    case passportExpiredCode:
-        VLMessageCenter::sharedCenter()->passportIsExpired();
-        return KRSettle::EndedByEvent;
-    case maintenanceCode:
-        VLMessageCenter::sharedCenter()->serverIsUnderMaintenance();
-        return KRSettle::EndedByEvent;
+    case passportExpiredCode: VLMessageCenter::sharedCenter()->passportIsExpired(); return KRSettle::EndedByEvent;
+    case maintenanceCode: VLMessageCenter::sharedCenter()->serverIsUnderMaintenance(); return KRSettle::EndedByEvent;
     default:
         if (completion)
             completion(response, error);

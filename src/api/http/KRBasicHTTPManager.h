@@ -88,8 +88,8 @@ protected:
     {
         KRCompletion<KRBasicHTTPResponseObject> untyped;
         if (completion) {
-            untyped = [completion = std::move(completion), code = undecodableReplyCode()](
-                          const KRBasicHTTPResponseObject &reply, const KRError &error) {
+            untyped = [completion = std::move(completion),
+                       code = undecodableReplyCode()](const KRBasicHTTPResponseObject &reply, const KRError &error) {
                 if (const auto *typed = dynamic_cast<const Reply *>(&reply)) {
                     completion(*typed, error);
                     return;
@@ -108,9 +108,15 @@ public:
 };
 
 // Declares a concrete manager: its controller path and clone.
-#define VL_MANAGER(Class, Domain)                                                                   \
-public:                                                                                            \
-    QString domain() const override { return QStringLiteral(Domain); }                             \
-    std::unique_ptr<KRBasicHTTPManager> clone() const override { return std::make_unique<Class>(*this); } \
-                                                                                                   \
+#define VL_MANAGER(Class, Domain)                              \
+public:                                                        \
+    QString domain() const override                            \
+    {                                                          \
+        return QStringLiteral(Domain);                         \
+    }                                                          \
+    std::unique_ptr<KRBasicHTTPManager> clone() const override \
+    {                                                          \
+        return std::make_unique<Class>(*this);                 \
+    }                                                          \
+                                                               \
 private:

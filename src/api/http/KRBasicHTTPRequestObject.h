@@ -42,11 +42,20 @@ private:
 };
 
 // Declares a concrete request class: its schema, name, action, method and clone.
-#define VL_REQUEST(Class, Action, IsGet)                                                        \
-    VL_RECORD(Class)                                                                            \
-public:                                                                                         \
-    QString action() const override { return QStringLiteral(Action); }                          \
-    bool isGetMethod() const override { return IsGet; }                                         \
-    std::unique_ptr<KRBasicHTTPRequestObject> clone() const override { return std::make_unique<Class>(*this); } \
-                                                                                                \
+#define VL_REQUEST(Class, Action, IsGet)                             \
+    VL_RECORD(Class)                                                 \
+public:                                                              \
+    QString action() const override                                  \
+    {                                                                \
+        return QStringLiteral(Action);                               \
+    }                                                                \
+    bool isGetMethod() const override                                \
+    {                                                                \
+        return IsGet;                                                \
+    }                                                                \
+    std::unique_ptr<KRBasicHTTPRequestObject> clone() const override \
+    {                                                                \
+        return std::make_unique<Class>(*this);                       \
+    }                                                                \
+                                                                     \
 private:

@@ -25,7 +25,6 @@ void KRHTTPExchangeLog::finish(KRSettle outcome)
     if (outcome == KRSettle::EndedByEvent)
         code += QStringLiteral(" (event)");
     const qint64 milliseconds = m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
-    qCDebug(vlHttpLog).noquote() << QStringLiteral("%1 %2: %3, %4, %5 ms")
-                                        .arg(m_controller, m_action, status, code)
-                                        .arg(milliseconds);
+    qCDebug(vlHttpLog).noquote()
+        << QStringLiteral("%1 %2: %3, %4, %5 ms").arg(m_controller, m_action, status, code).arg(milliseconds);
 }

@@ -7,23 +7,23 @@ void VLCommonHTTPManager::getAccountCountWithRequest(const VLCommonGetAccountCou
     post(request, std::move(completion), std::move(context));
 }
 
-void VLCommonHTTPManager::getMemoryStatisticsWithRequest(const VLCommonGetMemoryStatisticsHTTPRequest &request,
-                                                         KRCompletion<VLCommonGetMemoryStatisticsHTTPResponse> completion,
-                                                         KRRequestContext context) const
+void VLCommonHTTPManager::getMemoryStatisticsWithRequest(
+    const VLCommonGetMemoryStatisticsHTTPRequest &request,
+    KRCompletion<VLCommonGetMemoryStatisticsHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLCommonHTTPManager::getGlossaryStatisticsWithRequest(const VLCommonGetGlossaryStatisticsHTTPRequest &request,
-                                                           KRCompletion<VLCommonGetGlossaryStatisticsHTTPResponse> completion,
-                                                           KRRequestContext context) const
+void VLCommonHTTPManager::getGlossaryStatisticsWithRequest(
+    const VLCommonGetGlossaryStatisticsHTTPRequest &request,
+    KRCompletion<VLCommonGetGlossaryStatisticsHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLCommonHTTPManager::getParallelDocStatisticsWithRequest(const VLCommonGetParallelDocStatisticsHTTPRequest &request,
-                                                              KRCompletion<VLCommonGetParallelDocStatisticsHTTPResponse> completion,
-                                                              KRRequestContext context) const
+void VLCommonHTTPManager::getParallelDocStatisticsWithRequest(
+    const VLCommonGetParallelDocStatisticsHTTPRequest &request,
+    KRCompletion<VLCommonGetParallelDocStatisticsHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

@@ -1,15 +1,15 @@
 #include "VLDictionaryHTTPManager.h"
 
-void VLDictionaryHTTPManager::getAllDictionaryWithRequest(const VLDictionaryGetAllDictionaryHTTPRequest &request,
-                                                          KRCompletion<VLDictionaryGetAllDictionaryHTTPResponse> completion,
-                                                          KRRequestContext context) const
+void VLDictionaryHTTPManager::getAllDictionaryWithRequest(
+    const VLDictionaryGetAllDictionaryHTTPRequest &request,
+    KRCompletion<VLDictionaryGetAllDictionaryHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLDictionaryHTTPManager::getDictionaryListByKeyWithRequest(const VLDictionaryGetDictionaryListByKeyHTTPRequest &request,
-                                                                KRCompletion<VLDictionaryGetDictionaryListByKeyHTTPResponse> completion,
-                                                                KRRequestContext context) const
+void VLDictionaryHTTPManager::getDictionaryListByKeyWithRequest(
+    const VLDictionaryGetDictionaryListByKeyHTTPRequest &request,
+    KRCompletion<VLDictionaryGetDictionaryListByKeyHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

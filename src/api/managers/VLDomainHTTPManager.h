@@ -7,8 +7,7 @@ class VLDomainHTTPManager : public KRBasicHTTPManager
 {
     VL_MANAGER(VLDomainHTTPManager, "api/Domain")
 public:
-    void getByLVWithRequest(const VLDomainGetByLVRequest &request,
-                            KRCompletion<VLDomainGetByLVResponse> completion,
+    void getByLVWithRequest(const VLDomainGetByLVRequest &request, KRCompletion<VLDomainGetByLVResponse> completion,
                             KRRequestContext context = {}) const;
     void getChildByCodeWithRequest(const VLDomainGetChildByCodeRequest &request,
                                    KRCompletion<VLDomainGetChildByCodeResponse> completion,
@@ -17,8 +16,7 @@ public:
                                       KRCompletion<VLDomainGetPathNameByCodeResponse> completion,
                                       KRRequestContext context = {}) const;
     void getByCodeWithRequest(const VLDomainGetByCodeRequest &request,
-                              KRCompletion<VLDomainGetByCodeResponse> completion,
-                              KRRequestContext context = {}) const;
+                              KRCompletion<VLDomainGetByCodeResponse> completion, KRRequestContext context = {}) const;
     void getParentByCodeWithRequest(const VLDomainGetParentByCodeRequest &request,
                                     KRCompletion<VLDomainGetParentByCodeResponse> completion,
                                     KRRequestContext context = {}) const;

@@ -10,6 +10,5 @@ class VLFeedbackHTTPManager : public KRBasicHTTPManager
 public:
     QString host() const override;
     void uploadWithRequest(const VLFeedbackUploadHTTPRequest &request,
-                           KRCompletion<VLFeedbackUploadHTTPResponse> completion,
-                           KRRequestContext context = {}) const;
+                           KRCompletion<VLFeedbackUploadHTTPResponse> completion, KRRequestContext context = {}) const;
 };

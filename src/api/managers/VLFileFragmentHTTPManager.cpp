@@ -1,15 +1,15 @@
 #include "VLFileFragmentHTTPManager.h"
 
-void VLFileFragmentHTTPManager::getFragmentBySearchWithRequest(const VLFileFragmentGetFragmentBySearchHTTPRequest &request,
-                                                               KRCompletion<VLFileFragmentGetFragmentBySearchHTTPResponse> completion,
-                                                               KRRequestContext context) const
+void VLFileFragmentHTTPManager::getFragmentBySearchWithRequest(
+    const VLFileFragmentGetFragmentBySearchHTTPRequest &request,
+    KRCompletion<VLFileFragmentGetFragmentBySearchHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLFileFragmentHTTPManager::editFileFragmentSecComsWithRequest(const VLFileFragmentEditFileFragmentSecComsHTTPRequest &request,
-                                                                   KRCompletion<VLFileFragmentEditFileFragmentSecComsHTTPResponse> completion,
-                                                                   KRRequestContext context) const
+void VLFileFragmentHTTPManager::editFileFragmentSecComsWithRequest(
+    const VLFileFragmentEditFileFragmentSecComsHTTPRequest &request,
+    KRCompletion<VLFileFragmentEditFileFragmentSecComsHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

@@ -1,15 +1,15 @@
 #include "VLFlowHTTPManager.h"
 
-void VLFlowHTTPManager::createFlowComprehensiveWithRequest(const VLFlowCreateFlowComprehensiveHTTPRequest &request,
-                                                           KRCompletion<VLFlowCreateFlowComprehensiveHTTPResponse> completion,
-                                                           KRRequestContext context) const
+void VLFlowHTTPManager::createFlowComprehensiveWithRequest(
+    const VLFlowCreateFlowComprehensiveHTTPRequest &request,
+    KRCompletion<VLFlowCreateFlowComprehensiveHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLFlowHTTPManager::getFlowParameterByFlowNameWithRequest(const VLFlowGetFlowParameterByFlowNameHTTPRequest &request,
-                                                              KRCompletion<VLFlowGetFlowParameterByFlowNameHTTPResponse> completion,
-                                                              KRRequestContext context) const
+void VLFlowHTTPManager::getFlowParameterByFlowNameWithRequest(
+    const VLFlowGetFlowParameterByFlowNameHTTPRequest &request,
+    KRCompletion<VLFlowGetFlowParameterByFlowNameHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

@@ -12,8 +12,7 @@ public:
                                       KRCompletion<VLMemoryGetMemoryByMeNameHTTPResponse> completion,
                                       KRRequestContext context = {}) const;
     void FindAllWithRequest(const VLMemoryFindAllHTTPRequest &request,
-                            KRCompletion<VLMemoryFindAllHTTPResponse> completion,
-                            KRRequestContext context = {}) const;
+                            KRCompletion<VLMemoryFindAllHTTPResponse> completion, KRRequestContext context = {}) const;
     void GetMemorysByPageWithRequest(const VLMemoryGetMemorysByPageRequest &request,
                                      KRCompletion<VLMemoryGetMemorysByPageResponse> completion,
                                      KRRequestContext context = {}) const;
@@ -23,18 +22,15 @@ public:
     void saveCorporaWithRequest(const VLMemorySaveCorporaHTTPRequest &request,
                                 KRCompletion<VLMemorySaveCorporaHTTPResponse> completion,
                                 KRRequestContext context = {}) const;
-    void creatWithRequest(const VLMemoryCreateHTTPRequest &request,
-                          KRCompletion<VLMemoryCreateHTTPResponse> completion,
+    void creatWithRequest(const VLMemoryCreateHTTPRequest &request, KRCompletion<VLMemoryCreateHTTPResponse> completion,
                           KRRequestContext context = {}) const;
     void RemoveDocsWithRequest(const VLMemoryRemoveDocsHTTPRequest &request,
                                KRCompletion<VLMemoryRemoveDocsHTTPResponse> completion,
                                KRRequestContext context = {}) const;
     void UpdateWithRequest(const VLMemoryUpdateHTTPRequest &request,
-                           KRCompletion<VLMemoryUpdateHTTPResponse> completion,
-                           KRRequestContext context = {}) const;
+                           KRCompletion<VLMemoryUpdateHTTPResponse> completion, KRRequestContext context = {}) const;
     void searchWithRequest(const VLMemorySearchHTTPRequest &request,
-                           KRCompletion<VLMemorySearchHTTPResponse> completion,
-                           KRRequestContext context = {}) const;
+                           KRCompletion<VLMemorySearchHTTPResponse> completion, KRRequestContext context = {}) const;
     void DeleteCorporaByIdsWithRequest(const KRMemoryDeleteCorporaByIdsRequest &request,
                                        KRCompletion<KRMemoryDeleteCorporaByIdsResponse> completion,
                                        KRRequestContext context = {}) const;

@@ -1,15 +1,15 @@
 #include "VLProgressHTTPManager.h"
 
-void VLProgressHTTPManager::readProgressByFlowIdWithRequest(const VLProgressesReadProgressByFlowIdHTTPRequest &request,
-                                                            KRCompletion<VLProgressesReadProgressByFlowIdHTTPResponse> completion,
-                                                            KRRequestContext context) const
+void VLProgressHTTPManager::readProgressByFlowIdWithRequest(
+    const VLProgressesReadProgressByFlowIdHTTPRequest &request,
+    KRCompletion<VLProgressesReadProgressByFlowIdHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProgressHTTPManager::readProgressByBusinessIdWithRequest(const VLProgressesReadProgressByBusinessIdHTTPRequest &request,
-                                                                KRCompletion<VLProgressesReadProgressByBusinessIdHTTPResponse> completion,
-                                                                KRRequestContext context) const
+void VLProgressHTTPManager::readProgressByBusinessIdWithRequest(
+    const VLProgressesReadProgressByBusinessIdHTTPRequest &request,
+    KRCompletion<VLProgressesReadProgressByBusinessIdHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

@@ -7,23 +7,23 @@ void VLProjectHTTPManager::addProjectWithRequest(const VLProjectAddProjectHTTPRe
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProjectHTTPManager::readerZipByProjectIdWithRequest(const VLProjectReaderZipByProjectIdHTTPRequest &request,
-                                                           KRCompletion<VLProjectReaderZipByProjectIdHTTPResponse> completion,
-                                                           KRRequestContext context) const
+void VLProjectHTTPManager::readerZipByProjectIdWithRequest(
+    const VLProjectReaderZipByProjectIdHTTPRequest &request,
+    KRCompletion<VLProjectReaderZipByProjectIdHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProjectHTTPManager::RestoreByTaskIdAndModeWithRequest(const VLProjectRestoreByTaskIdAndModeHTTPRequest &request,
-                                                             KRCompletion<VLProjectRestoreByTaskIdAndModeHTTPResponse> completion,
-                                                             KRRequestContext context) const
+void VLProjectHTTPManager::RestoreByTaskIdAndModeWithRequest(
+    const VLProjectRestoreByTaskIdAndModeHTTPRequest &request,
+    KRCompletion<VLProjectRestoreByTaskIdAndModeHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProjectHTTPManager::getRestoreFileByTaskIdWithRequest(const VLProjectGetRestoreFileByTaskIdHTTPRequest &request,
-                                                             KRCompletion<VLProjectGetRestoreFileByTaskIdHTTPResponse> completion,
-                                                             KRRequestContext context) const
+void VLProjectHTTPManager::getRestoreFileByTaskIdWithRequest(
+    const VLProjectGetRestoreFileByTaskIdHTTPRequest &request,
+    KRCompletion<VLProjectGetRestoreFileByTaskIdHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
@@ -42,23 +42,23 @@ void VLProjectHTTPManager::getTaskCountWithRequest(const VLProjectGetTaskCountHT
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProjectHTTPManager::removeProjectByParasWithRequest(const VLProjectRemoveProjectByParasHTTPRequest &request,
-                                                           KRCompletion<VLProjectRemoveProjectByParasHTTPResponse> completion,
-                                                           KRRequestContext context) const
+void VLProjectHTTPManager::removeProjectByParasWithRequest(
+    const VLProjectRemoveProjectByParasHTTPRequest &request,
+    KRCompletion<VLProjectRemoveProjectByParasHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProjectHTTPManager::searchProjectByParasWithRequest(const VLProjectSearchProjectByParasHTTPRequest &request,
-                                                           KRCompletion<VLProjectSearchProjectByParasHTTPResponse> completion,
-                                                           KRRequestContext context) const
+void VLProjectHTTPManager::searchProjectByParasWithRequest(
+    const VLProjectSearchProjectByParasHTTPRequest &request,
+    KRCompletion<VLProjectSearchProjectByParasHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
 
-void VLProjectHTTPManager::removeProjectInfoByPIdWithRequest(const VLProjectRemoveProjectInfoByPIdHTTPRequest &request,
-                                                             KRCompletion<VLProjectRemoveProjectInfoByPIdHTTPResponse> completion,
-                                                             KRRequestContext context) const
+void VLProjectHTTPManager::removeProjectInfoByPIdWithRequest(
+    const VLProjectRemoveProjectInfoByPIdHTTPRequest &request,
+    KRCompletion<VLProjectRemoveProjectInfoByPIdHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

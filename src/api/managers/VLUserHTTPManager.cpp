@@ -21,9 +21,9 @@ void VLUserHTTPManager::registerAccountWithRequest(const VLUserRegisterAccountHT
     post(request, std::move(completion), std::move(context));
 }
 
-void VLUserHTTPManager::registerAccoumtCreateMemoryWithRequest(const VLUserRegisterAccoumtCreateMemoryHTTPRequest &request,
-                                                               KRCompletion<VLUserRegisterAccoumtCreateMemoryHTTPResponse> completion,
-                                                               KRRequestContext context) const
+void VLUserHTTPManager::registerAccoumtCreateMemoryWithRequest(
+    const VLUserRegisterAccoumtCreateMemoryHTTPRequest &request,
+    KRCompletion<VLUserRegisterAccoumtCreateMemoryHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }
@@ -49,9 +49,9 @@ void VLUserHTTPManager::changePassportWithRequest(const VLUserChangePassportHTTP
     post(request, std::move(completion), std::move(context));
 }
 
-void VLUserHTTPManager::updatePasswordOnLoginWithRequest(const VLUserUpdatePasswordOnLoginHTTPRequest &request,
-                                                         KRCompletion<VLUserUpdatePasswordOnLoginHTTPResponse> completion,
-                                                         KRRequestContext context) const
+void VLUserHTTPManager::updatePasswordOnLoginWithRequest(
+    const VLUserUpdatePasswordOnLoginHTTPRequest &request,
+    KRCompletion<VLUserUpdatePasswordOnLoginHTTPResponse> completion, KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

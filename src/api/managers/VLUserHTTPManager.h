@@ -7,8 +7,7 @@ class VLUserHTTPManager : public KRBasicHTTPManager
 {
     VL_MANAGER(VLUserHTTPManager, "api/User")
 public:
-    void loginWithRequest(const VLUserLoginHTTPRequest &request,
-                          KRCompletion<VLUserLoginHTTPResponse> completion,
+    void loginWithRequest(const VLUserLoginHTTPRequest &request, KRCompletion<VLUserLoginHTTPResponse> completion,
                           KRRequestContext context = {}) const;
     void loginWithEncryptRequest(const VLUserLoginEncryptHTTPRequest &request,
                                  KRCompletion<VLUserLoginEncryptHTTPResponse> completion,
@@ -19,8 +18,7 @@ public:
     void registerAccoumtCreateMemoryWithRequest(const VLUserRegisterAccoumtCreateMemoryHTTPRequest &request,
                                                 KRCompletion<VLUserRegisterAccoumtCreateMemoryHTTPResponse> completion,
                                                 KRRequestContext context = {}) const;
-    void logOutWithRequest(const VLUserLogOutHTTPRequest &request,
-                           KRCompletion<VLUserLogOutHTTPResponse> completion,
+    void logOutWithRequest(const VLUserLogOutHTTPRequest &request, KRCompletion<VLUserLogOutHTTPResponse> completion,
                            KRRequestContext context = {}) const;
     void checkStateWithRequest(const VLUserCheckStateHTTPRequest &request,
                                KRCompletion<VLUserCheckStateHTTPResponse> completion,

@@ -9,7 +9,8 @@ VL_SCHEMA(VLDictionaryGetAllDictionaryHTTPResponse, &KRBasicHTTPResponseObject::
 
 VL_SCHEMA(VLDictionaryGetDictionaryListByKeyHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional)
 
-VL_SCHEMA(VLDictionaryGetDictionaryListByKeyHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
+VL_SCHEMA(VLDictionaryGetDictionaryListByKeyHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(),
+          JSONRule::Optional,
           jsonField("AppDictionaryList", &VLDictionaryGetDictionaryListByKeyHTTPResponse::AppDictionaryList))
 
 void registerDictionaryReplies(KRReplyRegistry &registry)

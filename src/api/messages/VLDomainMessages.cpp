@@ -8,8 +8,7 @@ VL_SCHEMA(VLDomainGetByLVResponse, &KRBasicHTTPResponseObject::staticSchema(), J
           jsonField("DomainList", &VLDomainGetByLVResponse::DomainList))
 
 VL_SCHEMA(VLDomainGetChildByCodeRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("lv", &VLDomainGetChildByCodeRequest::lv),
-          jsonField("code", &VLDomainGetChildByCodeRequest::code),
+          jsonField("lv", &VLDomainGetChildByCodeRequest::lv), jsonField("code", &VLDomainGetChildByCodeRequest::code),
           jsonField("langCode", &VLDomainGetChildByCodeRequest::langCode))
 
 VL_SCHEMA(VLDomainGetChildByCodeResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
@@ -23,15 +22,12 @@ VL_SCHEMA(VLDomainGetPathNameByCodeRequest, &KRBasicHTTPRequestObject::staticSch
 VL_SCHEMA(VLDomainGetPathNameByCodeResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional)
 
 VL_SCHEMA(VLDomainGetByCodeRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("lv", &VLDomainGetByCodeRequest::lv),
-          jsonField("code", &VLDomainGetByCodeRequest::code),
+          jsonField("lv", &VLDomainGetByCodeRequest::lv), jsonField("code", &VLDomainGetByCodeRequest::code),
           jsonField("langCode", &VLDomainGetByCodeRequest::langCode))
 
 VL_SCHEMA(VLDomainGetByCodeResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("Id", &VLDomainGetByCodeResponse::Id),
-          jsonField("Code", &VLDomainGetByCodeResponse::Code),
-          jsonField("LV", &VLDomainGetByCodeResponse::LV),
-          jsonField("Domain", &VLDomainGetByCodeResponse::Domain))
+          jsonField("Id", &VLDomainGetByCodeResponse::Id), jsonField("Code", &VLDomainGetByCodeResponse::Code),
+          jsonField("LV", &VLDomainGetByCodeResponse::LV), jsonField("Domain", &VLDomainGetByCodeResponse::Domain))
 
 VL_SCHEMA(VLDomainGetParentByCodeRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
           jsonField("lv", &VLDomainGetParentByCodeRequest::lv),

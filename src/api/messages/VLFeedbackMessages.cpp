@@ -11,8 +11,7 @@ VL_SCHEMA(VLFeedbackUploadHTTPRequest, &KRBasicHTTPRequestObject::staticSchema()
           jsonField("Data", &VLFeedbackUploadHTTPRequest::Data))
 
 VL_SCHEMA(VLFeedbackUploadHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("Code", &VLFeedbackUploadHTTPResponse::Code),
-          jsonField("Obj", &VLFeedbackUploadHTTPResponse::Obj))
+          jsonField("Code", &VLFeedbackUploadHTTPResponse::Code), jsonField("Obj", &VLFeedbackUploadHTTPResponse::Obj))
 
 void registerFeedbackReplies(KRReplyRegistry &registry)
 {

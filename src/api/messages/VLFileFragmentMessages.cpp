@@ -6,8 +6,14 @@
 #include <QJsonParseError>
 
 namespace {
-const JSONSchema *requestBase() { return &KRBasicHTTPRequestObject::staticSchema(); }
-const JSONSchema *replyBase() { return &KRBasicHTTPResponseObject::staticSchema(); }
+const JSONSchema *requestBase()
+{
+    return &KRBasicHTTPRequestObject::staticSchema();
+}
+const JSONSchema *replyBase()
+{
+    return &KRBasicHTTPResponseObject::staticSchema();
+}
 } // namespace
 
 std::optional<QList<QJsonObject>> VLFileFragmentData::items(const std::optional<QString> &data)

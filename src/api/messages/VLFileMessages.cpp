@@ -3,17 +3,14 @@
 #include "api/http/KRReplyRegistry.h"
 
 VL_SCHEMA(VLFileFieldsResponseObject, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("Id", &VLFileFieldsResponseObject::Id),
-          jsonField("MD5", &VLFileFieldsResponseObject::MD5),
-          jsonField("Name", &VLFileFieldsResponseObject::Name),
-          jsonField("Size", &VLFileFieldsResponseObject::Size),
+          jsonField("Id", &VLFileFieldsResponseObject::Id), jsonField("MD5", &VLFileFieldsResponseObject::MD5),
+          jsonField("Name", &VLFileFieldsResponseObject::Name), jsonField("Size", &VLFileFieldsResponseObject::Size),
           jsonField("Code", &VLFileFieldsResponseObject::Code),
           jsonField("CreateDate", &VLFileFieldsResponseObject::CreateDate),
           jsonField("UpdateDate", &VLFileFieldsResponseObject::UpdateDate),
           jsonField("Extension", &VLFileFieldsResponseObject::Extension),
           jsonField("HoldDays", &VLFileFieldsResponseObject::HoldDays),
-          jsonField("Type", &VLFileFieldsResponseObject::Type),
-          jsonField("State", &VLFileFieldsResponseObject::State))
+          jsonField("Type", &VLFileFieldsResponseObject::Type), jsonField("State", &VLFileFieldsResponseObject::State))
 
 VL_SCHEMA(VLFileContentResponseObject, &VLFileFieldsResponseObject::staticSchema(), JSONRule::Optional,
           jsonField("Result", &VLFileContentResponseObject::Result))
@@ -58,8 +55,7 @@ VL_SCHEMA(VLFileDownloadFileInfoHTTPRequest, &KRBasicHTTPRequestObject::staticSc
 VL_SCHEMA(VLFileDownloadFileInfoHTTPResponse, &VLFileContentResponseObject::staticSchema(), JSONRule::Optional)
 
 VL_SCHEMA(VLFileUploadingHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("Id", &VLFileUploadingHTTPRequest::Id),
-          jsonField("Part", &VLFileUploadingHTTPRequest::Part))
+          jsonField("Id", &VLFileUploadingHTTPRequest::Id), jsonField("Part", &VLFileUploadingHTTPRequest::Part))
 VL_SCHEMA(VLFileUploadingHTTPResponse, &VLFileFieldsResponseObject::staticSchema(), JSONRule::Optional)
 
 VL_SCHEMA(VLFileUploaderStartHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,

@@ -8,25 +8,21 @@ VL_SCHEMA(VLLanguageGetByAllHTTPResponse, &KRBasicHTTPResponseObject::staticSche
           jsonField("ShareList", &VLLanguageGetByAllHTTPResponse::ShareList))
 
 VL_SCHEMA(VLLanguageLookupBaseRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("Id", &VLLanguageLookupBaseRequest::Id),
-          jsonField("Code", &VLLanguageLookupBaseRequest::Code),
+          jsonField("Id", &VLLanguageLookupBaseRequest::Id), jsonField("Code", &VLLanguageLookupBaseRequest::Code),
           jsonField("CultureCode", &VLLanguageLookupBaseRequest::CultureCode),
           jsonField("Name", &VLLanguageLookupBaseRequest::Name),
           jsonField("NativeName", &VLLanguageLookupBaseRequest::NativeName),
-          jsonField("ENName", &VLLanguageLookupBaseRequest::ENName),
-          jsonField("No", &VLLanguageLookupBaseRequest::No),
+          jsonField("ENName", &VLLanguageLookupBaseRequest::ENName), jsonField("No", &VLLanguageLookupBaseRequest::No),
           jsonField("Sort", &VLLanguageLookupBaseRequest::Sort),
           jsonField("IsShow", &VLLanguageLookupBaseRequest::IsShow))
 
 VL_SCHEMA(VLLanguageLookupBaseResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("Id", &VLLanguageLookupBaseResponse::Id),
-          jsonField("Code", &VLLanguageLookupBaseResponse::Code),
+          jsonField("Id", &VLLanguageLookupBaseResponse::Id), jsonField("Code", &VLLanguageLookupBaseResponse::Code),
           jsonField("CultureCode", &VLLanguageLookupBaseResponse::CultureCode),
           jsonField("Name", &VLLanguageLookupBaseResponse::Name),
           jsonField("NativeName", &VLLanguageLookupBaseResponse::NativeName),
           jsonField("ENName", &VLLanguageLookupBaseResponse::ENName),
-          jsonField("No", &VLLanguageLookupBaseResponse::No),
-          jsonField("Sort", &VLLanguageLookupBaseResponse::Sort),
+          jsonField("No", &VLLanguageLookupBaseResponse::No), jsonField("Sort", &VLLanguageLookupBaseResponse::Sort),
           jsonField("IsShow", &VLLanguageLookupBaseResponse::IsShow),
           jsonField("IsDefault", &VLLanguageLookupBaseResponse::IsDefault),
           jsonField("Passport", &VLLanguageLookupBaseResponse::Passport))

@@ -3,8 +3,14 @@
 #include "api/http/KRReplyRegistry.h"
 
 namespace {
-const JSONSchema *requestBase() { return &KRBasicHTTPRequestObject::staticSchema(); }
-const JSONSchema *replyBase() { return &KRBasicHTTPResponseObject::staticSchema(); }
+const JSONSchema *requestBase()
+{
+    return &KRBasicHTTPRequestObject::staticSchema();
+}
+const JSONSchema *replyBase()
+{
+    return &KRBasicHTTPResponseObject::staticSchema();
+}
 } // namespace
 
 VL_SCHEMA(VLMemoryGetMemoryByMeNameHTTPRequest, requestBase(), JSONRule::Optional,

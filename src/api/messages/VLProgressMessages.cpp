@@ -15,8 +15,8 @@ VL_SCHEMA(VLProgressesFlowSnapshotResponse, &KRBasicHTTPResponseObject::staticSc
 VL_SCHEMA(VLProgressesReadProgressByFlowIdHTTPResponse, &VLProgressesFlowSnapshotResponse::staticSchema(),
           JSONRule::Optional)
 
-VL_SCHEMA(VLProgressesReadProgressByBusinessIdHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("Id", &VLProgressesReadProgressByBusinessIdHTTPRequest::Id))
+VL_SCHEMA(VLProgressesReadProgressByBusinessIdHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(),
+          JSONRule::Optional, jsonField("Id", &VLProgressesReadProgressByBusinessIdHTTPRequest::Id))
 VL_SCHEMA(VLProgressesReadProgressByBusinessIdHTTPResponse, &VLProgressesFlowSnapshotResponse::staticSchema(),
           JSONRule::Optional)
 

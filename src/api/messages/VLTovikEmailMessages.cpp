@@ -3,13 +3,18 @@
 #include "api/http/KRReplyRegistry.h"
 
 namespace {
-const JSONSchema *requestBase() { return &KRBasicHTTPRequestObject::staticSchema(); }
-const JSONSchema *replyBase() { return &VLTovikEmailReplyBase::staticSchema(); }
+const JSONSchema *requestBase()
+{
+    return &KRBasicHTTPRequestObject::staticSchema();
+}
+const JSONSchema *replyBase()
+{
+    return &VLTovikEmailReplyBase::staticSchema();
+}
 } // namespace
 
 VL_SCHEMA(VLTovikEmailReplyBase, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
-          jsonField("Code", &VLTovikEmailReplyBase::Code),
-          jsonField("Message", &VLTovikEmailReplyBase::Message),
+          jsonField("Code", &VLTovikEmailReplyBase::Code), jsonField("Message", &VLTovikEmailReplyBase::Message),
           jsonField("Obj", &VLTovikEmailReplyBase::Obj))
 
 VL_SCHEMA(VLTovikEmailTovikEmailInfoHTTPRequest, requestBase(), JSONRule::Optional,

@@ -4,10 +4,8 @@
 
 VL_SCHEMA(VLUserLoginHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
           jsonField("LoginName", &VLUserLoginHTTPRequest::LoginName),
-          jsonField("EncryptPwd", &VLUserLoginHTTPRequest::EncryptPwd),
-          jsonField("Ip", &VLUserLoginHTTPRequest::Ip),
-          jsonField("appId", &VLUserLoginHTTPRequest::appId),
-          jsonField("clientId", &VLUserLoginHTTPRequest::clientId))
+          jsonField("EncryptPwd", &VLUserLoginHTTPRequest::EncryptPwd), jsonField("Ip", &VLUserLoginHTTPRequest::Ip),
+          jsonField("appId", &VLUserLoginHTTPRequest::appId), jsonField("clientId", &VLUserLoginHTTPRequest::clientId))
 
 VL_SCHEMA(VLUserLoginHTTPResponse, &KRBasicHTTPResponseObject::staticSchema(), JSONRule::Optional,
           jsonField("Result", &VLUserLoginHTTPResponse::Result))

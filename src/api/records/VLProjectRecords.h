@@ -10,9 +10,18 @@ namespace VLStateCode {
 enum class TaskState { Translating, Finished, Failed };
 
 TaskState taskState(qint32 code);
-inline bool isTaskFinished(qint32 code) { return taskState(code) == TaskState::Finished; }
-inline bool isTaskFailed(qint32 code) { return taskState(code) == TaskState::Failed; }
-inline bool isTaskTranslating(qint32 code) { return taskState(code) == TaskState::Translating; }
+inline bool isTaskFinished(qint32 code)
+{
+    return taskState(code) == TaskState::Finished;
+}
+inline bool isTaskFailed(qint32 code)
+{
+    return taskState(code) == TaskState::Failed;
+}
+inline bool isTaskTranslating(qint32 code)
+{
+    return taskState(code) == TaskState::Translating;
+}
 bool isProjectFinished(qint32 code);
 } // namespace VLStateCode
 

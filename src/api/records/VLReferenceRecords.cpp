@@ -27,18 +27,12 @@ const VLLanguagePresentation &VLLanguagePresentation::current()
     return presentation ? *presentation : fallback;
 }
 
-VL_SCHEMA(VLLanguage, nullptr, JSONRule::Optional,
-          jsonField("Id", &VLLanguage::Id),
-          jsonField("Code", &VLLanguage::Code),
-          jsonField("CultureCode", &VLLanguage::CultureCode),
-          jsonField("Name", &VLLanguage::Name),
-          jsonField("NativeName", &VLLanguage::NativeName),
-          jsonField("ENName", &VLLanguage::ENName),
-          jsonField("No", &VLLanguage::No),
-          jsonField("Sort", &VLLanguage::Sort),
-          jsonField("IsShow", &VLLanguage::IsShow),
-          jsonField("IsDefault", &VLLanguage::IsDefault),
-          jsonField("Passport", &VLLanguage::Passport))
+VL_SCHEMA(VLLanguage, nullptr, JSONRule::Optional, jsonField("Id", &VLLanguage::Id),
+          jsonField("Code", &VLLanguage::Code), jsonField("CultureCode", &VLLanguage::CultureCode),
+          jsonField("Name", &VLLanguage::Name), jsonField("NativeName", &VLLanguage::NativeName),
+          jsonField("ENName", &VLLanguage::ENName), jsonField("No", &VLLanguage::No),
+          jsonField("Sort", &VLLanguage::Sort), jsonField("IsShow", &VLLanguage::IsShow),
+          jsonField("IsDefault", &VLLanguage::IsDefault), jsonField("Passport", &VLLanguage::Passport))
 
 bool VLLanguage::isEqual(const JSONRecord &other) const
 {
@@ -50,7 +44,8 @@ bool VLLanguage::isEqual(const JSONRecord &other) const
 
 QString VLLanguage::localName() const
 {
-    const bool chinese = VLLanguagePresentation::current().systemLanguage() == VLLanguagePresentation::SimplifiedChinese;
+    const bool chinese =
+        VLLanguagePresentation::current().systemLanguage() == VLLanguagePresentation::SimplifiedChinese;
     return (chinese ? Name : ENName).value_or(QString());
 }
 
@@ -67,11 +62,8 @@ const VLLanguage &VLLanguage::nullLanguage()
     return shared;
 }
 
-VL_SCHEMA(VLDomain, nullptr, JSONRule::Optional,
-          jsonField("Domain", &VLDomain::Domain),
-          jsonField("Code", &VLDomain::Code),
-          jsonField("Id", &VLDomain::Id),
-          jsonField("LV", &VLDomain::LV))
+VL_SCHEMA(VLDomain, nullptr, JSONRule::Optional, jsonField("Domain", &VLDomain::Domain),
+          jsonField("Code", &VLDomain::Code), jsonField("Id", &VLDomain::Id), jsonField("LV", &VLDomain::LV))
 
 bool VLDomain::isEqual(const JSONRecord &other) const
 {
@@ -81,14 +73,10 @@ bool VLDomain::isEqual(const JSONRecord &other) const
     return domain && Code == domain->Code;
 }
 
-VL_SCHEMA(VLContentType, nullptr, JSONRule::Optional,
-          jsonField("Id", &VLContentType::Id),
+VL_SCHEMA(VLContentType, nullptr, JSONRule::Optional, jsonField("Id", &VLContentType::Id),
           jsonField("ContentType", &VLContentType::ContentType))
 
-VL_SCHEMA(VLSysAppDictionary, nullptr, JSONRule::Optional,
-          jsonField("Id", &VLSysAppDictionary::Id),
-          jsonField("AppId", &VLSysAppDictionary::AppId),
-          jsonField("DicKey", &VLSysAppDictionary::DicKey),
-          jsonField("DicValue", &VLSysAppDictionary::DicValue),
-          jsonField("Type", &VLSysAppDictionary::Type),
+VL_SCHEMA(VLSysAppDictionary, nullptr, JSONRule::Optional, jsonField("Id", &VLSysAppDictionary::Id),
+          jsonField("AppId", &VLSysAppDictionary::AppId), jsonField("DicKey", &VLSysAppDictionary::DicKey),
+          jsonField("DicValue", &VLSysAppDictionary::DicValue), jsonField("Type", &VLSysAppDictionary::Type),
           jsonField("State", &VLSysAppDictionary::State))

@@ -42,9 +42,15 @@ public:
     }
 };
 
-#define VL_LOCALIZED(Class)                                                                   \
-public:                                                                                       \
-    static QString staticLocalizationClassName() { return QStringLiteral(#Class); }           \
-    QString localizationClassName() const override { return staticLocalizationClassName(); } \
-                                                                                              \
+#define VL_LOCALIZED(Class)                        \
+public:                                            \
+    static QString staticLocalizationClassName()   \
+    {                                              \
+        return QStringLiteral(#Class);             \
+    }                                              \
+    QString localizationClassName() const override \
+    {                                              \
+        return staticLocalizationClassName();      \
+    }                                              \
+                                                   \
 private:

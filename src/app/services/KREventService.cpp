@@ -68,9 +68,8 @@ void KREventService::addEventReceiver(KREventReceiverProtocol *receiver, QWidget
         m_elementDictionary.append({view, view, {}});
         entry = std::prev(m_elementDictionary.end());
         // A view that goes loses its entry at once, before its address can be reused.
-        connect(view, &QObject::destroyed, this, [this, view] {
-            m_elementDictionary.removeIf([view](const ViewEntry &e) { return e.key == view; });
-        });
+        connect(view, &QObject::destroyed, this,
+                [this, view] { m_elementDictionary.removeIf([view](const ViewEntry &e) { return e.key == view; }); });
     }
     const bool known = std::any_of(entry->receivers.cbegin(), entry->receivers.cend(),
                                    [receiver](const Receiver &r) { return r.receiver == receiver; });

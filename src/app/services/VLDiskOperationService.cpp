@@ -57,8 +57,8 @@ QString stripEnds(QString name)
 int createTemporary(const QString &folder, QString *path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".velora-save-%1")
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral(".velora-save-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString candidate = QDir(folder).filePath(name);
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -101,7 +101,8 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
     // The component holds no '/', so only a link already standing at the name could lead out.
     if (QFileInfo(target).absolutePath() != folder)
         return std::nullopt;
-    struct stat earlier {};
+    struct stat earlier
+    {};
     const bool replaces = ::lstat(QFile::encodeName(target).constData(), &earlier) == 0;
     if (replaces && S_ISDIR(earlier.st_mode))
         return std::nullopt;
@@ -116,8 +117,7 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
     written = written && content(fd) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     // rename() replaces the final name in one step, and replaces a link rather than following it.
-    if (!written
-        || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!written || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         ::unlink(QFile::encodeName(temporary).constData());
         return std::nullopt;
     }
@@ -147,7 +147,8 @@ bool isStrictBase64(const QByteArray &text)
     return true;
 }
 
-std::optional<QString> failedWith(VLDiskOperationService::SaveFailure reason, VLDiskOperationService::SaveFailure *failure)
+std::optional<QString> failedWith(VLDiskOperationService::SaveFailure reason,
+                                  VLDiskOperationService::SaveFailure *failure)
 {
     if (failure)
         *failure = reason;
@@ -223,9 +224,9 @@ std::optional<QByteArray> VLDiskOperationService::decodeStrictBase64(const QByte
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectory(const QString &directory,
-                                                                               const QString &fileName,
-                                                                               const QByteArray &fileData,
-                                                                               SaveFailure *failure) const
+                                                                                const QString &fileName,
+                                                                                const QByteArray &fileData,
+                                                                                SaveFailure *failure) const
 {
     if (failure)
         *failure = SaveFailure::None;
@@ -259,8 +260,9 @@ std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryB
             const qsizetype length = std::min(base64PieceSize, size - offset);
             // A view of the piece; fromRawData copies nothing.
             const QByteArray piece = QByteArray::fromRawData(fileBase64String.constData() + offset, length);
-            const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-                piece, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+            const QByteArray::FromBase64Result decoded =
+                QByteArray::fromBase64Encoding(piece,
+                                               QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded || !writeAll(fd, decoded.decoded))
                 return false;
         }
@@ -270,9 +272,9 @@ std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryB
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithProjectName(const QString &projectName,
-                                                                                 const QString &fileName,
-                                                                                 const QByteArray &fileData,
-                                                                                 SaveFailure *failure) const
+                                                                                  const QString &fileName,
+                                                                                  const QByteArray &fileData,
+                                                                                  SaveFailure *failure) const
 {
     return saveTaskRestoreFileWithDirectory(taskRestoreFileDirectoryWithProjectName(projectName), fileName, fileData,
                                             failure);

@@ -48,27 +48,28 @@ public:
     // path of the written file, or nothing.
     std::optional<QString> saveTaskRestoreFileWithDirectory(const QString &directory, const QString &fileName,
                                                             const QByteArray &fileData,
-        SaveFailure *failure = nullptr) const;
+                                                            SaveFailure *failure = nullptr) const;
     // The same from base64 text (standard alphabet, padded, no blanks or line breaks); nothing
     // is written when it does not decode.
     std::optional<QString> saveTaskRestoreFileWithDirectoryBase64(const QString &directory, const QString &fileName,
                                                                   const QByteArray &fileBase64String,
-        SaveFailure *failure = nullptr) const;
+                                                                  SaveFailure *failure = nullptr) const;
     // The same rules, decoding and writing piece by piece: a large text never exists a second
     // time decoded in memory. The text is checked whole first, so nothing is written when it
     // does not decode. `stopped`, asked between pieces, abandons the save.
-    std::optional<QString> saveTaskRestoreFileWithDirectoryBase64Streamed(
-        const QString &directory, const QString &fileName, const QByteArray &fileBase64String,
-        const std::function<bool()> &stopped = {}, SaveFailure *failure = nullptr) const;
+    std::optional<QString> saveTaskRestoreFileWithDirectoryBase64Streamed(const QString &directory,
+                                                                          const QString &fileName,
+                                                                          const QByteArray &fileBase64String,
+                                                                          const std::function<bool()> &stopped = {},
+                                                                          SaveFailure *failure = nullptr) const;
     // Base64 text decoded per piece by the streamed save; a multiple of 4.
     static constexpr qsizetype base64PieceSize = 4 * 1024 * 1024;
     std::optional<QString> saveTaskRestoreFileWithProjectName(const QString &projectName, const QString &fileName,
                                                               const QByteArray &fileData,
-        SaveFailure *failure = nullptr) const;
-    std::optional<QString> saveTaskRestoreFileWithProjectNameBase64(const QString &projectName,
-                                                                    const QString &fileName,
+                                                              SaveFailure *failure = nullptr) const;
+    std::optional<QString> saveTaskRestoreFileWithProjectNameBase64(const QString &projectName, const QString &fileName,
                                                                     const QByteArray &fileBase64String,
-        SaveFailure *failure = nullptr) const;
+                                                                    SaveFailure *failure = nullptr) const;
 
     // Strict base64 as the save operations read it; absent when it does not decode.
     static std::optional<QByteArray> decodeStrictBase64(const QByteArray &base64);

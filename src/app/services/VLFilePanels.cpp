@@ -21,9 +21,8 @@ VLFilePanels *VLFilePanels::current()
 void VLFilePanels::beginOpenPanel(const VLOpenPanelRequest &request, QObject *context,
                                   std::function<void(const QStringList &)> completion)
 {
-    VLModalHost::runLater(context, [this, request, completion = std::move(completion)] {
-        completion(runOpenPanel(request));
-    });
+    VLModalHost::runLater(context,
+                          [this, request, completion = std::move(completion)] { completion(runOpenPanel(request)); });
 }
 
 void VLFilePanels::setCurrent(VLFilePanels *panels)

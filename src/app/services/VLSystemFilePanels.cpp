@@ -45,11 +45,13 @@ void VLSystemFilePanels::beginOpenPanel(const VLOpenPanelRequest &request, QObje
     dialog->setWindowModality(Qt::NonModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QObject> guard(context);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, completion = std::move(completion)](int result) {
-        const QStringList paths = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-        // Out of the dialog's own signal: what follows may run a modal alert.
-        VLModalHost::runLater(guard.data(), [completion, paths] { completion(paths); });
-    });
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, guard, completion = std::move(completion)](int result) {
+                         const QStringList paths =
+                             result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+                         // Out of the dialog's own signal: what follows may run a modal alert.
+                         VLModalHost::runLater(guard.data(), [completion, paths] { completion(paths); });
+                     });
     dialog->show();
 }
 
@@ -67,8 +69,8 @@ QStringList VLSystemFilePanels::runOpenPanel(const VLOpenPanelRequest &request)
 std::optional<QString> VLSystemFilePanels::runSavePanel(const VLSavePanelRequest &request)
 {
     const QString directory = request.directory.isEmpty() ? QDir::homePath() : request.directory;
-    QPointer<QFileDialog> dialog = new QFileDialog(VLModalHost::dialogParent(), request.title,
-                                                   QDir(directory).filePath(request.fileName));
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(VLModalHost::dialogParent(), request.title, QDir(directory).filePath(request.fileName));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const QString filter = nameFilter(request.allowedSuffixes);

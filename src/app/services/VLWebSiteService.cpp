@@ -59,9 +59,8 @@ QString VLWebSiteService::forgetPasswordUrl() const
 
 QString VLWebSiteService::checkMemoryExampleUrl() const
 {
-    const QString sample = isChinese()
-        ? QStringLiteral("%E5%8F%A5%E5%AF%B9%E5%AF%BC%E5%85%A5%E6%A0%B7%E4%BE%8B.zip")
-        : QStringLiteral("sampleofcorpusimport.zip");
+    const QString sample = isChinese() ? QStringLiteral("%E5%8F%A5%E5%AF%B9%E5%AF%BC%E5%85%A5%E6%A0%B7%E4%BE%8B.zip")
+                                       : QStringLiteral("sampleofcorpusimport.zip");
     return VLConfiguration::current().webSite + QStringLiteral("/tmx/") + sample;
 }
 

@@ -2,8 +2,7 @@
 
 #include "VLUserDefaults.h"
 
-VL_SCHEMA(VLAppSetting, nullptr, JSONRule::Required,
-          jsonField("systemLanguage", &VLAppSetting::m_systemLanguage))
+VL_SCHEMA(VLAppSetting, nullptr, JSONRule::Required, jsonField("systemLanguage", &VLAppSetting::m_systemLanguage))
 
 VLAppSetting &VLAppSetting::operator=(const VLAppSetting &other)
 {

@@ -98,18 +98,19 @@ void VLKeychainCredentialStore::loadAsync(const QStringList &items, std::chrono:
     for (const QString &item : items) {
         auto *job = makeJob<QKeychain::ReadPasswordJob>(m_service, item);
         ++reading->pending;
-        QObject::connect(job, &QKeychain::Job::finished, m_context, [this, reading, bound, item](QKeychain::Job *finished) {
-            auto *read = static_cast<QKeychain::ReadPasswordJob *>(finished);
-            if (read->error() == QKeychain::NoError)
-                reading->values.insert(item, read->textData());
-            else if (read->error() != QKeychain::EntryNotFound)
-                reading->failed = true;
-            if (--reading->pending == 0) {
-                bound->stop();
-                bound->deleteLater();
-                finishLoad(!reading->failed, reading->values);
-            }
-        });
+        QObject::connect(job, &QKeychain::Job::finished, m_context,
+                         [this, reading, bound, item](QKeychain::Job *finished) {
+                             auto *read = static_cast<QKeychain::ReadPasswordJob *>(finished);
+                             if (read->error() == QKeychain::NoError)
+                                 reading->values.insert(item, read->textData());
+                             else if (read->error() != QKeychain::EntryNotFound)
+                                 reading->failed = true;
+                             if (--reading->pending == 0) {
+                                 bound->stop();
+                                 bound->deleteLater();
+                                 finishLoad(!reading->failed, reading->values);
+                             }
+                         });
         job->start();
     }
     if (reading->pending == 0) {

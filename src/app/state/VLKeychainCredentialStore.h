@@ -30,7 +30,8 @@ public:
     ~VLKeychainCredentialStore() override;
 
     bool load(const QStringList &items, std::chrono::milliseconds timeout) override;
-    void loadAsync(const QStringList &items, std::chrono::milliseconds timeout, std::function<void(bool)> done) override;
+    void loadAsync(const QStringList &items, std::chrono::milliseconds timeout,
+                   std::function<void(bool)> done) override;
     State state() const override { return m_state; }
     QString value(const QString &item) const override { return m_values.value(item); }
     void setValue(const QString &item, const QString &value) override;

@@ -53,8 +53,8 @@ VLMainDataModel *VLMainDataModel::shareModel()
             model->setParent(application);
         } else {
             model->moveToThread(application->thread());
-            QMetaObject::invokeMethod(application, [model, application] { model->setParent(application); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [model, application] { model->setParent(application); }, Qt::QueuedConnection);
         }
     }
     sharedInstance.store(model);
@@ -437,15 +437,17 @@ void VLMainDataModel::scheduleSave(const void *record, std::function<void()> sav
         return;
     }
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(const_cast<VLMainDataModel *>(this),
-                                  [this, record, save = std::move(save)]() mutable { scheduleSave(record, std::move(save)); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            const_cast<VLMainDataModel *>(this),
+            [this, record, save = std::move(save)]() mutable { scheduleSave(record, std::move(save)); },
+            Qt::QueuedConnection);
         return;
     }
     m_pendingSaves.insert(record, std::move(save));
     if (m_saveTimer.isActive())
         return;
-    const auto waited = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : settingSaveInterval.count());
+    const auto waited =
+        std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : settingSaveInterval.count());
     m_saveTimer.start(std::max(std::chrono::milliseconds(0), settingSaveInterval - waited));
 }
 

@@ -15,8 +15,5 @@ public:
 
     // A part of a key made from outside text (a login name): percent-encoded, so that no
     // character of it ('/', '\\', '%', …) can add a group or meet another name's key.
-    static QString keyPart(const QString &text)
-    {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text));
-    }
+    static QString keyPart(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 };

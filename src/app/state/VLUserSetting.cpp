@@ -2,8 +2,7 @@
 
 #include "VLUserDefaults.h"
 
-VL_SCHEMA(VLUserSetting, nullptr, JSONRule::Required,
-          jsonField("LoginName", &VLUserSetting::m_LoginName),
+VL_SCHEMA(VLUserSetting, nullptr, JSONRule::Required, jsonField("LoginName", &VLUserSetting::m_LoginName),
           jsonField("sourceLanguage", &VLUserSetting::m_sourceLanguage),
           jsonField("destinationLanguage", &VLUserSetting::m_destinationLanguage),
           jsonField("selectedLanguageList", &VLUserSetting::m_selectedLanguageList),

@@ -26,27 +26,67 @@ public:
     void restore() const;
 
     QString LoginName() const { return m_LoginName.value_or(QString()); }
-    void setLoginName(const QString &name) { m_LoginName = name; changed(); }
+    void setLoginName(const QString &name)
+    {
+        m_LoginName = name;
+        changed();
+    }
     // An empty language when the record holds none.
     VLLanguage sourceLanguage() const { return m_sourceLanguage.value_or(VLLanguage()); }
-    void setSourceLanguage(const VLLanguage &language) { m_sourceLanguage = language; changed(); }
+    void setSourceLanguage(const VLLanguage &language)
+    {
+        m_sourceLanguage = language;
+        changed();
+    }
     VLLanguage destinationLanguage() const { return m_destinationLanguage.value_or(VLLanguage()); }
-    void setDestinationLanguage(const VLLanguage &language) { m_destinationLanguage = language; changed(); }
+    void setDestinationLanguage(const VLLanguage &language)
+    {
+        m_destinationLanguage = language;
+        changed();
+    }
     QList<VLLanguage> selectedLanguageList() const { return m_selectedLanguageList.value_or(QList<VLLanguage>()); }
-    void setSelectedLanguageList(const QList<VLLanguage> &list) { m_selectedLanguageList = list; changed(); }
+    void setSelectedLanguageList(const QList<VLLanguage> &list)
+    {
+        m_selectedLanguageList = list;
+        changed();
+    }
     // 0 no compare output, up to 4.
     qint64 compareSetting() const { return m_compareSetting; }
-    void setCompareSetting(qint64 setting) { m_compareSetting = setting; changed(); }
+    void setCompareSetting(qint64 setting)
+    {
+        m_compareSetting = setting;
+        changed();
+    }
     bool needNotTransWordsPrompt() const { return m_needNotTransWordsPrompt; }
-    void setNeedNotTransWordsPrompt(bool value) { m_needNotTransWordsPrompt = value; changed(); }
+    void setNeedNotTransWordsPrompt(bool value)
+    {
+        m_needNotTransWordsPrompt = value;
+        changed();
+    }
     bool needNotAppGuidePage() const { return m_needNotAppGuidePage; }
-    void setNeedNotAppGuidePage(bool value) { m_needNotAppGuidePage = value; changed(); }
+    void setNeedNotAppGuidePage(bool value)
+    {
+        m_needNotAppGuidePage = value;
+        changed();
+    }
     bool isShowEmailAlert() const { return m_isShowEmailAlert; }
-    void setIsShowEmailAlert(bool value) { m_isShowEmailAlert = value; changed(); }
+    void setIsShowEmailAlert(bool value)
+    {
+        m_isShowEmailAlert = value;
+        changed();
+    }
     bool isNeedEmail() const { return m_isNeedEmail; }
-    void setIsNeedEmail(bool value) { m_isNeedEmail = value; changed(); }
+    void setIsNeedEmail(bool value)
+    {
+        m_isNeedEmail = value;
+        changed();
+    }
     bool hadShowHelpInfoWhenFirstLogin() const { return m_hadShowHelpInfoWhenFirstLogin; }
-    void setHadShowHelpInfoWhenFirstLogin(bool value) { m_hadShowHelpInfoWhenFirstLogin = value; changed(); }
+    void setHadShowHelpInfoWhenFirstLogin(bool value)
+    {
+        m_hadShowHelpInfoWhenFirstLogin = value;
+        changed();
+    }
 
     void setSavesWhenDropped(bool saves) { m_savesWhenDropped = saves; }
     // Called after every change through a setter or an assignment (the model saves then).

@@ -24,12 +24,9 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 QStyle::StandardPixmap pixmapForStyle(VLAlertRequest::Style style)
 {
     switch (style) {
-    case VLAlertRequest::Style::Informational:
-        return QStyle::SP_MessageBoxInformation;
-    case VLAlertRequest::Style::Critical:
-        return QStyle::SP_MessageBoxCritical;
-    case VLAlertRequest::Style::Warning:
-        break;
+    case VLAlertRequest::Style::Informational: return QStyle::SP_MessageBoxInformation;
+    case VLAlertRequest::Style::Critical: return QStyle::SP_MessageBoxCritical;
+    case VLAlertRequest::Style::Warning: break;
     }
     return QStyle::SP_MessageBoxWarning;
 }

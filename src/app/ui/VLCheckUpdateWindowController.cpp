@@ -36,9 +36,9 @@ void VLCheckUpdateWindowController::windowDidLoad()
     m_ui->contentLabel->setText(QStringLiteral("%1").arg(localizedStringForKey(QStringLiteral("tipsContent"))));
     m_ui->downButton->setText(QStringLiteral("%1").arg(localizedStringForKey(QStringLiteral("downPackage"))));
     VLButtonStyle::setTitleColor(m_ui->downButton, QColor::fromRgbF(0.31f, 0.31f, 0.31f, 1.0f));
-    m_ui->downButton->setStyleSheet(m_ui->downButton->styleSheet() +
-                                    QStringLiteral("QPushButton { border: 2px solid rgb(135, 135, 135); "
-                                                   "border-radius: 0px; padding: 4px 18px; }"));
+    m_ui->downButton->setStyleSheet(m_ui->downButton->styleSheet()
+                                    + QStringLiteral("QPushButton { border: 2px solid rgb(135, 135, 135); "
+                                                     "border-radius: 0px; padding: 4px 18px; }"));
     connect(m_ui->downButton, &QPushButton::clicked, this, &VLCheckUpdateWindowController::downAction);
     shown->setFixedSize(shown->sizeHint().expandedTo(QSize(400, 180)));
 }
@@ -77,8 +77,8 @@ QString VLCheckUpdateWindowController::contentText() const
 
 bool VLCheckUpdateWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() &&
-        watched != window())
+    if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+        && watched != window())
         onCloseAction();
     return VLBasicWindowController::eventFilter(watched, event);
 }

@@ -49,9 +49,9 @@ void VLVersionWindowController::windowDidLoad()
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
     m_ui->appNameText->setFont(nameFont);
-    m_ui->appVersionText->setText(QStringLiteral("%1 %2(%3)").arg(localizedStringForKey(QStringLiteral("version")),
-                                                                  QStringLiteral(VELORA_VERSION),
-                                                                  QStringLiteral(VELORA_BUILD_NUMBER)));
+    m_ui->appVersionText->setText(QStringLiteral("%1 %2(%3)")
+                                      .arg(localizedStringForKey(QStringLiteral("version")),
+                                           QStringLiteral(VELORA_VERSION), QStringLiteral(VELORA_BUILD_NUMBER)));
     m_ui->appCopyrightText->setText(localizedStringForKey(QStringLiteral("VersionCopy")));
     m_ui->downButton->setText(localizedStringForKey(QStringLiteral("download")));
     m_ui->downButton->setVisible(mainDataModel()->isNeedUpdate());

@@ -32,7 +32,7 @@ private:
 namespace KRPdfUtils {
 // Passwords longer than this many bytes of UTF-8 are cut, on a character boundary.
 inline constexpr qsizetype maxPasswordLength = 125;
-}
+} // namespace KRPdfUtils
 
 // The document at a path. An encrypted one is tried with the empty password first, then with
 // the given one (user or owner password). None when it does not open or stays locked.

@@ -40,8 +40,7 @@ std::optional<ServerDate> readServerDate(const QString &text, const QString &dat
         if (!match.hasCaptured(7))
             return std::nullopt;
         withZone = match.hasCaptured(8);
-    }
-    else if (match.hasCaptured(7) || match.hasCaptured(8) != withZone)
+    } else if (match.hasCaptured(7) || match.hasCaptured(8) != withZone)
         return std::nullopt;
 
     ServerDate result;

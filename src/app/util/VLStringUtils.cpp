@@ -34,19 +34,19 @@ const QLatin1StringView closeMark("</em>");
 
 const QStringList &SupportDocSuffixArray()
 {
-    static const QStringList suffixes{
-        QStringLiteral(".docx"), QStringLiteral(".xlsx"), QStringLiteral(".pptx"), QStringLiteral(".odt"),
-        QStringLiteral(".xml"),  QStringLiteral(".html"), QStringLiteral(".htm"),  QStringLiteral(".txt")};
+    static const QStringList suffixes{QStringLiteral(".docx"), QStringLiteral(".xlsx"), QStringLiteral(".pptx"),
+                                      QStringLiteral(".odt"),  QStringLiteral(".xml"),  QStringLiteral(".html"),
+                                      QStringLiteral(".htm"),  QStringLiteral(".txt")};
     return suffixes;
 }
 
 const QStringList &SupportPDFSuffixArray()
 {
-    static const QStringList suffixes{
-        QStringLiteral(".pdf"), QStringLiteral(".caj"),  QStringLiteral(".png"), QStringLiteral(".bmp"),
-        QStringLiteral(".jp2"), QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".jfif"),
-        QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".gif"), QStringLiteral(".doc"),
-        QStringLiteral(".xls"), QStringLiteral(".ppt")};
+    static const QStringList suffixes{QStringLiteral(".pdf"),  QStringLiteral(".caj"),  QStringLiteral(".png"),
+                                      QStringLiteral(".bmp"),  QStringLiteral(".jp2"),  QStringLiteral(".jpg"),
+                                      QStringLiteral(".jpeg"), QStringLiteral(".jfif"), QStringLiteral(".tif"),
+                                      QStringLiteral(".tiff"), QStringLiteral(".gif"),  QStringLiteral(".doc"),
+                                      QStringLiteral(".xls"),  QStringLiteral(".ppt")};
     return suffixes;
 }
 
@@ -112,7 +112,7 @@ QString VLHighlightedText::toHtml() const
     for (const Range &hit : hits) {
         html += text.mid(position, hit.location - position).toHtmlEscaped();
         html += QStringLiteral("<span style=\"color: #ff0000\">") + text.mid(hit.location, hit.length).toHtmlEscaped()
-              + QStringLiteral("</span>");
+            + QStringLiteral("</span>");
         position = hit.location + hit.length;
     }
     html += text.mid(position).toHtmlEscaped() + QStringLiteral("</span>");

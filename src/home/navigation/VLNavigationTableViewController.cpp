@@ -92,8 +92,9 @@ void VLNavigationTableViewController::setRowSelected(int row, bool selected)
     if (!m_tableView || row < 0 || row >= m_tableView->rowCount())
         return;
     const QModelIndex index = m_tableView->model()->index(row, 0);
-    m_tableView->selectionModel()->select(
-        index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+    m_tableView->selectionModel()->select(index,
+                                          (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                              | QItemSelectionModel::Rows);
 }
 
 void VLNavigationTableViewController::selectItem(const VLNavigationTableViewItem &item)

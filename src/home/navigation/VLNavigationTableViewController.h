@@ -21,7 +21,8 @@ class VLNavigationTableViewControllerDelegate
 public:
     virtual ~VLNavigationTableViewControllerDelegate() = default;
     // The entries to show, in row order.
-    virtual QList<VLNavigationTableViewItem> navigationTableViewControllerItemList(VLNavigationTableViewController *controller) = 0;
+    virtual QList<VLNavigationTableViewItem>
+    navigationTableViewControllerItemList(VLNavigationTableViewController *controller) = 0;
     // The user clicked the entry's row. The list may be deleted (later) from here.
     virtual void navigationTableViewControllerDidSelectItem(VLNavigationTableViewController *controller,
                                                             const VLNavigationTableViewItem &item) = 0;

@@ -132,16 +132,19 @@ void VLSelectTabController::viewDidLoad()
     connect(m_itemComboBox, &QComboBox::activated, this, &VLSelectTabController::comboBoxWillDismiss);
     auto *sizePrompt = makeLabel(localizedStringForKey(QStringLiteral("ShowEachPage-1")));
 
-    QPushButton *gotoButton = makeButton(VLSelectTabPaging::GotoTag, localizedStringForKey(QStringLiteral("AlertSureButton")), false);
+    QPushButton *gotoButton =
+        makeButton(VLSelectTabPaging::GotoTag, localizedStringForKey(QStringLiteral("AlertSureButton")), false);
     m_pageLabel = new QLineEdit(QStringLiteral("1"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageLabel->setValidator(new VLOnlyIntegerValueFormatter(m_pageLabel));
     m_pageLabel->setFixedSize(controlWidth, controlHeight);
     keepPlaceWhenHidden(m_pageLabel);
-    m_pageCountLabel = makeLabel(QStringLiteral("%1%2%3").arg(localizedStringForKey(QStringLiteral("TotalPage-1")))
+    m_pageCountLabel = makeLabel(QStringLiteral("%1%2%3")
+                                     .arg(localizedStringForKey(QStringLiteral("TotalPage-1")))
                                      .arg(pages)
                                      .arg(localizedStringForKey(QStringLiteral("TotalPage-2"))));
-    QPushButton *nextButton = makeButton(VLSelectTabPaging::NextTag, localizedStringForKey(QStringLiteral("NextPage")), false);
+    QPushButton *nextButton =
+        makeButton(VLSelectTabPaging::NextTag, localizedStringForKey(QStringLiteral("NextPage")), false);
 
     // One width for every numbered button, wide enough for any page after a slide.
     int numberWidth = 0;
@@ -155,7 +158,8 @@ void VLSelectTabController::viewDidLoad()
         button->setFixedWidth(numberWidth);
         m_pageButtons.append(button);
     }
-    QPushButton *previousButton = makeButton(VLSelectTabPaging::PreviousTag, localizedStringForKey(QStringLiteral("PreviousPage")), false);
+    QPushButton *previousButton =
+        makeButton(VLSelectTabPaging::PreviousTag, localizedStringForKey(QStringLiteral("PreviousPage")), false);
     m_controlArr = {gotoButton, nextButton, previousButton};
 
     // Laid out from the left; the stretch pushes the bar to the right edge.
@@ -176,8 +180,9 @@ void VLSelectTabController::viewDidLoad()
     updateButtons();
 
     if (m_isHiddenGoto) {
-        for (QWidget *control : std::initializer_list<QWidget *>{previousButton, nextButton, gotoButton, m_pageCountLabel,
-                                                                 m_pageLabel, sizePrompt, m_itemComboBox, sizeCaption})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{previousButton, nextButton, gotoButton, m_pageCountLabel, m_pageLabel,
+                                              sizePrompt, m_itemComboBox, sizeCaption})
             control->hide();
     }
 }
@@ -234,9 +239,10 @@ void VLSelectTabController::buttonAction(QAbstractButton *button)
     auto *pushButton = qobject_cast<QPushButton *>(button);
     const qint64 gotoValue = m_pageLabel ? m_pageLabel->text().trimmed().toLongLong() : 0;
     const QList<qint64> before = m_paging.tags();
-    const std::optional<VLSelectTabPaging::Click> click = m_paging.click(
-        m_pageButtons.contains(pushButton) ? VLSelectTabPaging::Kind::Page : VLSelectTabPaging::Kind::Control, tagOf(button),
-        gotoValue);
+    const std::optional<VLSelectTabPaging::Click> click =
+        m_paging.click(m_pageButtons.contains(pushButton) ? VLSelectTabPaging::Kind::Page
+                                                          : VLSelectTabPaging::Kind::Control,
+                       tagOf(button), gotoValue);
     if (!click) {
         // A checkable button that did nothing keeps its state.
         updateButtons();
@@ -257,5 +263,6 @@ void VLSelectTabController::comboBoxWillDismiss(int selectedIndex)
     if (selectedIndex < 0 || !m_itemComboBox)
         return;
     if (m_delegate)
-        m_delegate->onSelectNewPageSizeWith(this, m_paging.selectIndex(), m_comboboxArray.value(selectedIndex).toLongLong());
+        m_delegate->onSelectNewPageSizeWith(this, m_paging.selectIndex(),
+                                            m_comboboxArray.value(selectedIndex).toLongLong());
 }

@@ -39,7 +39,8 @@ QWidget *VLFunctionMenuViewController::menuView() const
     return m_ui ? m_ui->menuView : nullptr;
 }
 
-QList<VLNavigationTableViewItem> VLFunctionMenuViewController::navigationTableViewControllerItemList(VLNavigationTableViewController *)
+QList<VLNavigationTableViewItem>
+VLFunctionMenuViewController::navigationTableViewControllerItemList(VLNavigationTableViewController *)
 {
     return m_operationItemList;
 }

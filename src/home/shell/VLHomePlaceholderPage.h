@@ -17,11 +17,16 @@ class VLHomePlaceholderPage final : public Page
 {
 public:
     explicit VLHomePlaceholderPage(const char *kind) : m_kind(kind) {}
-    void setDelegate(VLMyFileViewControllerDelegate *) { /* nothing to ask for */ }
+    void setDelegate(VLMyFileViewControllerDelegate *)
+    { /* nothing to ask for */
+    }
     bool isPlaceholder() const { return true; }
 
 protected:
-    QWidget *createView() override { return VLHomePlaceholderView::createView(VLHomePlaceholderView::pageTitle(m_kind)); }
+    QWidget *createView() override
+    {
+        return VLHomePlaceholderView::createView(VLHomePlaceholderView::pageTitle(m_kind));
+    }
 
 private:
     const char *m_kind;

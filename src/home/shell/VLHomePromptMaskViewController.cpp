@@ -89,8 +89,9 @@ void VLHomePromptMaskViewController::viewDidLoad()
     mask->setStyleSheet(QStringLiteral("#homePromptMask { background-color: rgba(0, 0, 0, %1); }").arg(veil.alpha()));
 
     const bool chinese = mainDataModel()->systemLanguage() == 1;
-    m_maskImageNames = chinese ? QStringList{QStringLiteral("historyView_manDeselectedMask"), QStringLiteral("historyView_manSelectedMask")}
-                               : QStringList{QStringLiteral("historyView_deselectedMask_en"), QStringLiteral("historyView_selectedMask_en")};
+    m_maskImageNames = chinese
+        ? QStringList{QStringLiteral("historyView_manDeselectedMask"), QStringLiteral("historyView_manSelectedMask")}
+        : QStringList{QStringLiteral("historyView_deselectedMask_en"), QStringLiteral("historyView_selectedMask_en")};
     m_maskImageList.clear();
     for (const QString &name : std::as_const(m_maskImageNames))
         m_maskImageList.append(VLUtils::imageNamed(name));
@@ -145,6 +146,15 @@ void VLHomePromptMaskViewController::onHadReadButtonAction()
     }
 }
 
-QLabel *VLHomePromptMaskViewController::imageView() const { return m_ui ? m_ui->imageView : nullptr; }
-QPushButton *VLHomePromptMaskViewController::confirmButton() const { return m_ui ? m_ui->confirmButton : nullptr; }
-QPushButton *VLHomePromptMaskViewController::needNotPromptAgainButton() const { return m_ui ? m_ui->needNotPromptAgainButton : nullptr; }
+QLabel *VLHomePromptMaskViewController::imageView() const
+{
+    return m_ui ? m_ui->imageView : nullptr;
+}
+QPushButton *VLHomePromptMaskViewController::confirmButton() const
+{
+    return m_ui ? m_ui->confirmButton : nullptr;
+}
+QPushButton *VLHomePromptMaskViewController::needNotPromptAgainButton() const
+{
+    return m_ui ? m_ui->needNotPromptAgainButton : nullptr;
+}

@@ -45,11 +45,12 @@ void VLHomeTitlebarAccessoryViewController::viewDidLoad()
     m_ui->setupUi(band);
     band->setObjectName(QStringLiteral("homeTitlebarBand"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#homeTitlebarBand { background-color: %1; }")
-                            .arg(cssColor(VLUtils::colorForHexRGB(0x009DEC))));
+    band->setStyleSheet(
+        QStringLiteral("#homeTitlebarBand { background-color: %1; }").arg(cssColor(VLUtils::colorForHexRGB(0x009DEC))));
     for (QWidget *mark : {m_ui->selectorImageViewLeft, m_ui->selectorImageViewRight}) {
         mark->setAttribute(Qt::WA_StyledBackground);
-        mark->setStyleSheet(QStringLiteral("background-color: %1;").arg(cssColor(VLUtils::colorForHexRGBA(0x888888FF))));
+        mark->setStyleSheet(
+            QStringLiteral("background-color: %1;").arg(cssColor(VLUtils::colorForHexRGBA(0x888888FF))));
     }
     VLButtonStyle::setTitleColor(m_ui->myFileButton, Qt::white);
     VLButtonStyle::setTitleColor(m_ui->personalMemoryStoreButton, Qt::white);
@@ -90,7 +91,8 @@ void VLHomeTitlebarAccessoryViewController::viewDidLoad()
     connect(m_ui->myFileButton, &QPushButton::clicked, this, [this] { onMyFileButtonAction(m_ui->myFileButton); });
     connect(m_ui->personalMemoryStoreButton, &QPushButton::clicked, this,
             [this] { onPersonalMemoryStoreButtonAction(m_ui->personalMemoryStoreButton); });
-    connect(m_ui->userSettingButton, &QPushButton::clicked, this, &VLHomeTitlebarAccessoryViewController::onUserSettingButtonAction);
+    connect(m_ui->userSettingButton, &QPushButton::clicked, this,
+            &VLHomeTitlebarAccessoryViewController::onUserSettingButtonAction);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &VLHomeTitlebarAccessoryViewController::onHelpButtonAction);
 }
 
@@ -130,13 +132,43 @@ void VLHomeTitlebarAccessoryViewController::onHelpButtonAction()
         help->showWindow();
 }
 
-QPushButton *VLHomeTitlebarAccessoryViewController::myFileButton() const { return m_ui ? m_ui->myFileButton : nullptr; }
-QPushButton *VLHomeTitlebarAccessoryViewController::personalMemoryStoreButton() const { return m_ui ? m_ui->personalMemoryStoreButton : nullptr; }
-QPushButton *VLHomeTitlebarAccessoryViewController::userSettingButton() const { return m_ui ? m_ui->userSettingButton : nullptr; }
-QPushButton *VLHomeTitlebarAccessoryViewController::helpButton() const { return m_ui ? m_ui->helpButton : nullptr; }
-QWidget *VLHomeTitlebarAccessoryViewController::userView() const { return m_ui ? m_ui->userView : nullptr; }
-QLabel *VLHomeTitlebarAccessoryViewController::userNameTextField() const { return m_ui ? m_ui->userNameTextField : nullptr; }
-QLabel *VLHomeTitlebarAccessoryViewController::myFileTextField() const { return m_ui ? m_ui->myFileTextField : nullptr; }
-QLabel *VLHomeTitlebarAccessoryViewController::personalMemoryStoreTextField() const { return m_ui ? m_ui->personalMemoryStoreTextField : nullptr; }
-QWidget *VLHomeTitlebarAccessoryViewController::selectorImageViewLeft() const { return m_ui ? m_ui->selectorImageViewLeft : nullptr; }
-QWidget *VLHomeTitlebarAccessoryViewController::selectorImageViewRight() const { return m_ui ? m_ui->selectorImageViewRight : nullptr; }
+QPushButton *VLHomeTitlebarAccessoryViewController::myFileButton() const
+{
+    return m_ui ? m_ui->myFileButton : nullptr;
+}
+QPushButton *VLHomeTitlebarAccessoryViewController::personalMemoryStoreButton() const
+{
+    return m_ui ? m_ui->personalMemoryStoreButton : nullptr;
+}
+QPushButton *VLHomeTitlebarAccessoryViewController::userSettingButton() const
+{
+    return m_ui ? m_ui->userSettingButton : nullptr;
+}
+QPushButton *VLHomeTitlebarAccessoryViewController::helpButton() const
+{
+    return m_ui ? m_ui->helpButton : nullptr;
+}
+QWidget *VLHomeTitlebarAccessoryViewController::userView() const
+{
+    return m_ui ? m_ui->userView : nullptr;
+}
+QLabel *VLHomeTitlebarAccessoryViewController::userNameTextField() const
+{
+    return m_ui ? m_ui->userNameTextField : nullptr;
+}
+QLabel *VLHomeTitlebarAccessoryViewController::myFileTextField() const
+{
+    return m_ui ? m_ui->myFileTextField : nullptr;
+}
+QLabel *VLHomeTitlebarAccessoryViewController::personalMemoryStoreTextField() const
+{
+    return m_ui ? m_ui->personalMemoryStoreTextField : nullptr;
+}
+QWidget *VLHomeTitlebarAccessoryViewController::selectorImageViewLeft() const
+{
+    return m_ui ? m_ui->selectorImageViewLeft : nullptr;
+}
+QWidget *VLHomeTitlebarAccessoryViewController::selectorImageViewRight() const
+{
+    return m_ui ? m_ui->selectorImageViewRight : nullptr;
+}

@@ -17,9 +17,12 @@ class VLHomeTitlebarAccessoryViewControllerDelegate
 {
 public:
     virtual ~VLHomeTitlebarAccessoryViewControllerDelegate() = default;
-    virtual void homeTitlebarAccessoryViewControllerDidTapMyFileButton(VLHomeTitlebarAccessoryViewController *controller) = 0;
-    virtual void homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(VLHomeTitlebarAccessoryViewController *controller) = 0;
-    virtual void homeTitlebarAccessoryViewControllerDidTapUserSettingButton(VLHomeTitlebarAccessoryViewController *controller) = 0;
+    virtual void
+    homeTitlebarAccessoryViewControllerDidTapMyFileButton(VLHomeTitlebarAccessoryViewController *controller) = 0;
+    virtual void homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(
+        VLHomeTitlebarAccessoryViewController *controller) = 0;
+    virtual void
+    homeTitlebarAccessoryViewControllerDidTapUserSettingButton(VLHomeTitlebarAccessoryViewController *controller) = 0;
 };
 
 // The blue band at the top of the home window: the my-file and personal-memory tabs with

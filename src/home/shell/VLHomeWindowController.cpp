@@ -83,25 +83,27 @@ void VLHomeWindowController::showWindow(QObject *, qint32 pageType)
     VLBasicWindowController::showWindow();
     switch (pageType) {
     case PersonalMemory:
-        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(m_titlebarAccessoryViewController->personalMemoryStoreButton());
+        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(
+            m_titlebarAccessoryViewController->personalMemoryStoreButton());
         showPersonalMemoryPage();
         break;
     case MyFile:
-        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(m_titlebarAccessoryViewController->myFileButton());
+        m_titlebarAccessoryViewController->moveSelectorImageViewToButton(
+            m_titlebarAccessoryViewController->myFileButton());
         showMyFilePage();
         break;
     case SettingEmail:
     case SettingAccountInformation:
     case SettingChangePassword:
     case SettingFeedback: {
-        static constexpr qint32 operations[] = {VLNavigationOperationEmailSetting, VLNavigationOperationAccountInformation,
+        static constexpr qint32 operations[] = {VLNavigationOperationEmailSetting,
+                                                VLNavigationOperationAccountInformation,
                                                 VLNavigationOperationChangePassword, VLNavigationOperationFeedback};
         m_titlebarAccessoryViewController->moveSelectorImageViewToButton(nullptr);
         showSettingViewWithOperation(operations[pageType - SettingEmail]);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -139,10 +141,11 @@ Page *VLHomeWindowController::keepPage(QPointer<Page> &slot, std::unique_ptr<Pag
 
 VLHomePageViewController *VLHomeWindowController::displayingViewController() const
 {
-    for (VLHomePageViewController *page : {static_cast<VLHomePageViewController *>(m_personalMemoryViewController.data()),
-                                           static_cast<VLHomePageViewController *>(m_myFileViewController.data()),
-                                           static_cast<VLHomePageViewController *>(m_moreViewController.data()),
-                                           static_cast<VLHomePageViewController *>(m_settingViewController.data())}) {
+    for (VLHomePageViewController *page :
+         {static_cast<VLHomePageViewController *>(m_personalMemoryViewController.data()),
+          static_cast<VLHomePageViewController *>(m_myFileViewController.data()),
+          static_cast<VLHomePageViewController *>(m_moreViewController.data()),
+          static_cast<VLHomePageViewController *>(m_settingViewController.data())}) {
         if (page && page->isShowUpInCurrentView())
             return page;
     }
@@ -185,7 +188,8 @@ void VLHomeWindowController::showMyFilePage()
 
 void VLHomeWindowController::showPersonalMemoryPage()
 {
-    showViewInViewController(keepPage(m_personalMemoryViewController, vlCreateHomePage<VLPersonalMemoryPage>("PersonalMemory")));
+    showViewInViewController(
+        keepPage(m_personalMemoryViewController, vlCreateHomePage<VLPersonalMemoryPage>("PersonalMemory")));
 }
 
 void VLHomeWindowController::showSettingViewWithOperation(qint32 operation)
@@ -200,17 +204,20 @@ void VLHomeWindowController::myFileViewControllerDidSelectMoreFile(VLHomePageVie
     showViewInViewController(keepPage(m_moreViewController, vlCreateHomePage<VLMoreFilePage>("MoreFile")));
 }
 
-void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapMyFileButton(VLHomeTitlebarAccessoryViewController *)
+void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapMyFileButton(
+    VLHomeTitlebarAccessoryViewController *)
 {
     showMyFilePage();
 }
 
-void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(VLHomeTitlebarAccessoryViewController *)
+void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(
+    VLHomeTitlebarAccessoryViewController *)
 {
     showPersonalMemoryPage();
 }
 
-void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettingButton(VLHomeTitlebarAccessoryViewController *)
+void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettingButton(
+    VLHomeTitlebarAccessoryViewController *)
 {
     if (!contentView())
         return;
@@ -225,8 +232,8 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
     menu->raise();
 }
 
-void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(VLFunctionMenuViewController *,
-                                                                                         const VLNavigationTableViewItem &item)
+void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(
+    VLFunctionMenuViewController *, const VLNavigationTableViewItem &item)
 {
     // The choice arrives inside the press that made it, and entry 0 may ask a question.
     const qint32 operation = item.operation();
@@ -237,29 +244,14 @@ void VLHomeWindowController::performMenuOperation(qint32 operation)
 {
     VLWebSiteService *site = VLWebSiteService::sharedService();
     switch (operation) {
-    case VLNavigationOperationEmailSetting:
-        VLEmailSettingPrompt::openEmailSetting();
-        break;
-    case VLNavigationOperationBuyOrder:
-        site->openWebSiteForBuyOrder();
-        break;
-    case VLNavigationOperationMyOrders:
-        site->openWebSiteForOrderList();
-        break;
-    case VLNavigationOperationAccountInformation:
-        site->openWebSiteForAccountInfor();
-        break;
-    case VLNavigationOperationChangePassword:
-        site->openWebSiteForModifyPassword();
-        break;
-    case VLNavigationOperationFeedback:
-        site->openWebSiteForOpinionFeedback();
-        break;
-    case VLNavigationOperationLogOut:
-        logOut();
-        break;
-    default:
-        break;
+    case VLNavigationOperationEmailSetting: VLEmailSettingPrompt::openEmailSetting(); break;
+    case VLNavigationOperationBuyOrder: site->openWebSiteForBuyOrder(); break;
+    case VLNavigationOperationMyOrders: site->openWebSiteForOrderList(); break;
+    case VLNavigationOperationAccountInformation: site->openWebSiteForAccountInfor(); break;
+    case VLNavigationOperationChangePassword: site->openWebSiteForModifyPassword(); break;
+    case VLNavigationOperationFeedback: site->openWebSiteForOpinionFeedback(); break;
+    case VLNavigationOperationLogOut: logOut(); break;
+    default: break;
     }
 }
 

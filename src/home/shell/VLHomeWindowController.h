@@ -53,16 +53,22 @@ public:
     void showSettingViewWithOperation(qint32 operation);
 
     void myFileViewControllerDidSelectMoreFile(VLHomePageViewController *controller) override;
-    void homeTitlebarAccessoryViewControllerDidTapMyFileButton(VLHomeTitlebarAccessoryViewController *controller) override;
-    void homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(VLHomeTitlebarAccessoryViewController *controller) override;
-    void homeTitlebarAccessoryViewControllerDidTapUserSettingButton(VLHomeTitlebarAccessoryViewController *controller) override;
+    void
+    homeTitlebarAccessoryViewControllerDidTapMyFileButton(VLHomeTitlebarAccessoryViewController *controller) override;
+    void homeTitlebarAccessoryViewControllerDidTapPersonalMemoryStoreButton(
+        VLHomeTitlebarAccessoryViewController *controller) override;
+    void homeTitlebarAccessoryViewControllerDidTapUserSettingButton(
+        VLHomeTitlebarAccessoryViewController *controller) override;
     void functionMenuViewControllerShowUpSettingViewWithSelectedItem(VLFunctionMenuViewController *controller,
                                                                      const VLNavigationTableViewItem &item) override;
 
     // The page on show: personal memory, my file, more files or settings, the first whose view
     // is in the window.
     VLHomePageViewController *displayingViewController() const;
-    VLHomeTitlebarAccessoryViewController *titlebarAccessoryViewController() const { return m_titlebarAccessoryViewController; }
+    VLHomeTitlebarAccessoryViewController *titlebarAccessoryViewController() const
+    {
+        return m_titlebarAccessoryViewController;
+    }
     VLFunctionMenuViewController *functionViewController() const { return m_functionViewController; }
     VLMyFilePage *myFileViewController() const { return m_myFileViewController; }
     VLMoreFilePage *moreViewController() const { return m_moreViewController; }

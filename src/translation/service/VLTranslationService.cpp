@@ -301,14 +301,9 @@ void VLTranslationService::checkAndAsk(const RunPtr &run)
     for (const QString &path : std::as_const(run->paths)) {
         const QFileInfo info(path);
         switch (judgeDocument(info)) {
-        case Document::Problem::Unreadable:
-            emptyNames.append(info.fileName());
-            break;
-        case Document::Problem::TooLarge:
-            tooLarge = true;
-            break;
-        case Document::Problem::None:
-            break;
+        case Document::Problem::Unreadable: emptyNames.append(info.fileName()); break;
+        case Document::Problem::TooLarge: tooLarge = true; break;
+        case Document::Problem::None: break;
         }
     }
     if (!emptyNames.isEmpty()) {
@@ -482,10 +477,11 @@ void VLTranslationService::updateEmailNotificationStateWithQueue(const RunPtr &r
     VLTovikEmailTovikEmailUpdateSendHTTPRequest request;
     request.account = run->user.account;
     request.issend = run->isNeedEmail;
-    VLTovikEmailHTTPManager().tovikEmailUpdateSendWithRequest(
-        request,
-        codeCheckedStepOf<VLTovikEmailTovikEmailUpdateSendHTTPResponse>([this](const QString &key) { showAlertForKey(key); }, run, completion),
-        run->chain->context());
+    VLTovikEmailHTTPManager()
+        .tovikEmailUpdateSendWithRequest(request,
+                                         codeCheckedStepOf<VLTovikEmailTovikEmailUpdateSendHTTPResponse>(
+                                             [this](const QString &key) { showAlertForKey(key); }, run, completion),
+                                         run->chain->context());
 }
 
 // ---- step 2: upload ----------------------------------------------------------------------
@@ -635,19 +631,20 @@ void VLTranslationService::getProjectCountWithCompletion(const RunPtr &run, Step
     VLUserProjectGetUserProjectHTTPRequest request;
     request.account = run->user.account;
     const QJsonObject logged{{QStringLiteral("account"), run->user.account}};
-    qCInfo(vlAppLog).noquote() << QStringLiteral("reqData:%1")
-                                      .arg(QString::fromUtf8(QJsonDocument(logged).toJson(QJsonDocument::Indented)));
+    qCInfo(vlAppLog).noquote()
+        << QStringLiteral("reqData:%1").arg(QString::fromUtf8(QJsonDocument(logged).toJson(QJsonDocument::Indented)));
     using Reply = VLUserProjectGetUserProjectHTTPResponse;
-    VLUserProjectHTTPManager().getUserProjectWithRequest(
-        request,
-        checkedStepOf<Reply>(
-            run, completion,
-            [run](const Reply &reply, const StepCompletion &done) {
-                run->projectCount = qint64(reply.Obj ? reply.Obj->ProjectCount : 0) + 1;
-                done(run->projectCount != -1);
-            },
-            [run] { run->projectCount = -1; }),
-        run->chain->context());
+    VLUserProjectHTTPManager().getUserProjectWithRequest(request,
+                                                         checkedStepOf<Reply>(
+                                                             run, completion,
+                                                             [run](const Reply &reply, const StepCompletion &done) {
+                                                                 run->projectCount =
+                                                                     qint64(reply.Obj ? reply.Obj->ProjectCount : 0)
+                                                                     + 1;
+                                                                 done(run->projectCount != -1);
+                                                             },
+                                                             [run] { run->projectCount = -1; }),
+                                                         run->chain->context());
 }
 
 void VLTranslationService::getMemoryListWithCompletion(const RunPtr &run, StepCompletion completion)
@@ -657,17 +654,17 @@ void VLTranslationService::getMemoryListWithCompletion(const RunPtr &run, StepCo
     request.Account = run->user.account;
     request.IsDefault = 1;
     using Reply = VLMemoryGetMemoryByMeNameHTTPResponse;
-    VLMemoryHTTPManager().getMemoryByMeNameWithRequest(
-        request,
-        checkedStepOf<Reply>(
-            run, completion,
-            [run](const Reply &reply, const StepCompletion &done) {
-                if (reply.Memory && reply.Memory->Id && !reply.Memory->Id->isEmpty())
-                    run->memoryList.append(*reply.Memory->Id);
-                done(true);
-            },
-            [run] { run->memoryList.clear(); }),
-        run->chain->context());
+    VLMemoryHTTPManager().getMemoryByMeNameWithRequest(request,
+                                                       checkedStepOf<Reply>(
+                                                           run, completion,
+                                                           [run](const Reply &reply, const StepCompletion &done) {
+                                                               if (reply.Memory && reply.Memory->Id
+                                                                   && !reply.Memory->Id->isEmpty())
+                                                                   run->memoryList.append(*reply.Memory->Id);
+                                                               done(true);
+                                                           },
+                                                           [run] { run->memoryList.clear(); }),
+                                                       run->chain->context());
 }
 
 void VLTranslationService::getEmailListWithCompletion(const RunPtr &run, StepCompletion completion)
@@ -675,22 +672,23 @@ void VLTranslationService::getEmailListWithCompletion(const RunPtr &run, StepCom
     VLTovikEmailTovikEmailInfoHTTPRequest request;
     request.account = run->user.account;
     using Reply = VLTovikEmailTovikEmailInfoHTTPResponse;
-    VLTovikEmailHTTPManager().tovikEmailInfoWithRequest(
-        request,
-        checkedStepOf<Reply>(run, completion,
-                             [this, run](const Reply &reply, const StepCompletion &done) {
-                                 if (!reply.isCodeSuccess()) {
-                                     showAlertForKey(reply.codeKey());
-                                     return done(false);
-                                 }
-                                 run->sendEmailList =
-                                     reply.Obj ? reply.Obj->SendEmails.value_or(QStringList()) : QStringList();
-                                 // A user without an address adds none rather than an empty one.
-                                 if (!run->user.email.isEmpty())
-                                     run->sendEmailList.append(run->user.email);
-                                 done(true);
-                             }),
-        run->chain->context());
+    VLTovikEmailHTTPManager()
+        .tovikEmailInfoWithRequest(request,
+                                   checkedStepOf<Reply>(run, completion,
+                                                        [this, run](const Reply &reply, const StepCompletion &done) {
+                                                            if (!reply.isCodeSuccess()) {
+                                                                showAlertForKey(reply.codeKey());
+                                                                return done(false);
+                                                            }
+                                                            run->sendEmailList = reply.Obj
+                                                                ? reply.Obj->SendEmails.value_or(QStringList())
+                                                                : QStringList();
+                                                            // A user without an address adds none rather than an empty one.
+                                                            if (!run->user.email.isEmpty())
+                                                                run->sendEmailList.append(run->user.email);
+                                                            done(true);
+                                                        }),
+                                   run->chain->context());
 }
 
 void VLTranslationService::creatProjectWithCompletion(const RunPtr &run, StepCompletion completion)
@@ -718,28 +716,31 @@ void VLTranslationService::creatProjectWithCompletion(const RunPtr &run, StepCom
     request.FileList = run->fileList;
     request.Mails = run->sendEmailList;
     using Reply = VLProjectAddProjectHTTPResponse;
-    VLProjectHTTPManager().addProjectWithRequest(
-        request,
-        checkedStepOf<Reply>(
-            run, completion,
-            [run](const Reply &reply, const StepCompletion &done) {
-                run->projectId = reply.Project ? reply.Project->Id.value_or(QString()) : QString();
-                for (const VLTask &task : reply.Tasks.value_or(QList<VLTask>()))
-                    run->taskList.append(task.Id.value_or(QString()));
-                done(!run->projectId.isEmpty());
-            },
-            [run] { run->projectId.clear(); }),
-        run->chain->context());
+    VLProjectHTTPManager().addProjectWithRequest(request,
+                                                 checkedStepOf<Reply>(
+                                                     run, completion,
+                                                     [run](const Reply &reply, const StepCompletion &done) {
+                                                         run->projectId = reply.Project
+                                                             ? reply.Project->Id.value_or(QString())
+                                                             : QString();
+                                                         for (const VLTask &task :
+                                                              reply.Tasks.value_or(QList<VLTask>()))
+                                                             run->taskList.append(task.Id.value_or(QString()));
+                                                         done(!run->projectId.isEmpty());
+                                                     },
+                                                     [run] { run->projectId.clear(); }),
+                                                 run->chain->context());
 }
 
 void VLTranslationService::updateUserProjectCountWithCompletion(const RunPtr &run, StepCompletion completion)
 {
     VLUserProjectUpdateUserProjectCountHTTPRequest request;
     request.account = run->user.account;
-    VLUserProjectHTTPManager().updateUserProjectCountWithRequest(
-        request,
-        codeCheckedStepOf<VLUserProjectUpdateUserProjectCountHTTPResponse>([this](const QString &key) { showAlertForKey(key); }, run, completion),
-        run->chain->context());
+    VLUserProjectHTTPManager()
+        .updateUserProjectCountWithRequest(request,
+                                           codeCheckedStepOf<VLUserProjectUpdateUserProjectCountHTTPResponse>(
+                                               [this](const QString &key) { showAlertForKey(key); }, run, completion),
+                                           run->chain->context());
 }
 
 // ---- steps 9 to 11: the translation flow -------------------------------------------------
@@ -800,16 +801,15 @@ void VLTranslationService::findProjectTaskFWithCompletion(const RunPtr &run, Ste
     VLProjectFindProjectTaskFHTTPRequest request;
     request.PId = run->projectId;
     using Reply = VLProjectFindProjectTaskFHTTPResponse;
-    VLProjectHTTPManager().findProjectTaskFWithRequest(
-        request,
-        checkedStepOf<Reply>(
-            run, completion,
-            [run](const Reply &reply, const StepCompletion &done) {
-                run->TaskFileL = reply.TaskFileL;
-                done(run->TaskFileL.has_value());
-            },
-            [run] { run->TaskFileL.reset(); }),
-        run->chain->context());
+    VLProjectHTTPManager().findProjectTaskFWithRequest(request,
+                                                       checkedStepOf<Reply>(
+                                                           run, completion,
+                                                           [run](const Reply &reply, const StepCompletion &done) {
+                                                               run->TaskFileL = reply.TaskFileL;
+                                                               done(run->TaskFileL.has_value());
+                                                           },
+                                                           [run] { run->TaskFileL.reset(); }),
+                                                       run->chain->context());
 }
 
 void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCompletion completion)
@@ -823,32 +823,35 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
     using Reply = VLProjectReaderZipByProjectIdHTTPResponse;
     VLProjectHTTPManager().readerZipByProjectIdWithRequest(
         request,
-        checkedStepOf<Reply>(run, completion, [this, run](const Reply &reply, const StepCompletion &done) {
-            if (!reply.hasContent())
-                return done(false);
-            const VLDiskOperationService *disk = VLDiskOperationService::sharedService();
-            const QString projectName = run->projectName;
-            using SaveFailure = VLDiskOperationService::SaveFailure;
-            run->chain->runInWorker(
-                [disk, projectName, archive = *reply.Result] {
-                    SaveFailure failure = SaveFailure::None;
-                    std::optional<QString> path = disk->saveTaskRestoreFileWithDirectoryBase64Streamed(
-                        disk->taskRestoreFileDirectoryWithProjectName(projectName), projectName + QStringLiteral(".zip"),
-                        archive, {}, &failure);
-                    return std::make_pair(std::move(path), failure);
-                },
-                [this, run, done](const std::pair<std::optional<QString>, SaveFailure> &saved) {
-                    const auto &[path, failure] = saved;
-                    if (!path || path->isEmpty()) {
-                        // The server's archive that does not decode is not the user's disk.
-                        showAlertForKey(failure == SaveFailure::UndecodableData ? QStringLiteral("unreadableArchive")
-                                                                                : QStringLiteral("saveArchiveFailed"));
-                        return done(false);
-                    }
-                    run->taskRestoreFilePathList.append(*path);
-                    done(true);
-                });
-        }),
+        checkedStepOf<Reply>(run, completion,
+                             [this, run](const Reply &reply, const StepCompletion &done) {
+                                 if (!reply.hasContent())
+                                     return done(false);
+                                 const VLDiskOperationService *disk = VLDiskOperationService::sharedService();
+                                 const QString projectName = run->projectName;
+                                 using SaveFailure = VLDiskOperationService::SaveFailure;
+                                 run->chain->runInWorker(
+                                     [disk, projectName, archive = *reply.Result] {
+                                         SaveFailure failure = SaveFailure::None;
+                                         std::optional<QString> path =
+                                             disk->saveTaskRestoreFileWithDirectoryBase64Streamed(
+                                                 disk->taskRestoreFileDirectoryWithProjectName(projectName),
+                                                 projectName + QStringLiteral(".zip"), archive, {}, &failure);
+                                         return std::make_pair(std::move(path), failure);
+                                     },
+                                     [this, run, done](const std::pair<std::optional<QString>, SaveFailure> &saved) {
+                                         const auto &[path, failure] = saved;
+                                         if (!path || path->isEmpty()) {
+                                             // The server's archive that does not decode is not the user's disk.
+                                             showAlertForKey(failure == SaveFailure::UndecodableData
+                                                                 ? QStringLiteral("unreadableArchive")
+                                                                 : QStringLiteral("saveArchiveFailed"));
+                                             return done(false);
+                                         }
+                                         run->taskRestoreFilePathList.append(*path);
+                                         done(true);
+                                     });
+                             }),
         run->chain->context());
 }
 

@@ -2,11 +2,7 @@
 
 #include "VLWidgetCanvas.h"
 
-VLCanvasLayer::VLCanvasLayer(const QRectF &frame, QObject *parent)
-    : QObject(parent)
-    , m_frame(frame)
-{
-}
+VLCanvasLayer::VLCanvasLayer(const QRectF &frame, QObject *parent) : QObject(parent), m_frame(frame) {}
 
 void VLCanvasLayer::setFrame(const QRectF &frame)
 {

@@ -132,7 +132,7 @@ qint64 VLCommondLanguageWindowController::tableViewHeightOfRow(QTableWidget *, q
 }
 
 QString VLCommondLanguageWindowController::tableViewObjectValueForTableColumn(QTableWidget *tableView, int column,
-                                                                             qint64 row) const
+                                                                              qint64 row) const
 {
     qint64 identifier = column;
     if (const QTableWidgetItem *header = tableView ? tableView->horizontalHeaderItem(column) : nullptr) {
@@ -145,7 +145,7 @@ QString VLCommondLanguageWindowController::tableViewObjectValueForTableColumn(QT
 }
 
 VLLanguageTableCellView *VLCommondLanguageWindowController::tableViewViewForTableColumn(QTableWidget *tableView,
-                                                                                       int column, qint64 row)
+                                                                                        int column, qint64 row)
 {
     const QString position = tableViewObjectValueForTableColumn(tableView, column, row);
     const qint64 index = position.toLongLong();
@@ -157,7 +157,8 @@ VLLanguageTableCellView *VLCommondLanguageWindowController::tableViewViewForTabl
     cell->setObjectValue(position);
     const QIcon flag = qvariant_cast<QIcon>(language.icon());
     const qreal ratio = tableView ? tableView->devicePixelRatioF() : 1.0;
-    cell->flagImageView()->setPixmap(flag.isNull() ? QPixmap() : flag.pixmap(cell->flagImageView()->maximumSize(), ratio));
+    cell->flagImageView()->setPixmap(flag.isNull() ? QPixmap()
+                                                   : flag.pixmap(cell->flagImageView()->maximumSize(), ratio));
     cell->nationalName()->setText(language.localName());
     cell->nationalName()->setToolTip(language.localName());
     cell->clickButton()->setChecked(m_selectLanguage.contains(language));
@@ -179,17 +180,15 @@ void VLCommondLanguageWindowController::didClickButtonStateChangeWithTableCellVi
             cell->clickButton()->setChecked(false);
             // Called from the box's click: the alert waits until the click is handled.
             VLModalHost::runLater(this, [this] {
-                VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectUp")), QStringLiteral("SelectUp"));
+                VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectUp")),
+                                           QStringLiteral("SelectUp"));
             });
         } else if (!m_selectLanguage.contains(language)) {
             m_selectLanguage.append(language);
         }
         break;
-    case Qt::Unchecked:
-        m_selectLanguage.removeAll(language);
-        break;
-    default:
-        break;
+    case Qt::Unchecked: m_selectLanguage.removeAll(language); break;
+    default: break;
     }
 }
 
@@ -205,7 +204,8 @@ void VLCommondLanguageWindowController::confirmButtonAction()
         VLAlert alert;
         alert.setMessageText(localizedStringForKey(QStringLiteral("fillUp")));
         alert.setMessageKey(QStringLiteral("fillUp"));
-        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("AlertSureButton")), VLAlert::ButtonRole::Dismiss);
+        alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("AlertSureButton")),
+                                 VLAlert::ButtonRole::Dismiss);
         alert.runModal();
         if (!self)
             return;

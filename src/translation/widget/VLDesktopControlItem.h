@@ -9,10 +9,7 @@ class VLDesktopControlItem
 public:
     enum Type : qint32 { ExchangeLanguage = 0, SourceLanguage = 1, Help = 2, TargetLanguage = 3 };
 
-    explicit VLDesktopControlItem(qint32 type = ExchangeLanguage)
-        : m_type(type)
-    {
-    }
+    explicit VLDesktopControlItem(qint32 type = ExchangeLanguage) : m_type(type) {}
 
     qint32 type() const { return m_type; }
     void setType(qint32 type) { m_type = type; }

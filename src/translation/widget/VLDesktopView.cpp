@@ -54,8 +54,7 @@ bool windowMayMove()
 
 } // namespace
 
-VLDesktopView::VLDesktopView(const QRectF &frame, QObject *parent)
-    : VLCanvasLayer(frame, parent)
+VLDesktopView::VLDesktopView(const QRectF &frame, QObject *parent) : VLCanvasLayer(frame, parent)
 {
     m_dockWait.setInterval(100);
     connect(&m_dockWait, &QTimer::timeout, this, &VLDesktopView::dockWhenPointerIsAway);
@@ -131,8 +130,8 @@ qint64 VLDesktopView::regionIndexForPos(const tagVLPolarPos &pos) const
         const double end = m_dataSource->desktopViewEndAngleAtRegionIndex(self, i);
         if (r < inner || r > outer)
             continue;
-        const bool inAngle = end > twoPi ? ((start <= a && a < twoPi) || (0 <= a && a < end - twoPi))
-                                         : (start <= a && a < end);
+        const bool inAngle =
+            end > twoPi ? ((start <= a && a < twoPi) || (0 <= a && a < end - twoPi)) : (start <= a && a < end);
         if (inAngle)
             return i;
     }
@@ -152,8 +151,8 @@ void VLDesktopView::paint(QPainter &painter)
     const qint64 selected = m_dataSource->selectedRegionIndexIndesktopView(this);
     for (qint64 i = 0; i < count; ++i) {
         QColor color = i == m_highlightedRegionIndex
-                           ? m_dataSource->desktopViewHighlightedStateColorAtRegionIndex(this, i)
-                           : m_dataSource->desktopViewNormalStateColorAtRegionIndex(this, i);
+            ? m_dataSource->desktopViewHighlightedStateColorAtRegionIndex(this, i)
+            : m_dataSource->desktopViewNormalStateColorAtRegionIndex(this, i);
         if (i == selected)
             color = m_dataSource->desktopViewSelectedStateColorAtRegionIndex(this, i);
         drawRegion(painter, m_dataSource->desktopViewLongAxisLengthAtRegionIndex(this, i),
@@ -230,8 +229,8 @@ void VLDesktopView::mouseEntered(const VLPointerEvent &event)
 
 void VLDesktopView::mouseExited(const VLPointerEvent &)
 {
-    if (QWidget *window = hostWindow(); window && window->isVisible() &&
-                                        QRect(window->pos(), window->size()).contains(QCursor::pos()))
+    if (QWidget *window = hostWindow();
+        window && window->isVisible() && QRect(window->pos(), window->size()).contains(QCursor::pos()))
         m_dockWait.start();
     else
         dockWindow(window);

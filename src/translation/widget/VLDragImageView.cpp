@@ -19,8 +19,7 @@
 #include <QUrl>
 #include <QWidget>
 
-VLDragImageView::VLDragImageView(const QRectF &frame, QObject *parent)
-    : VLCanvasLayer(frame, parent)
+VLDragImageView::VLDragImageView(const QRectF &frame, QObject *parent) : VLCanvasLayer(frame, parent)
 {
     enableDragged();
 }

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-VLGradientCircleView::VLGradientCircleView(const QRectF &frame, QObject *parent)
-    : VLCanvasLayer(frame, parent)
-{
-}
+VLGradientCircleView::VLGradientCircleView(const QRectF &frame, QObject *parent) : VLCanvasLayer(frame, parent) {}
 
 void VLGradientCircleView::updateProgress(qint64 progress)
 {

@@ -5,8 +5,7 @@
 #include <QPainter>
 
 VLImageLayer::VLImageLayer(const QRectF &frame, const QString &imageName, QObject *parent)
-    : VLCanvasLayer(frame, parent)
-    , m_imageName(imageName)
+    : VLCanvasLayer(frame, parent), m_imageName(imageName)
 {
 }
 

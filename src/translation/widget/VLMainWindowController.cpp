@@ -43,8 +43,7 @@ QRect toQtRect(const QRectF &upFrame, double contentHeight)
 
 } // namespace
 
-VLMainWindowController::VLMainWindowController(QObject *parent)
-    : VLBasicWindowController(parent)
+VLMainWindowController::VLMainWindowController(QObject *parent) : VLBasicWindowController(parent)
 {
     m_resultPause.setSingleShot(true);
     m_resultPause.setInterval(resultPauseMs);
@@ -91,8 +90,8 @@ void VLMainWindowController::closeWidget()
 QWidget *VLMainWindowController::createWindow()
 {
     auto *canvas = new VLWidgetCanvas;
-    canvas->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::NoDropShadowWindowHint);
+    canvas->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                           | Qt::NoDropShadowWindowHint);
     // Both before the first show: a native window's visual is chosen when it is made.
     canvas->setAttribute(Qt::WA_TranslucentBackground);
     canvas->setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -221,8 +220,7 @@ void VLMainWindowController::updateWindowMask()
     if (!m_canvas)
         return;
     const bool ringShown = m_desktopView && !m_desktopView->isHidden();
-    const QRect circle =
-        frameForRadius(ringShown ? desktopViewRadius() : gradientCircleViewRadius()).toAlignedRect();
+    const QRect circle = frameForRadius(ringShown ? desktopViewRadius() : gradientCircleViewRadius()).toAlignedRect();
     QRegion mask(circle, QRegion::Ellipse);
     if (m_openTranslatedFileButton && !m_openTranslatedFileButton->isHidden()) {
         const QSizeF content(m_canvas->size());
@@ -236,12 +234,9 @@ void VLMainWindowController::updateWindowMask()
 const QList<VLLanguage> *VLMainWindowController::languageRingList() const
 {
     switch (m_ringMode) {
-    case SourceRing:
-        return &m_sourceLanguageList;
-    case TargetRing:
-        return &m_destinationLanguageList;
-    case ControlRing:
-        break;
+    case SourceRing: return &m_sourceLanguageList;
+    case TargetRing: return &m_destinationLanguageList;
+    case ControlRing: break;
     }
     return nullptr;
 }
@@ -327,12 +322,9 @@ qint64 VLMainWindowController::selectedRegionIndexIndesktopView(VLDesktopView *)
     if (!setting)
         return -1;
     switch (m_ringMode) {
-    case SourceRing:
-        return m_sourceLanguageList.indexOf(setting->sourceLanguage());
-    case TargetRing:
-        return m_destinationLanguageList.indexOf(setting->destinationLanguage());
-    case ControlRing:
-        break;
+    case SourceRing: return m_sourceLanguageList.indexOf(setting->sourceLanguage());
+    case TargetRing: return m_destinationLanguageList.indexOf(setting->destinationLanguage());
+    case ControlRing: break;
     }
     return -1;
 }
@@ -388,15 +380,12 @@ void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *
             m_ringMode = SourceRing;
             m_desktopView->reloadData();
             return;
-        case VLDesktopControlItem::Help:
-            showHelpInfo();
-            return;
+        case VLDesktopControlItem::Help: showHelpInfo(); return;
         case VLDesktopControlItem::TargetLanguage:
             m_ringMode = TargetRing;
             m_desktopView->reloadData();
             return;
-        default:
-            return;
+        default: return;
         }
     }
     const QList<VLLanguage> *languages = languageRingList();
@@ -461,7 +450,8 @@ void VLMainWindowController::openBeforeTranslateFinder()
     request.canChooseDirectories = false;
     request.allowsMultipleSelection = false;
     // Modeless: the widget takes drops and menus while the panel is up.
-    VLFilePanels::current()->beginOpenPanel(request, this, [this](const QStringList &chosen) { openChosenFile(chosen); });
+    VLFilePanels::current()->beginOpenPanel(request, this,
+                                            [this](const QStringList &chosen) { openChosenFile(chosen); });
 }
 
 void VLMainWindowController::openChosenFile(const QStringList &chosen)

@@ -106,8 +106,8 @@ void VLMainWindowController::buildRightButtonMenu()
     items.wsentenceItem = addChoice(m_compareMenu);
     items.wparagraphItem = addChoice(m_compareMenu);
     items.closeItem = addChoice(m_compareMenu);
-    for (QAction *choice : {items.ssentenceItem, items.sparagraphItem, items.wsentenceItem, items.wparagraphItem,
-                            items.closeItem}) {
+    for (QAction *choice :
+         {items.ssentenceItem, items.sparagraphItem, items.wsentenceItem, items.wparagraphItem, items.closeItem}) {
         connect(choice, &QAction::triggered, this, [this, choice] { compareModalSelect(choice); });
     }
 
@@ -200,8 +200,7 @@ void VLMainWindowController::updateLanguageMenu()
         m_items.chineseItem->setChecked(false);
         m_items.englishItem->setChecked(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -211,8 +210,8 @@ void VLMainWindowController::settingLanguageWith(qint64 type)
     const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
     const QList<VLLanguage> selected = setting ? setting->selectedLanguageList() : QList<VLLanguage>();
     const VLLanguage current = !setting ? VLLanguage()
-                               : type == 0 ? setting->sourceLanguage()
-                                           : setting->destinationLanguage();
+        : type == 0                     ? setting->sourceLanguage()
+                                        : setting->destinationLanguage();
     for (qsizetype i = 0; i < languageItems.size(); ++i) {
         QAction *item = languageItems.at(i);
         // A service with fewer languages leaves the rest of the twelve items out of sight.
@@ -286,7 +285,8 @@ void VLMainWindowController::compareModalSelect(QAction *item)
 {
     const qsizetype position = m_compareMenu ? m_compareMenu->actions().indexOf(item) : -1;
     if (position == closeComparePosition) {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CloseCompare")), QStringLiteral("CloseCompare"));
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CloseCompare")),
+                                   QStringLiteral("CloseCompare"));
     }
     if (const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting())
         setting->setCompareSetting(compareCodeAtPosition(position));
@@ -487,8 +487,8 @@ void VLMainWindowController::showRemainingWordsNotice(qint64 words)
 {
     VLAlert alert;
     alert.setMessageKey(QStringLiteral("RemainingWord"));
-    alert.setMessageText(localizedStringForKey(QStringLiteral("RemainingWord1")) + QString::number(words) +
-                         localizedStringForKey(QStringLiteral("RemainingWord2")));
+    alert.setMessageText(localizedStringForKey(QStringLiteral("RemainingWord1")) + QString::number(words)
+                         + localizedStringForKey(QStringLiteral("RemainingWord2")));
     alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("NeverHint")));
     alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("PackagePurchase")));
     alert.showCloseButton();
@@ -497,10 +497,7 @@ void VLMainWindowController::showRemainingWordsNotice(qint64 words)
         if (const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting())
             setting->setNeedNotTransWordsPrompt(true);
         break;
-    case VLModalResponse::SecondButton:
-        VLWebSiteService::sharedService()->openWebSiteForBuyOrder();
-        break;
-    default:
-        break;
+    case VLModalResponse::SecondButton: VLWebSiteService::sharedService()->openWebSiteForBuyOrder(); break;
+    default: break;
     }
 }

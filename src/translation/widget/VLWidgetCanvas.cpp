@@ -9,8 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-VLWidgetCanvas::VLWidgetCanvas(QWidget *parent)
-    : QWidget(parent)
+VLWidgetCanvas::VLWidgetCanvas(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
