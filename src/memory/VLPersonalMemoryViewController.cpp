@@ -648,13 +648,11 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
     VLMemoryRemoveDocsHTTPRequest request;
     request.MemoryIds = store.Id;
     VLMemoryHTTPManager()
-        .RemoveDocsWithRequest(request, [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &error) {
+        .RemoveDocsWithRequest(request, [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
-                // The server's own text; a transport failure has none worth showing.
-                const bool transport = error && error->domain == KRHTTPError::urlErrorDomain;
-                const QString text = transport ? QString() : reply.ErrorResult.value_or(QString());
+                const QString text = reply.ErrorResult.value_or(QString());
                 if (text.isEmpty())
                     return VLAlert::showAlertWithHttpResponse(reply);
                 return VLAlert::showAlertWithTips(text);

@@ -275,11 +275,13 @@ private Q_SLOTS:
         QCOMPARE(outcome.calls, 1);
         QCOMPARE(outcome.reply.ServiceCode, serviceCode);
         QCOMPARE(outcome.error.has_value(), hasError);
-        QVERIFY(outcome.reply.ErrorResult.has_value());
         QVERIFY(!outcome.reply.Echo);
         QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Completed});
-        // The localized description never carries the address, which carries the passport.
-        QVERIFY(!outcome.reply.ErrorResult->contains(u"127.0.0.1"));
+        // No server text: the alert shows the service code's own. The error's description
+        // never carries the address, which carries the passport.
+        QCOMPARE(outcome.reply.ErrorResult, QString());
+        if (outcome.error)
+            QVERIFY(!outcome.error->localizedDescription.contains(u"127.0.0.1"));
     }
 
     // A connection the server drops after it has done the work: the request must not go out
@@ -399,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.calls, 1);
         QCOMPARE(outcome.reply.ServiceCode, serviceCode);
         QCOMPARE(outcome.error->code, serviceCode);
-        QVERIFY(!outcome.reply.ErrorResult->isEmpty());
+        QCOMPARE(outcome.reply.ErrorResult, QString());
     }
 
     void networkErrorsMapToServiceCodes_data()

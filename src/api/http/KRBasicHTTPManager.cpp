@@ -388,7 +388,8 @@ private:
         auto reply = emptyReply(m_replyClassName);
         m_manager->decodeParameters(*reply);
         reply->ServiceCode = failure.serviceCode;
-        reply->ErrorResult = error.localizedDescription;
+        // Empty, so the alerts show the service code's own text and never the transport's.
+        reply->ErrorResult = QString();
         dispatch(*reply, error);
     }
 
