@@ -206,10 +206,9 @@ void VLMemoryStoreQueryViewController::viewDidLoad()
         VLButtonStyle::setBlueBackgroundColor(button);
 
     // Alerts are queued: a click's handler runs no modal.
-    connect(m_ui->queryButton, &QPushButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { onQueryButtonAction(); }); });
-    connect(m_ui->keywordTextField, &QLineEdit::returnPressed, this,
-            [this] { VLModalHost::runLater(this, [this] { onQueryButtonAction(); }); });
+    VLModalHost::connectLater(m_ui->queryButton, &QPushButton::clicked, this, [this] { onQueryButtonAction(); });
+    VLModalHost::connectLater(m_ui->keywordTextField, &QLineEdit::returnPressed, this,
+                              [this] { onQueryButtonAction(); });
     connect(m_ui->moreNetworkGlossaryButton, &QPushButton::clicked, this,
             &VLMemoryStoreQueryViewController::onMoreNetworkGlossaryButtonAction);
     connect(m_ui->closeRelatedSearchButton, &QPushButton::clicked, this,

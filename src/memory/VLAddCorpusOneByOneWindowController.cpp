@@ -128,8 +128,7 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
     VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
     VLButtonStyle::setBlueBackgroundColor(m_ui->cancelButton);
-    connect(m_ui->confirmButton, &QPushButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { onConfirmButtonAction(); }); });
+    VLModalHost::connectLater(m_ui->confirmButton, &QPushButton::clicked, this, [this] { onConfirmButtonAction(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this,
             &VLAddCorpusOneByOneWindowController::onCancelButtonAction);
     shown->resize(shown->width(), bareWindowHeight + rowHeight);

@@ -50,13 +50,9 @@ void VLDeleteMemoryWindowController::windowDidLoad()
         QStringLiteral("%1%2 ?").arg(localizedStringForKey(QStringLiteral("ConfirmDelect")),
                                      m_memory.Memory.value_or(VLTBMemory()).MeName.value_or(QString())));
     shown->setWindowTitle(localizedStringForKey(QStringLiteral("DelectTips")));
-    m_ui->confirmButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
-    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
-    VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
-    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
-    connect(m_ui->confirmButton, &QPushButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { onConfirmButtonAction(); }); });
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLDeleteMemoryWindowController::onCancelButtonAction);
+    setUpConfirmCancelButtons(
+        m_ui->confirmButton, m_ui->cancelButton, [this] { onConfirmButtonAction(); },
+        [this] { onCancelButtonAction(); });
 }
 
 void VLDeleteMemoryWindowController::onCancelButtonAction()

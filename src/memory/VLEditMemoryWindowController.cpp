@@ -90,13 +90,9 @@ void VLEditMemoryWindowController::windowDidLoad()
     m_ui->regionLabel->setTextFormat(Qt::PlainText);
     m_ui->memoryNameLabel->setText(localizedStringForKey(QStringLiteral("MemoryName")));
     m_ui->regionLabel->setText(localizedStringForKey(QStringLiteral("Domain")));
-    m_ui->confirmButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
-    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
-    VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
-    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
-    connect(m_ui->confirmButton, &QPushButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { onConfirmButtonAction(); }); });
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLEditMemoryWindowController::onCancelButtonAction);
+    setUpConfirmCancelButtons(
+        m_ui->confirmButton, m_ui->cancelButton, [this] { onConfirmButtonAction(); },
+        [this] { onCancelButtonAction(); });
 }
 
 void VLEditMemoryWindowController::onCancelButtonAction()

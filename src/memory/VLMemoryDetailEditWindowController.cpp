@@ -73,13 +73,8 @@ void VLMemoryDetailEditWindowController::windowDidLoad()
     shown->setWindowTitle(localizedStringForKey(QStringLiteral("EditSentence")));
     m_ui->srcLanguageTitle->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
     m_ui->tgtLanguageTitle->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
-    m_ui->comfirnButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
-    m_ui->cancelButton->setText(localizedStringForKey(QStringLiteral("Cancel")));
-    VLButtonStyle::setBlueBackgroundColor(m_ui->comfirnButton);
-    VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
-    connect(m_ui->comfirnButton, &QPushButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { confirmButtonAction(); }); });
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLMemoryDetailEditWindowController::cancelButtonAction);
+    setUpConfirmCancelButtons(
+        m_ui->comfirnButton, m_ui->cancelButton, [this] { confirmButtonAction(); }, [this] { cancelButtonAction(); });
 }
 
 void VLMemoryDetailEditWindowController::confirmButtonAction()

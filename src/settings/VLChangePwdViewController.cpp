@@ -53,8 +53,7 @@ void VLChangePwdViewController::viewDidLoad()
         connect(field, &QLineEdit::returnPressed, this, [this, field] { insertNewline(field); });
     }
     // The checks may alert, which is modal: they run once the click has been handled.
-    connect(m_ui->submitButton, &QAbstractButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { submitButtonAction(); }); });
+    VLModalHost::connectLater(m_ui->submitButton, &QAbstractButton::clicked, this, [this] { submitButtonAction(); });
 }
 
 QList<QLineEdit *> VLChangePwdViewController::fields() const

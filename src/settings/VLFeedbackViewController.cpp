@@ -64,12 +64,11 @@ void VLFeedbackViewController::viewDidLoad()
     showPhoto();
 
     // The panel and the alerts are modal: they run once the click has been handled.
-    connect(m_ui->addPhotoButton, &QAbstractButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { addPhotoButtonAction(); }); });
+    VLModalHost::connectLater(m_ui->addPhotoButton, &QAbstractButton::clicked, this,
+                              [this] { addPhotoButtonAction(); });
     connect(m_ui->deletePhotoButton, &QAbstractButton::clicked, this,
             &VLFeedbackViewController::deletePhotoButtonAction);
-    connect(m_ui->submitButton, &QAbstractButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { submitButtonAction(); }); });
+    VLModalHost::connectLater(m_ui->submitButton, &QAbstractButton::clicked, this, [this] { submitButtonAction(); });
 }
 
 void VLFeedbackViewController::settingNationalLanguage()

@@ -1,7 +1,10 @@
 #include "VLBasicWindowController.h"
 
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLModalHost.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 VLBasicWindowController::VLBasicWindowController(QObject *parent) : QObject(parent) {}
@@ -48,4 +51,16 @@ VLMainDataModel *VLBasicWindowController::mainDataModel() const
 QWidget *VLBasicWindowController::createWindow()
 {
     return new QWidget(nullptr, Qt::Window);
+}
+
+void VLBasicWindowController::setUpConfirmCancelButtons(QPushButton *confirm, QPushButton *cancel,
+                                                        std::function<void()> confirmAction,
+                                                        std::function<void()> cancelAction)
+{
+    confirm->setText(localizedStringForKey(QStringLiteral("Confirm")));
+    cancel->setText(localizedStringForKey(QStringLiteral("Cancel")));
+    VLButtonStyle::setBlueBackgroundColor(confirm);
+    VLButtonStyle::setGrayBackgroundColor(cancel);
+    VLModalHost::connectLater(confirm, &QPushButton::clicked, this, std::move(confirmAction));
+    connect(cancel, &QPushButton::clicked, this, std::move(cancelAction));
 }

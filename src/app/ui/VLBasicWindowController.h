@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class QPushButton;
 class QWidget;
 class VLMainDataModel;
 
@@ -37,6 +40,10 @@ protected:
     virtual QWidget *createWindow();
     // Loads the form and sets the window up; the base does nothing.
     virtual void windowDidLoad() {}
+    // The usual pair at a form's foot: this window's "Confirm" and "Cancel" texts, blue and
+    // grey. Confirm runs once the click has returned (it may alert); Cancel runs at once.
+    void setUpConfirmCancelButtons(QPushButton *confirm, QPushButton *cancel, std::function<void()> confirmAction,
+                                   std::function<void()> cancelAction);
 
 private:
     QPointer<QWidget> m_window;

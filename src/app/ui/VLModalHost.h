@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -103,4 +104,13 @@ public:
     static QWidget *dialogParent();
     // Runs `work` once control is back in the event loop, unless `context` is gone by then.
     static void runLater(QObject *context, std::function<void()> work);
+    // Connects `signal` so that `action` runs through runLater: for a click whose action may
+    // run a modal.
+    template <typename Sender, typename Signal>
+    static QMetaObject::Connection connectLater(Sender *sender, Signal signal, QObject *context,
+                                                std::function<void()> action)
+    {
+        return QObject::connect(sender, signal, context,
+                                [context, action = std::move(action)] { runLater(context, action); });
+    }
 };

@@ -100,8 +100,7 @@ void VLCommondLanguageWindowController::windowDidLoad()
     table->setFixedWidth(cellWidth * columnCount + 2 * table->frameWidth());
 
     // The confirm alert is modal: run it once the click has been handled.
-    connect(m_ui->confirmButton, &QPushButton::clicked, this,
-            [this] { VLModalHost::runLater(this, [this] { confirmButtonAction(); }); });
+    VLModalHost::connectLater(m_ui->confirmButton, &QPushButton::clicked, this, [this] { confirmButtonAction(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCommondLanguageWindowController::cancelButtonAction);
     shown->setFixedSize(shown->sizeHint());
 }
