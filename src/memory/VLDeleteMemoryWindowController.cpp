@@ -63,23 +63,18 @@ void VLDeleteMemoryWindowController::onCancelButtonAction()
 void VLDeleteMemoryWindowController::onConfirmButtonAction()
 {
     window();
-    if (m_sending)
+    if (isSending())
         return;
-    m_sending = true;
     VLMemoryRemoveDocsHTTPRequest request;
     request.MemoryIds = m_memory.Memory.value_or(VLTBMemory()).Id;
     QPointer<VLDeleteMemoryWindowController> self(this);
-    KRRequestContext context;
-    context.settle = [self](KRSettle settle) {
-        if (settle != KRSettle::Completed && self)
-            self->m_sending = false;
-    };
+    KRRequestContext context = beginSending(/*covered=*/false);
     VLMemoryHTTPManager().RemoveDocsWithRequest(
         request,
         [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
-            self->m_sending = false;
+            self->endSending();
             if (!reply.isSuccess()) {
                 const QString text = reply.ErrorResult.value_or(QString());
                 if (text.isEmpty())

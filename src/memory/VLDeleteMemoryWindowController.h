@@ -52,5 +52,4 @@ private:
     VLTBMemoryLang m_memory;
     VLDeleteMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
-    bool m_sending = false;
 };

@@ -4,7 +4,6 @@
 
 #include "api/managers/VLMemoryHTTPManager.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
@@ -103,7 +102,7 @@ void VLEditMemoryWindowController::onCancelButtonAction()
 void VLEditMemoryWindowController::onConfirmButtonAction()
 {
     window();
-    if (m_sending)
+    if (isSending())
         return;
     const VLTBMemory store = m_memory.Memory.value_or(VLTBMemory());
     VLMemoryUpdateHTTPRequest request;
@@ -118,23 +117,14 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
     } else {
         request.Domain = store.Domain;
     }
-    m_sending = true;
     QPointer<VLEditMemoryWindowController> self(this);
-    ProgressOverlay::showWaitingHUDFromView(window());
-    KRRequestContext context;
-    context.settle = [self](KRSettle settle) {
-        if (settle == KRSettle::Completed || !self)
-            return;
-        self->m_sending = false;
-        ProgressOverlay::dismissFromView(self->window());
-    };
+    KRRequestContext context = beginSending();
     VLMemoryHTTPManager().UpdateWithRequest(
         request,
         [self](const VLMemoryUpdateHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
-            self->m_sending = false;
-            ProgressOverlay::dismissFromView(self->window());
+            self->endSending();
             if (!reply.isSuccess())
                 return VLAlert::showAlertWithHttpResponse(reply);
             VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("EditMemoryLibrary")),

@@ -65,5 +65,4 @@ private:
     VLEditMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
-    bool m_sending = false;
 };

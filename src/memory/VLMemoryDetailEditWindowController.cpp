@@ -4,7 +4,6 @@
 
 #include "api/managers/VLMemoryHTTPManager.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
@@ -90,7 +89,7 @@ void VLMemoryDetailEditWindowController::cancelButtonAction()
 void VLMemoryDetailEditWindowController::onSaveCorpora()
 {
     window();
-    if (m_sending)
+    if (isSending())
         return;
     VLESCorpus pair;
     pair.Id = m_corpus.Id;
@@ -109,23 +108,14 @@ void VLMemoryDetailEditWindowController::onSaveCorpora()
     request.TgtLangCode = m_tgtLanguage.Code;
     request.MemoryCopus = QList<VLESCorpus>{pair};
 
-    m_sending = true;
     QPointer<VLMemoryDetailEditWindowController> self(this);
-    ProgressOverlay::showWaitingHUDFromView(window());
-    KRRequestContext context;
-    context.settle = [self](KRSettle settle) {
-        if (settle == KRSettle::Completed || !self)
-            return;
-        self->m_sending = false;
-        ProgressOverlay::dismissFromView(self->window());
-    };
+    KRRequestContext context = beginSending();
     VLMemoryHTTPManager().saveCorporaWithRequest(
         request,
         [self](const VLMemorySaveCorporaHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
-            self->m_sending = false;
-            ProgressOverlay::dismissFromView(self->window());
+            self->endSending();
             // The window stays with the user's texts.
             if (!reply.isSuccess())
                 return VLAlert::showAlertWithHttpResponse(reply);

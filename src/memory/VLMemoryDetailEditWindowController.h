@@ -67,5 +67,4 @@ private:
     VLLanguage m_tgtLanguage;
     VLMemoryDetailEditWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
-    bool m_sending = false;
 };

@@ -3,6 +3,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/ProgressOverlay.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -63,4 +64,27 @@ void VLBasicWindowController::setUpConfirmCancelButtons(QPushButton *confirm, QP
     VLButtonStyle::setGrayBackgroundColor(cancel);
     VLModalHost::connectLater(confirm, &QPushButton::clicked, this, std::move(confirmAction));
     connect(cancel, &QPushButton::clicked, this, std::move(cancelAction));
+}
+
+KRRequestContext VLBasicWindowController::beginSending(bool covered)
+{
+    m_sending = true;
+    m_sendingCovered = covered;
+    if (covered)
+        ProgressOverlay::showWaitingHUDFromView(window());
+    KRRequestContext context;
+    context.settle = [self = QPointer<VLBasicWindowController>(this)](KRSettle settle) {
+        if (settle != KRSettle::Completed && self)
+            self->endSending();
+    };
+    return context;
+}
+
+void VLBasicWindowController::endSending()
+{
+    if (!m_sending)
+        return;
+    m_sending = false;
+    if (m_sendingCovered)
+        ProgressOverlay::dismissFromView(window());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/http/KRSession.h"
 #include "app/l10n/VLLocalizable.h"
 
 #include <QObject>
@@ -45,7 +46,16 @@ protected:
     void setUpConfirmCancelButtons(QPushButton *confirm, QPushButton *cancel, std::function<void()> confirmAction,
                                    std::function<void()> cancelAction);
 
+    // One request at a time from this window, under its waiting overlay when `covered`. The
+    // context given ends the sending when the request ends without its reply (logout, an
+    // event); the reply's handler calls endSending() first.
+    bool isSending() const { return m_sending; }
+    KRRequestContext beginSending(bool covered = true);
+    void endSending();
+
 private:
     QPointer<QWidget> m_window;
     bool m_loaded = false;
+    bool m_sending = false;
+    bool m_sendingCovered = false;
 };
