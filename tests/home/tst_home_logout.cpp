@@ -117,8 +117,7 @@ void tst_home_logout::logOut_data()
     QTest::newRow("refusal with text") << QStringLiteral("refusal") << false << QStringLiteral("Not now");
     QTest::newRow("refusal without text")
         << QStringLiteral("silent refusal") << false << QStringLiteral("[ErrorCode:4002]");
-    QTest::newRow("transport failure") << QStringLiteral("transport") << false
-                                       << QStringLiteral("The network connection");
+    QTest::newRow("transport failure") << QStringLiteral("transport") << false << QStringLiteral("[ErrorCode:-1]");
     QTest::newRow("undecodable reply") << QStringLiteral("undecodable") << false << QStringLiteral("[ErrorCode:-1]");
     QTest::newRow("passport expired") << QStringLiteral("1202") << true
                                       << QStringLiteral("PassportExpiredPromptMessage");
