@@ -38,9 +38,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     VLLogging::installMessagePattern();
-    // The dictionary plugin starts the web engine after the application exists, which works
-    // only when GL contexts are shared from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));
     QApplication::setApplicationName(QStringLiteral("Velora"));
