@@ -18,7 +18,9 @@ fi
 velora=$(find "$build" -maxdepth 2 -name velora -type f -perm -u+x | head -n 1)
 sim=$(find "$build" -maxdepth 2 -name velora-sim -type f -perm -u+x | head -n 1)
 bare=$build/bench/bench_bare_window
-[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] || { echo "startup.sh: build velora, velora-sim and bench_bare_window first" >&2; exit 1; }
+waiter=$build/bench/bench_window_waiter
+[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] && [ -x "$waiter" ] ||
+  { echo "startup.sh: build velora, velora-sim, bench_bare_window and bench_window_waiter first" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velora-startup.XXXXXX")
 pids=()
@@ -64,24 +66,16 @@ fresh_home() {
 fresh_home
 
 rss_of() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
 
 # Starts the command and waits for its first visible window: sets pid, window and ms.
 start_and_wait() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  until window=$(visible_windows "$pid" | head -n 1); [ -n "$window" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "startup.sh: $1 ended before it showed a window" >&2; exit 1; fi
-  done
-  end=$(date +%s%N)
-  ms=$(( (end - start) / 1000000 ))
+  read -r pid window ms < <("$waiter" -- "$@") || { echo "startup.sh: $1 showed no window" >&2; exit 1; }
 }
 
+# The programs are the waiter's children, not this script's: wait until gone (or a zombie).
 stop() {
-  kill "$1"
-  wait "$1" 2>/dev/null || true
+  kill "$1" 2>/dev/null || true
+  while [ -e "/proc/$1" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; do sleep 0.05; done
 }
 
 # Prints "milliseconds-to-window resident-KiB" for one start of the bare program.
@@ -98,7 +92,7 @@ measure_bare() {
 measure_velora() {
   fresh_home
   start_and_wait "$velora" --main-host "$main_host" --web-host "$web_host"
-  local login=$window login_ms=$ms rss_login rss_widget start end widget
+  local login=$window login_ms=$ms rss_login rss_widget widget signin_ms
   sleep 1
   rss_login=$(rss_of "$pid")
   # No window manager gives the focus: hand it to the login window, whose name field holds it.
@@ -106,17 +100,15 @@ measure_velora() {
   xdotool type --delay 1 "$account"
   xdotool key Tab
   xdotool type --delay 1 "$password"
-  start=$(date +%s%N)
+  coproc widget_wait { "$waiter" --pid "$pid" --except "$login"; }
+  sleep 0.2 # the waiter watches the display before Return goes
   xdotool key Return
-  until widget=$(visible_windows "$pid" | grep -vx "$login" | head -n 1); [ -n "$widget" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "startup.sh: velora ended before it showed the widget" >&2; exit 1; fi
-    if [ $(( $(date +%s%N) - start )) -gt 30000000000 ]; then echo "startup.sh: no widget 30 s after signing in" >&2; exit 1; fi
-  done
-  end=$(date +%s%N)
+  read -r widget signin_ms <&"${widget_wait[0]}" || { echo "startup.sh: no widget after signing in" >&2; exit 1; }
+  signin_ms=$(( signin_ms - 200 ))
   sleep 1
   rss_widget=$(rss_of "$pid")
   stop "$pid"
-  echo "$login_ms $rss_login $(( (end - start) / 1000000 )) $rss_widget"
+  echo "$login_ms $rss_login $signin_ms $rss_widget"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -138,9 +130,11 @@ signin_ms=$(column velora 3)
 widget_kib=$(column velora 4)
 ratio() { awk -v a="$2" -v b="$3" -v g="$4" -v n="$1" 'BEGIN { r = a / b; printf "%-27s%.2fx  goal <= %sx  %s\n", n, r, g, r <= g ? "met" : "NOT MET" }'; }
 echo "runs of each               $runs (alternated, medians)"
+echo "bare ms, each run          $(cut -d' ' -f1 "$work/bare" | tr '\n' ' ')"
+echo "velora ms, each run        $(cut -d' ' -f1 "$work/velora" | tr '\n' ' ')"
 echo "bare window                $bare_ms ms to the window, $(( bare_kib / 1024 )) MiB resident 1 s later"
 echo "velora login window        $velora_ms ms to the window, $(( velora_kib / 1024 )) MiB resident 1 s later"
-echo "velora signed in           $signin_ms ms from Return to the widget, $(( widget_kib / 1024 )) MiB resident 1 s later"
+echo "velora signed in           $signin_ms ms from Return to the widget (about), $(( widget_kib / 1024 )) MiB resident 1 s later"
 ratio "time ratio" "$velora_ms" "$bare_ms" 1.2
 ratio "resident, login window" "$velora_kib" "$bare_kib" 1.3
 ratio "resident, widget shown" "$widget_kib" "$bare_kib" 1.3
