@@ -56,12 +56,13 @@ web_host=$(sed -n 's/^web-host //p' "$work/sim.out")
 account=demo password=velora-demo # velora-sim's demo account
 export XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
-# Every velora run starts as a first run: no settings, nobody remembered.
+# Every velora run starts from the settings its first start made, before anyone signed in (a
+# first start also writes the settings file, which later starts do not): nobody remembered.
 fresh_home() {
   rm -rf "$work/home"
+  if [ -d "$work/home.seed" ]; then cp -a "$work/home.seed" "$work/home"; else mkdir -p "$work/home/.config"; fi
   HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
   XDG_CACHE_HOME=$work/home/.cache XDG_STATE_HOME=$work/home/.local/state
-  mkdir -p "$XDG_CONFIG_HOME"
 }
 fresh_home
 
@@ -95,6 +96,7 @@ measure_velora() {
   local login=$window login_ms=$ms rss_login rss_widget widget signin_ms
   sleep 1
   rss_login=$(rss_of "$pid")
+  [ -d "$work/home.seed" ] || cp -a "$work/home" "$work/home.seed"
   # No window manager gives the focus: hand it to the login window, whose name field holds it.
   xdotool windowfocus --sync "$login"
   xdotool type --delay 1 "$account"
