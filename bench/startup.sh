@@ -2,6 +2,8 @@
 # Start-up benchmark: time from exec to the first visible window, and resident memory one
 # second later, for velora (its login window, against velora-sim, keyring daemon running) and
 # for a bare Qt Widgets program with one empty window. Both run under the same Xvfb, alternated.
+# Each velora run then signs in with the simulator's demo account, typed into the login window,
+# and measures resident memory again one second after the desktop widget shows.
 # Usage: bench/startup.sh BUILD-FOLDER [runs]      (default 7 runs of each)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,7 +18,9 @@ fi
 velora=$(find "$build" -maxdepth 2 -name velora -type f -perm -u+x | head -n 1)
 sim=$(find "$build" -maxdepth 2 -name velora-sim -type f -perm -u+x | head -n 1)
 bare=$build/bench/bench_bare_window
-[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] || { echo "startup.sh: build velora, velora-sim and bench_bare_window first" >&2; exit 1; }
+waiter=$build/bench/bench_window_waiter
+[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] && [ -x "$waiter" ] ||
+  { echo "startup.sh: build velora, velora-sim, bench_bare_window and bench_window_waiter first" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velora-startup.XXXXXX")
 pids=()
@@ -49,44 +53,90 @@ for _ in $(seq 100); do grep -q '^web-host ' "$work/sim.out" 2>/dev/null && brea
 main_host=$(sed -n 's/^main-host //p' "$work/sim.out")
 web_host=$(sed -n 's/^web-host //p' "$work/sim.out")
 
-# Settings of a first run, in a home of their own.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-       XDG_CACHE_HOME=$work/home/.cache XDG_STATE_HOME=$work/home/.local/state
-mkdir -p "$XDG_CONFIG_HOME"
+account=demo password=velora-demo # velora-sim's demo account
+export XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
-# Prints "milliseconds-to-window resident-KiB" for one start of the command.
-measure() {
-  local start end pid rss
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  until [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "startup.sh: $1 ended before it showed a window" >&2; exit 1; fi
-  done
-  end=$(date +%s%N)
+# Every velora run starts from the settings its first start made, before anyone signed in (a
+# first start also writes the settings file, which later starts do not): nobody remembered.
+fresh_home() {
+  rm -rf "$work/home"
+  if [ -d "$work/home.seed" ]; then cp -a "$work/home.seed" "$work/home"; else mkdir -p "$work/home/.config"; fi
+  HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+  XDG_CACHE_HOME=$work/home/.cache XDG_STATE_HOME=$work/home/.local/state
+}
+fresh_home
+
+rss_of() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+
+# Starts the command and waits for its first visible window: sets pid, window and ms.
+start_and_wait() {
+  read -r pid window ms < <("$waiter" -- "$@") || { echo "startup.sh: $1 showed no window" >&2; exit 1; }
+}
+
+# The programs are the waiter's children, not this script's: wait until gone (or a zombie).
+stop() {
+  kill "$1" 2>/dev/null || true
+  while [ -e "/proc/$1" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; do sleep 0.05; done
+}
+
+# Prints "milliseconds-to-window resident-KiB" for one start of the bare program.
+measure_bare() {
+  start_and_wait "$bare"
   sleep 1
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  echo "$(( (end - start) / 1000000 )) $rss"
+  local rss; rss=$(rss_of "$pid")
+  stop "$pid"
+  echo "$ms $rss"
+}
+
+# Prints "milliseconds-to-login-window resident-KiB milliseconds-from-Return-to-widget
+# resident-KiB-with-widget" for one start of velora.
+measure_velora() {
+  fresh_home
+  start_and_wait "$velora" --main-host "$main_host" --web-host "$web_host"
+  local login=$window login_ms=$ms rss_login rss_widget widget signin_ms
+  sleep 1
+  rss_login=$(rss_of "$pid")
+  [ -d "$work/home.seed" ] || cp -a "$work/home" "$work/home.seed"
+  # No window manager gives the focus: hand it to the login window, whose name field holds it.
+  xdotool windowfocus --sync "$login"
+  xdotool type --delay 1 "$account"
+  xdotool key Tab
+  xdotool type --delay 1 "$password"
+  coproc widget_wait { "$waiter" --pid "$pid" --except "$login"; }
+  sleep 0.2 # the waiter watches the display before Return goes
+  xdotool key Return
+  read -r widget signin_ms <&"${widget_wait[0]}" || { echo "startup.sh: no widget after signing in" >&2; exit 1; }
+  signin_ms=$(( signin_ms - 200 ))
+  sleep 1
+  rss_widget=$(rss_of "$pid")
+  stop "$pid"
+  echo "$login_ms $rss_login $signin_ms $rss_widget"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$work/bare"; : >"$work/velora"
-measure "$bare" >/dev/null # warms the caches for both
-measure "$velora" --main-host "$main_host" --web-host "$web_host" >/dev/null
+measure_bare >/dev/null # warms the caches for both
+measure_velora >/dev/null
 for i in $(seq "$runs"); do
-  measure "$bare" >>"$work/bare"
-  measure "$velora" --main-host "$main_host" --web-host "$web_host" >>"$work/velora"
+  measure_bare >>"$work/bare"
+  measure_velora >>"$work/velora"
 done
 
-bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
-bare_kib=$(cut -d' ' -f2 "$work/bare" | median)
-velora_ms=$(cut -d' ' -f1 "$work/velora" | median)
-velora_kib=$(cut -d' ' -f2 "$work/velora" | median)
+column() { cut -d' ' -f"$2" "$work/$1" | median; }
+bare_ms=$(column bare 1)
+bare_kib=$(column bare 2)
+velora_ms=$(column velora 1)
+velora_kib=$(column velora 2)
+signin_ms=$(column velora 3)
+widget_kib=$(column velora 4)
+ratio() { awk -v a="$2" -v b="$3" -v g="$4" -v n="$1" 'BEGIN { r = a / b; printf "%-27s%.2fx  goal <= %sx  %s\n", n, r, g, r <= g ? "met" : "NOT MET" }'; }
 echo "runs of each               $runs (alternated, medians)"
+echo "bare ms, each run          $(cut -d' ' -f1 "$work/bare" | tr '\n' ' ')"
+echo "velora ms, each run        $(cut -d' ' -f1 "$work/velora" | tr '\n' ' ')"
 echo "bare window                $bare_ms ms to the window, $(( bare_kib / 1024 )) MiB resident 1 s later"
 echo "velora login window        $velora_ms ms to the window, $(( velora_kib / 1024 )) MiB resident 1 s later"
-awk -v a="$velora_ms" -v b="$bare_ms" 'BEGIN { r = a / b; printf "time ratio                 %.2fx  goal <= 1.2x  %s\n", r, r <= 1.2 ? "met" : "NOT MET" }'
-awk -v a="$velora_kib" -v b="$bare_kib" 'BEGIN { r = a / b; printf "resident memory ratio      %.2fx  goal <= 1.3x  %s\n", r, r <= 1.3 ? "met" : "NOT MET" }'
+echo "velora signed in           $signin_ms ms from Return to the widget (about), $(( widget_kib / 1024 )) MiB resident 1 s later"
+ratio "time ratio" "$velora_ms" "$bare_ms" 1.2
+ratio "resident, login window" "$velora_kib" "$bare_kib" 1.3
+ratio "resident, widget shown" "$widget_kib" "$bare_kib" 1.3

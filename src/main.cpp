@@ -14,6 +14,8 @@
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,9 +40,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     VLLogging::installMessagePattern();
-    // The dictionary plugin starts the web engine after the application exists, which works
-    // only when GL contexts are shared from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));
     QApplication::setApplicationName(QStringLiteral("Velora"));
@@ -51,6 +50,14 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon")));
     VLTerminationSignals::install(&application);
+    // The first window's text needs the font configuration read and a face opened, a good part
+    // of start-up; a worker does that while the start-up requests wait for the server.
+    QThreadPool::globalInstance()->start([] {
+        QFont font;
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Velora"));
+        font.setBold(true);
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Velora"));
+    });
 
     // A successful sign-in hands over to the desktop widget.
     VLMainWindowController::registerDesktopWidget();

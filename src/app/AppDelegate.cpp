@@ -58,19 +58,8 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
         VLMessageCenter::sharedCenter()->addReceiver(this);
         m_registered = true;
     }
-    // The credential store is read beside the requests (they need no secret: the three reads
-    // go out with or without a passport); the login window waits for whichever ends last.
     m_credentialsRead = false;
     m_startupOutcome.reset();
-    QPointer<AppDelegate> self(this);
-    VLMainDataModel::shareModel()->loadAsync([self](bool) {
-        if (!self)
-            return;
-        self->m_credentialsRead = true;
-        if (const std::optional<bool> outcome = std::exchange(self->m_startupOutcome, std::nullopt);
-            outcome && self->m_state == State::Loading)
-            self->finishStartup(*outcome);
-    });
     auto *chain = new KRChain(this);
     m_startupChain = chain;
     chain->then([this] { sendLanguageRequest(false); }).then([this] { sendDomainRequest(false); }).then([this] {
@@ -83,6 +72,21 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
         finishStartup(end == KRChain::End::Succeeded && m_versionSucceeded);
     });
     chain->start();
+    // The credential store is read beside the requests (they need no secret: the three reads
+    // go out with or without a passport); the login window waits for whichever ends last.
+    // Reading it first maps the store's libraries and opens its bus: the first request is
+    // written before that.
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(0, this, [self] {
+        VLMainDataModel::shareModel()->loadAsync([self](bool) {
+            if (!self)
+                return;
+            self->m_credentialsRead = true;
+            if (const std::optional<bool> outcome = std::exchange(self->m_startupOutcome, std::nullopt);
+                outcome && self->m_state == State::Loading)
+                self->finishStartup(*outcome);
+        });
+    });
 }
 
 void AppDelegate::finishStartup(bool succeeded)

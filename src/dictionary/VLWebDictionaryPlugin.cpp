@@ -6,8 +6,8 @@
 
 std::unique_ptr<VLDictionaryView> VLWebDictionaryPlugin::createDictionaryView()
 {
-    // The engine started from a plugin shares its GL contexts only if the application said so
-    // before it made its QApplication; without that it cannot render.
+    // The engine started from a plugin renders only where its host has set up shared GL
+    // contexts before loading it.
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
         return nullptr;
     return std::make_unique<VLWebDictionaryView>();

@@ -7,9 +7,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QSurfaceFormat>
 
 #include <unistd.h>
+
+// Exported by Qt Gui for the web engine and Qt Quick; only its private header declares it.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+// The engine renders only when its GL contexts share with one context of the whole
+// application. Qt makes that context at start-up when asked before QApplication exists, but
+// then every start maps the GL driver (tens of MiB) for a view most runs never show: it is
+// made here instead, the first time the engine is wanted, before any GL context exists.
+void shareGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Kept for the life of the process, as the views that share it are. Set even when the
+    // platform cannot make it (Qt does the same): the engine then renders in software.
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+} // namespace
 
 VLDictionaryPluginHost::Environment VLDictionaryPluginHost::Environment::ofProcess()
 {
@@ -63,6 +89,7 @@ void VLDictionaryPluginHost::load()
         const QString path = QDir(folder).filePath(pluginFileName());
         if (!QFileInfo(path).isFile())
             continue;
+        shareGLContexts();
         auto loader = std::make_unique<QPluginLoader>(path);
         if (auto *plugin = qobject_cast<VLDictionaryViewPlugin *>(loader->instance())) {
             m_loader = std::move(loader);
