@@ -235,10 +235,11 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     m_recordCount = std::max<qint64>(0, m_page->Count);
 
     // A count that moved under the pager gets a new pager too, on the page the user is on.
-    const bool rebuild = m_reloadTabView || m_recordCount != m_pagerCount;
+    const bool rebuild = m_reloadTabView || m_recordCount != pagerRecordCount();
+    qint64 lastPage = 0;
     if (rebuild) {
         m_reloadTabView = false;
-        initTabController(m_currentPage);
+        lastPage = initTabController(m_currentPage);
     }
 
     VLTaskDetailTableViewController *table = m_tableController;
@@ -250,37 +251,24 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     table->reloadData();
 
     // The page asked for is past the new last page: show the last one.
-    const qint64 pages = m_tabController ? m_tabController->pages() : 0;
-    if (rebuild && pages > 0 && m_currentPage > pages)
-        getProjectDetailWithPId(m_PId, m_TId, pages, taskState());
+    if (lastPage > 0)
+        getProjectDetailWithPId(m_PId, m_TId, lastPage, taskState());
 }
 
-void VLEditTaskViewController::initTabController(qint64 page)
+qint64 VLEditTaskViewController::initTabController(qint64 page)
 {
-    m_pagerCount = m_recordCount;
-    VLSelectTabController *old = m_tabController;
-    VLSelectTabController *pager =
-        VLSelectTabController::rebuildPager(old, this, m_pageSize, m_recordCount, page, false, this);
-    m_tabController = pager;
-    if (!old)
-        m_ui->pagerLayout->addWidget(pager->view());
+    return rebuildPager(m_ui->pagerLayout, this, m_pageSize, m_recordCount, page);
 }
 
 // ---- the user's steps
 
-void VLEditTaskViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+void VLEditTaskViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
 {
     m_tableController->endEditing();
+    if (newSize)
+        m_reloadTabView = true;
     m_pageSize = pageSize;
     getProjectDetailWithPId(m_PId, m_TId, page, taskState());
-}
-
-void VLEditTaskViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
-{
-    m_tableController->endEditing();
-    m_reloadTabView = true;
-    m_pageSize = pageSize;
-    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
 }
 
 void VLEditTaskViewController::checkButtonAction()
