@@ -143,6 +143,7 @@ void VLEditTaskViewController::initTableView()
 {
     auto *table = new VLTaskDetailTableViewController(this);
     table->setDelegate(this);
+    connect(table, &VLTaskDetailTableViewController::savesDidSettle, this, &VLEditTaskViewController::savesDidSettle);
     table->setFontSize(
         m_fontSizeArray.value(m_ui->fontSizeComboBox->currentIndex(), m_fontSizeArray.first()).toDouble());
     table->setColumns(4);
@@ -193,6 +194,12 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
     ProgressOverlay::showWaitingHUDFromView(pageView);
     m_loading = true;
     const quint64 generation = ++m_loadGeneration;
+    if (m_tableController && m_tableController->savesInFlight() > 0) {
+        // Sent once the saves are answered, with the page's choices as they are then; a load
+        // already on its way is overtaken.
+        m_loadWaitsForSaves = true;
+        return;
+    }
 
     VLSentencePageLoader::Query query;
     query.projectId = m_PId;
@@ -253,6 +260,14 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     // The page asked for is past the new last page: show the last one.
     if (lastPage > 0)
         getProjectDetailWithPId(m_PId, m_TId, lastPage, taskState());
+}
+
+void VLEditTaskViewController::savesDidSettle()
+{
+    if (!m_loadWaitsForSaves || (m_tableController && m_tableController->savesInFlight() > 0))
+        return;
+    m_loadWaitsForSaves = false;
+    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
 }
 
 qint64 VLEditTaskViewController::initTabController(qint64 page)

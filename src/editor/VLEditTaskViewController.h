@@ -120,6 +120,8 @@ private:
     void setTrailingConstraint(int space);
     void fontSizeSelectionDidChange(int index);
     void pageDidLoad(const VLSentencePageLoader::Result &result);
+    // The table's saves were all answered: a load that waited for them goes out.
+    void savesDidSettle();
 
     std::unique_ptr<Ui::VLEditTaskViewController> m_ui;
     SearchPTask m_pTask;
@@ -133,6 +135,8 @@ private:
     qint64 m_recordCount = 0;
     bool m_reloadTabView = true;
     bool m_loading = false;
+    // A load waits for the table's saves, so that its rows hold the saved texts.
+    bool m_loadWaitsForSaves = false;
     quint64 m_loadGeneration = 0;
     bool m_loadedOnce = false;
     QStringList m_fontSizeArray;
