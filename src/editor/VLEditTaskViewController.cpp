@@ -143,6 +143,7 @@ void VLEditTaskViewController::initTableView()
 {
     auto *table = new VLTaskDetailTableViewController(this);
     table->setDelegate(this);
+    connect(table, &VLTaskDetailTableViewController::savesDidSettle, this, &VLEditTaskViewController::savesDidSettle);
     table->setFontSize(
         m_fontSizeArray.value(m_ui->fontSizeComboBox->currentIndex(), m_fontSizeArray.first()).toDouble());
     table->setColumns(4);
@@ -193,6 +194,12 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
     ProgressOverlay::showWaitingHUDFromView(pageView);
     m_loading = true;
     const quint64 generation = ++m_loadGeneration;
+    if (m_tableController && m_tableController->savesInFlight() > 0) {
+        // Sent once the saves are answered, with the page's choices as they are then; a load
+        // already on its way is overtaken.
+        m_loadWaitsForSaves = true;
+        return;
+    }
 
     VLSentencePageLoader::Query query;
     query.projectId = m_PId;
@@ -235,10 +242,11 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     m_recordCount = std::max<qint64>(0, m_page->Count);
 
     // A count that moved under the pager gets a new pager too, on the page the user is on.
-    const bool rebuild = m_reloadTabView || m_recordCount != m_pagerCount;
+    const bool rebuild = m_reloadTabView || m_recordCount != pagerRecordCount();
+    qint64 lastPage = 0;
     if (rebuild) {
         m_reloadTabView = false;
-        initTabController(m_currentPage);
+        lastPage = initTabController(m_currentPage);
     }
 
     VLTaskDetailTableViewController *table = m_tableController;
@@ -250,37 +258,32 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     table->reloadData();
 
     // The page asked for is past the new last page: show the last one.
-    const qint64 pages = m_tabController ? m_tabController->pages() : 0;
-    if (rebuild && pages > 0 && m_currentPage > pages)
-        getProjectDetailWithPId(m_PId, m_TId, pages, taskState());
+    if (lastPage > 0)
+        getProjectDetailWithPId(m_PId, m_TId, lastPage, taskState());
 }
 
-void VLEditTaskViewController::initTabController(qint64 page)
+void VLEditTaskViewController::savesDidSettle()
 {
-    m_pagerCount = m_recordCount;
-    VLSelectTabController *old = m_tabController;
-    VLSelectTabController *pager =
-        VLSelectTabController::rebuildPager(old, this, m_pageSize, m_recordCount, page, false, this);
-    m_tabController = pager;
-    if (!old)
-        m_ui->pagerLayout->addWidget(pager->view());
+    if (!m_loadWaitsForSaves || (m_tableController && m_tableController->savesInFlight() > 0))
+        return;
+    m_loadWaitsForSaves = false;
+    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+}
+
+qint64 VLEditTaskViewController::initTabController(qint64 page)
+{
+    return rebuildPager(m_ui->pagerLayout, this, m_pageSize, m_recordCount, page);
 }
 
 // ---- the user's steps
 
-void VLEditTaskViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+void VLEditTaskViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
 {
     m_tableController->endEditing();
+    if (newSize)
+        m_reloadTabView = true;
     m_pageSize = pageSize;
     getProjectDetailWithPId(m_PId, m_TId, page, taskState());
-}
-
-void VLEditTaskViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
-{
-    m_tableController->endEditing();
-    m_reloadTabView = true;
-    m_pageSize = pageSize;
-    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
 }
 
 void VLEditTaskViewController::checkButtonAction()

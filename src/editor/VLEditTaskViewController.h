@@ -7,7 +7,7 @@
 
 #include "api/records/VLProjectRecords.h"
 #include "app/ui/VLBasicViewController.h"
-#include "home/pager/VLSelectTabControllerDelegate.h"
+#include "home/pager/VLPagerHost.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class VLEditTaskViewController;
-class VLSelectTabController;
 
 namespace Ui {
 class VLEditTaskViewController;
@@ -42,7 +41,7 @@ public:
 // the host's own view. Its first page loads when the view is first shown.
 class VLEditTaskViewController : public VLBasicViewController,
                                  public VLMemoryStoreQueryViewControllerDelegate,
-                                 public VLSelectTabControllerDelegate,
+                                 public VLPagerHost,
                                  public VLTaskDetailTableViewControllerDelegate
 {
     Q_OBJECT
@@ -81,7 +80,6 @@ public:
     int trailingConstraint() const { return m_trailingConstraint; }
 
     VLTaskDetailTableViewController *tableController() const { return m_tableController; }
-    VLSelectTabController *tabController() const { return m_tabController; }
     VLMemoryStoreQueryViewController *memoryQueryViewController() const { return m_memoryQueryViewController; }
     VLSentencePageRef sentencePage() const { return m_page; }
 
@@ -106,23 +104,24 @@ public:
 
     // VLTaskDetailTableViewControllerDelegate
     void onReloadTableView(VLTaskDetailTableViewController *table) override;
-    // VLSelectTabControllerDelegate
-    void getProjectWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-    void onSelectNewPageSizeWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
     // VLMemoryStoreQueryViewControllerDelegate
     void memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *panel) override;
 
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
+    void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
 
 private:
     void initTableView();
     void initMemoryStoreQueryView();
-    void initTabController(qint64 page);
+    // A new pager for the count on that page; the last page when that page is gone, else 0.
+    qint64 initTabController(qint64 page);
     void setTrailingConstraint(int space);
     void fontSizeSelectionDidChange(int index);
     void pageDidLoad(const VLSentencePageLoader::Result &result);
+    // The table's saves were all answered: a load that waited for them goes out.
+    void savesDidSettle();
 
     std::unique_ptr<Ui::VLEditTaskViewController> m_ui;
     SearchPTask m_pTask;
@@ -134,10 +133,10 @@ private:
     qint64 m_pageSize = 10;
     qint64 m_currentPage = 1;
     qint64 m_recordCount = 0;
-    // The count the pager was last built from; -1 before the first.
-    qint64 m_pagerCount = -1;
     bool m_reloadTabView = true;
     bool m_loading = false;
+    // A load waits for the table's saves, so that its rows hold the saved texts.
+    bool m_loadWaitsForSaves = false;
     quint64 m_loadGeneration = 0;
     bool m_loadedOnce = false;
     QStringList m_fontSizeArray;
@@ -145,7 +144,6 @@ private:
     VLSentencePageRef m_page;
     int m_trailingConstraint = 0;
     QPointer<VLTaskDetailTableViewController> m_tableController;
-    QPointer<VLSelectTabController> m_tabController;
     QPointer<VLMemoryStoreQueryViewController> m_memoryQueryViewController;
     VLEditTaskViewControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;

@@ -10,7 +10,6 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
-#include "home/pager/VLSelectTabController.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -229,17 +228,11 @@ void VLMoreFileViewController::getHistoryList()
             self->m_recordCount = reply.RecordCount;
             const qint64 count = std::max<qint64>(0, reply.RecordCount);
             // A new count means new pages: the old pager would offer pages that are gone.
-            if (self->m_reloadTabView || count != self->m_pagerRecordCount) {
-                VLSelectTabController *old = self->m_tabController;
-                self->m_tabController = VLSelectTabController::rebuildPager(old, self, self->m_pageSize, count,
-                                                                            self->m_currentPage, false, self);
-                if (!old)
-                    self->m_ui->pagerAreaLayout->addWidget(self->m_tabController->view());
-                self->m_pagerRecordCount = count;
+            if (self->m_reloadTabView || count != self->pagerRecordCount()) {
                 self->m_reloadTabView = false;
-                const qint64 pages = self->m_tabController->pages();
-                if (pages > 0 && self->m_currentPage > pages) {
-                    self->m_currentPage = pages;
+                if (const qint64 last = self->rebuildPager(self->m_ui->pagerAreaLayout, self, self->m_pageSize, count,
+                                                           self->m_currentPage)) {
+                    self->m_currentPage = last;
                     self->getHistoryList();
                     return;
                 }
@@ -361,22 +354,14 @@ void VLMoreFileViewController::mouseLeftButtonDownOutsideView(QWidget *pressed)
     hideDatePicker();
 }
 
-void VLMoreFileViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+void VLMoreFileViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
 {
+    if (newSize)
+        m_reloadTabView = true;
     m_pageSize = pageSize;
     if (m_tableController)
         m_tableController->setIsOpen(false);
     m_currentPage = page;
-    getHistoryList();
-}
-
-void VLMoreFileViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
-{
-    m_reloadTabView = true;
-    m_pageSize = pageSize;
-    if (m_tableController)
-        m_tableController->setIsOpen(false);
-    m_currentPage = 1;
     getHistoryList();
 }
 

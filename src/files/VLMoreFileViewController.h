@@ -4,7 +4,7 @@
 
 #include "app/services/KREventReceiverProtocol.h"
 #include "editor/VLEditTaskViewController.h"
-#include "home/pager/VLSelectTabController.h"
+#include "home/pager/VLPagerHost.h"
 #include "home/shell/VLHomePageViewController.h"
 
 #include <QDate>
@@ -29,7 +29,7 @@ class VLMoreFileViewController;
 // creation date range, with downloads, single and batch deletes, and the task-editing page
 // laid over it. It reloads its page each time it is shown.
 class VLMoreFileViewController : public VLMoreFilePage,
-                                 public VLSelectTabControllerDelegate,
+                                 public VLPagerHost,
                                  public VLMoreFileTableControllerDelegate,
                                  public KREventReceiverProtocol,
                                  public VLEditTaskViewControllerDelegate
@@ -41,7 +41,6 @@ public:
     ~VLMoreFileViewController() override;
 
     VLMoreFileTableController *tableController() const { return m_tableController; }
-    VLSelectTabController *tabController() const { return m_tabController; }
     // The task-editing page laid over this one; null when none is.
     VLEditTaskViewController *editTaskController() const { return m_editTaskController; }
     qint64 pageSize() const { return m_pageSize; }
@@ -78,9 +77,6 @@ public:
     // The user picked a date in the calendar.
     void setDateFormatterToText(const QDate &date);
 
-    // Pager.
-    void getProjectWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-    void onSelectNewPageSizeWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
     // Table.
     void tableViewNeedReloadDataByDeleteRow(VLMoreFileTableController *table, bool emptiedPage) override;
     void tableViewNeedReloadDataByDeleteList(VLMoreFileTableController *table, bool emptiedPage) override;
@@ -97,6 +93,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
 
 private:
     void languageSelectionDidChange(QComboBox *box, int index);
@@ -106,10 +103,7 @@ private:
 
     std::unique_ptr<Ui::VLMoreFileViewController> m_ui;
     QPointer<VLMoreFileTableController> m_tableController;
-    QPointer<VLSelectTabController> m_tabController;
     QPointer<VLEditTaskViewController> m_editTaskController;
-    // The count the pager was built from; -1 before the first.
-    qint64 m_pagerRecordCount = -1;
     qint64 m_pageSize = 10;
     qint64 m_currentPage = 1;
     qint64 m_recordCount = 0;

@@ -275,16 +275,7 @@ void VLMyFileViewController::getHistoryList()
 
 void VLMyFileViewController::initTableControllerView()
 {
-    if (m_tabController) {
-        if (m_tabController->isViewLoaded()) {
-            m_tabController->view()->hide();
-            m_tabController->view()->setParent(nullptr);
-        }
-        m_tabController->setDelegate(nullptr);
-        m_tabController->deleteLater();
-        m_tabController = nullptr;
-    }
-    m_pagerRecordCount = -1;
+    dropPager();
     if (m_tableController) {
         // Its edit is saved first; a save on its way is still sent.
         m_tableController->endEditing();
@@ -316,15 +307,10 @@ void VLMyFileViewController::initTableControllerView()
         m_enptyView->raise();
 }
 
-void VLMyFileViewController::rebuildPager()
+qint64 VLMyFileViewController::initTabControllerView()
 {
-    VLSelectTabController *old = m_tabController;
-    m_tabController = VLSelectTabController::rebuildPager(old, this, m_pageSize, std::max<qint64>(0, m_recordCount),
-                                                          m_currentPage, false, this);
-    if (!old || !m_tabController->view()->parentWidget())
-        m_ui->pagerAreaLayout->addWidget(m_tabController->view());
-    m_pagerRecordCount = std::max<qint64>(0, m_recordCount);
     m_reloadTabView = false;
+    return rebuildPager(m_ui->pagerAreaLayout, this, m_pageSize, std::max<qint64>(0, m_recordCount), m_currentPage);
 }
 
 void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString> &projectId,
@@ -378,11 +364,9 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
             self->m_recordCount = self->m_page->Count;
             const qint64 count = std::max<qint64>(0, self->m_recordCount);
             // A new count means new pages: the old pager would offer pages that are gone.
-            if (self->m_reloadTabView || count != self->m_pagerRecordCount) {
-                self->rebuildPager();
-                const qint64 pages = self->m_tabController->pages();
-                if (pages > 0 && self->m_currentPage > pages) {
-                    self->getProjectDetailWithPId(self->m_PId, self->m_TId, pages, self->taskState());
+            if (self->m_reloadTabView || count != self->pagerRecordCount()) {
+                if (const qint64 last = self->initTabControllerView()) {
+                    self->getProjectDetailWithPId(self->m_PId, self->m_TId, last, self->taskState());
                     return;
                 }
             }
@@ -487,21 +471,14 @@ void VLMyFileViewController::onReloadTableView(VLTaskDetailTableViewController *
     getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
 }
 
-void VLMyFileViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+void VLMyFileViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
 {
     endEditing();
+    if (newSize)
+        m_reloadTabView = true;
     m_currentPage = page;
     m_pageSize = pageSize;
     getProjectDetailWithPId(m_PId, m_TId, page, taskState());
-}
-
-void VLMyFileViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
-{
-    endEditing();
-    m_reloadTabView = true;
-    m_currentPage = 1;
-    m_pageSize = pageSize;
-    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
 }
 
 void VLMyFileViewController::siftSearchButtonAction()

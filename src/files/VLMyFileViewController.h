@@ -6,7 +6,7 @@
 #include "editor/VLTaskDetailTableViewController.h"
 #include "home/VLDownloadTaskWindowController.h"
 #include "home/VLHistoryRecordViewController.h"
-#include "home/pager/VLSelectTabController.h"
+#include "home/pager/VLPagerHost.h"
 #include "home/shell/VLHomePageViewController.h"
 
 #include <QPointer>
@@ -35,7 +35,7 @@ class VLMyFileViewController;
 class VLMyFileViewController : public VLMyFilePage,
                                public VLHistoryRecordViewControllerDelegate,
                                public VLTaskDetailTableViewControllerDelegate,
-                               public VLSelectTabControllerDelegate,
+                               public VLPagerHost,
                                public VLMemoryStoreQueryViewControllerDelegate
 {
     Q_OBJECT
@@ -49,7 +49,6 @@ public:
 
     VLHistoryRecordViewController *historyRecordViewController() const { return m_historyRecordViewController; }
     VLTaskDetailTableViewController *tableController() const { return m_tableController; }
-    VLSelectTabController *tabController() const { return m_tabController; }
     VLMemoryStoreQueryViewController *memoryStoreQueryViewController() const
     {
         return m_memoryStoreQueryViewController;
@@ -95,9 +94,6 @@ public:
     void historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *list) override;
     // Sentence table.
     void onReloadTableView(VLTaskDetailTableViewController *table) override;
-    // Pager.
-    void getProjectWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-    void onSelectNewPageSizeWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
     // Memory panel.
     void memoryStoreQueryViewControllerDidTapCloseRelatedSearchButton(VLMemoryStoreQueryViewController *panel) override;
 
@@ -119,10 +115,12 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
 
 private:
     void initTableControllerView();
-    void rebuildPager();
+    // A new pager for the count on the current page; the last page when that page is gone, else 0.
+    qint64 initTabControllerView();
     void fontSizeSelectionDidChange();
     void endEditing();
     void reloadTable();
@@ -141,7 +139,6 @@ private:
     QList<QPointer<VLTaskDetailTableViewController>> m_retiringTables;
     // A sentence load waits for those saves, so that it shows the saved texts.
     bool m_loadWaitsForSaves = false;
-    QPointer<VLSelectTabController> m_tabController;
     QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
     QWidget *m_enptyView = nullptr;
@@ -156,8 +153,6 @@ private:
     qint64 m_currentPage = 1;
     qint64 m_pageSize = 10;
     bool m_reloadTabView = false;
-    // The count the pager was built from; -1 while there is none.
-    qint64 m_pagerRecordCount = -1;
     QStringList m_fontSizeArray;
     QStringList m_checkBoxArray;
     QPointer<QWidget> m_watchedWindow;

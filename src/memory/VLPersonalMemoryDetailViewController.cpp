@@ -357,46 +357,30 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
                 self->initTabController(reply.RecordCount, 1);
                 return;
             }
-            if (reply.RecordCount == self->m_pagerRecordCount)
+            if (reply.RecordCount == self->pagerRecordCount())
                 return;
             // The count moved under the pager: a new pager on this page, or on the last page
             // when this one is gone.
-            self->initTabController(reply.RecordCount, page);
-            const qint64 pages = self->m_tabController ? self->m_tabController->pages() : 0;
-            if (pages > 0 && page > pages)
-                self->getMemoryListWithPageNumber(pages);
+            if (const qint64 last = self->initTabController(reply.RecordCount, page))
+                self->getMemoryListWithPageNumber(last);
         },
         std::move(context));
 }
 
-void VLPersonalMemoryDetailViewController::initTabController(qint64 recordCount, qint64 page)
+qint64 VLPersonalMemoryDetailViewController::initTabController(qint64 recordCount, qint64 page)
 {
-    m_pagerRecordCount = recordCount;
-    VLSelectTabController *pager =
-        VLSelectTabController::rebuildPager(m_tabController, this, m_pageSize, recordCount, page, false, this);
-    m_tabController = pager;
-    QWidget *pagerView = pager->view();
-    if (!pagerView->parentWidget())
-        m_ui->pagerLayout->addWidget(pagerView);
-    pagerView->setFixedHeight(30);
-    pagerView->show();
+    return rebuildPager(m_ui->pagerLayout, this, m_pageSize, recordCount, page);
 }
 
 void VLPersonalMemoryDetailViewController::reloadSelectedPage()
 {
-    getMemoryListWithPageNumber(m_tabController ? std::max<qint64>(1, m_tabController->selectIndex()) : 1);
+    getMemoryListWithPageNumber(selectedPage());
 }
 
-void VLPersonalMemoryDetailViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+void VLPersonalMemoryDetailViewController::reloadPage(qint64 page, qint64 pageSize, bool)
 {
     m_pageSize = pageSize;
     getMemoryListWithPageNumber(page);
-}
-
-void VLPersonalMemoryDetailViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
-{
-    m_pageSize = pageSize;
-    getMemoryListWithPageNumber(1);
 }
 
 void VLPersonalMemoryDetailViewController::onQueryButtonAction()

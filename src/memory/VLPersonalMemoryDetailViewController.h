@@ -8,7 +8,7 @@
 
 #include "api/messages/VLMemoryMessages.h"
 #include "api/records/VLReferenceRecords.h"
-#include "home/pager/VLSelectTabController.h"
+#include "home/pager/VLPagerHost.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -31,7 +31,7 @@ class VLPersonalMemoryDetailViewController;
 // search. Edit and delete act on the pair clicked with the language pair of the rows shown,
 // the pair the search that loaded them asked for, whatever the boxes show since.
 class VLPersonalMemoryDetailViewController : public VLPersonalMemoryDetailPage,
-                                             public VLSelectTabControllerDelegate,
+                                             public VLPagerHost,
                                              public VLPersonalMemoryStoreOperationTableCellViewDelegate,
                                              public VLCreatMemoryWindowControllerDelegate,
                                              public VLAddCorpusOneByOneWindowControllerDelegate,
@@ -60,7 +60,6 @@ public:
     QList<VLLanguage> targetLanguageList() const { return m_targetLanguageList; }
     qint64 previousSourceIndex() const { return m_previousSourceIndex; }
     qint64 previousTargetIndex() const { return m_previousTargetIndex; }
-    VLSelectTabController *tabController() const { return m_tabController; }
     VLMemoryDetailEditWindowController *detailEditWindowController() const
     {
         return m_detailEditWindowController.get();
@@ -109,10 +108,6 @@ public:
     static qreal columnHeightWithText(const QString &text, qreal columnWidth);
     qreal heightOfRow(int row) const;
 
-    // Pager.
-    void getProjectWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-    void onSelectNewPageSizeWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-
     void personalMemoryStoreOperationTableCellViewDidTapEditButton(
         VLPersonalMemoryStoreOperationTableCellView *cell) override;
     void personalMemoryStoreOperationTableCellViewDidTapDeleteButton(
@@ -124,6 +119,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,7 +136,8 @@ private:
     std::optional<VLLanguage> languageAt(const QList<VLLanguage> &list, const QComboBox *box) const;
     void reloadTable();
     void updateRowHeights();
-    void initTabController(qint64 recordCount, qint64 page);
+    // A new pager for the count on that page; the last page when that page is gone, else 0.
+    qint64 initTabController(qint64 recordCount, qint64 page);
     void reloadSelectedPage();
     void confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages);
     QWidget *overlayView();
@@ -157,9 +154,6 @@ private:
     std::optional<VLLanguage> m_shownTargetLanguage;
     QStandardItemModel *m_model = nullptr;
     QPointer<QWidget> m_tableViewport;
-    QPointer<VLSelectTabController> m_tabController;
-    // The record count the pager was built from.
-    qint64 m_pagerRecordCount = -1;
     std::unique_ptr<VLMemoryDetailEditWindowController> m_detailEditWindowController;
     std::unique_ptr<VLCreatMemoryWindowController> m_creatMemoryWindowController;
     std::unique_ptr<VLAddCorpusOneByOneWindowController> m_addCorpusOneByOneWindowController;

@@ -338,47 +338,31 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
             self->reloadTable();
             if (page == 1) {
                 self->initTabController(reply.RecordCount, 1);
-            } else if (reply.RecordCount != self->m_pagerRecordCount) {
+            } else if (reply.RecordCount != self->pagerRecordCount()) {
                 // The count moved under the pager (a delete, an edit elsewhere): a new pager on
                 // the same page, or on the last page when this one is gone.
-                self->initTabController(reply.RecordCount, page);
-                const qint64 pages = self->m_tabController ? self->m_tabController->pages() : 0;
-                if (pages > 0 && page > pages)
-                    return self->getMemoryListWithPageNumber(pages);
+                if (const qint64 last = self->initTabController(reply.RecordCount, page))
+                    return self->getMemoryListWithPageNumber(last);
             }
             Q_EMIT self->memoryListDidLoad(page);
         },
         std::move(context));
 }
 
-void VLPersonalMemoryViewController::initTabController(qint64 recordCount, qint64 page)
+qint64 VLPersonalMemoryViewController::initTabController(qint64 recordCount, qint64 page)
 {
-    m_pagerRecordCount = recordCount;
-    VLSelectTabController *pager =
-        VLSelectTabController::rebuildPager(m_tabController, this, m_pageSize, recordCount, page, false, this);
-    m_tabController = pager;
-    QWidget *pagerView = pager->view();
-    if (!pagerView->parentWidget())
-        m_ui->pagerLayout->addWidget(pagerView);
-    pagerView->setFixedHeight(30);
-    pagerView->show();
+    return rebuildPager(m_ui->pagerLayout, this, m_pageSize, recordCount, page);
 }
 
 void VLPersonalMemoryViewController::reloadSelectedPage()
 {
-    getMemoryListWithPageNumber(m_tabController ? std::max<qint64>(1, m_tabController->selectIndex()) : 1);
+    getMemoryListWithPageNumber(selectedPage());
 }
 
-void VLPersonalMemoryViewController::getProjectWith(VLSelectTabController *, qint64 page, qint64 pageSize)
+void VLPersonalMemoryViewController::reloadPage(qint64 page, qint64 pageSize, bool)
 {
     m_pageSize = pageSize;
     getMemoryListWithPageNumber(page);
-}
-
-void VLPersonalMemoryViewController::onSelectNewPageSizeWith(VLSelectTabController *, qint64, qint64 pageSize)
-{
-    m_pageSize = pageSize;
-    getMemoryListWithPageNumber(1);
 }
 
 void VLPersonalMemoryViewController::onQueryButtonAction()

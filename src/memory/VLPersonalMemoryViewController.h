@@ -10,7 +10,7 @@
 #include "api/messages/VLMemoryMessages.h"
 #include "api/records/VLReferenceRecords.h"
 #include "app/services/KREventReceiverProtocol.h"
-#include "home/pager/VLSelectTabController.h"
+#include "home/pager/VLPagerHost.h"
 #include "home/shell/VLHomePageViewController.h"
 
 #include <QCalendarWidget>
@@ -33,7 +33,7 @@ class VLPersonalMemoryViewController;
 // memory stores. A store's name opens its sentence pairs over the page; edit and delete act on
 // the store of the row clicked, as it was when clicked.
 class VLPersonalMemoryViewController : public VLPersonalMemoryPage,
-                                       public VLSelectTabControllerDelegate,
+                                       public VLPagerHost,
                                        public KREventReceiverProtocol,
                                        public VLDomainComboBoxesManagerDelegate,
                                        public VLCreatMemoryWindowControllerDelegate,
@@ -58,7 +58,6 @@ public:
     qint64 pageSize() const { return m_pageSize; }
     const std::optional<VLMemoryGetMemorysByPageResponse> &lastResponse() const { return m_lastResponse; }
     QList<VLTBMemoryLang> memoryLangList() const;
-    VLSelectTabController *tabController() const { return m_tabController; }
     VLDomainComboBoxesManager *domainComboBoxesManager() const { return m_domainComboBoxesManager; }
     VLCreatMemoryWindowController *creatMemoryWindowController() const { return m_creatMemoryWindowController.get(); }
     VLEditMemoryWindowController *editMemoryWindowController() const { return m_editMemoryWindowController.get(); }
@@ -103,10 +102,6 @@ public:
     QWidget *cellAt(int row, int column) const;
     int rowForView(const QWidget *cell, int *column = nullptr) const;
 
-    // Pager.
-    void getProjectWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-    void onSelectNewPageSizeWith(VLSelectTabController *controller, qint64 page, qint64 pageSize) override;
-
     // Pickers close on a press outside them.
     void mouseLeftButtonDownOutsideView(QWidget *view) override;
 
@@ -129,6 +124,7 @@ Q_SIGNALS:
 
 protected:
     void viewDidLoad() override;
+    void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
 
 private:
     void settingNationalLanguage();
@@ -136,7 +132,8 @@ private:
     void languageSelectionDidChange(QComboBox *changed, QComboBox *other, int index);
     void reloadTable();
     void fillRow(int row, const VLTBMemoryLang &memoryLang);
-    void initTabController(qint64 recordCount, qint64 page);
+    // A new pager for the count on that page; the last page when that page is gone, else 0.
+    qint64 initTabController(qint64 recordCount, qint64 page);
     void reloadSelectedPage();
     void confirmAndDeleteMemory(const VLTBMemoryLang &memoryLang);
     QWidget *overlayView();
@@ -147,9 +144,6 @@ private:
     qint64 m_pageSize = 10;
     std::optional<VLMemoryGetMemorysByPageResponse> m_lastResponse;
     QStandardItemModel *m_model = nullptr;
-    QPointer<VLSelectTabController> m_tabController;
-    // The record count the pager was built from.
-    qint64 m_pagerRecordCount = -1;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
     QPointer<QCalendarWidget> m_startDatePicker;
     QPointer<QCalendarWidget> m_endDatePicker;

@@ -387,6 +387,33 @@ private Q_SLOTS:
         QCOMPARE(loads(), 1);
     }
 
+    // A page chosen while the edit it ended is being saved goes out once the save is
+    // answered, so that it shows the saved text; the save's own reload is that same load.
+    void aPageWaitsForTheSave()
+    {
+        seed(25);
+        openPage();
+        sim().hold(fragment, u"TransUpdate"_s);
+        type(1, u"saved before the page"_s);
+        choosePage(2);
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
+        QVERIFY(m_page->isLoading());
+        QVERIFY(!vlWaitUntil([&] { return loads() > 1; }, 300));
+        sim().release(fragment, u"TransUpdate"_s);
+        QVERIFY(idle(2));
+        settle();
+        QCOMPARE(loads(), 2);
+        QCOMPARE(lastLoad().value(u"PageIndex"_s).toInt(), 2);
+        QList<QString> order;
+        for (const VLSimJournalEntry &entry : sim().journal()) {
+            if (entry.action == u"TransUpdate"_s || entry.action == pageAction)
+                order.append(entry.action);
+        }
+        QCOMPARE(order, (QList<QString>{pageAction, u"TransUpdate"_s, pageAction}));
+        QCOMPARE(stored().at(1).Tgt, u"saved before the page"_s);
+        QCOMPARE(m_page->tabController()->selectIndex(), qint64(2));
+    }
+
     void editsEndBeforeEachReload_data()
     {
         QTest::addColumn<QString>("action");

@@ -1,3 +1,4 @@
+#include "home/pager/VLPagerHost.h"
 #include "home/pager/VLSelectTabController.h"
 
 #include "VLFreshModel.h"
@@ -83,6 +84,27 @@ QPushButton *pageButton(const VLSelectTabController &pager, qint64 page)
     return nullptr;
 }
 
+// A page on the shared pager hosting: it records the one reload the pager's calls become.
+class RecordingPage final : public VLPagerHost
+{
+public:
+    using VLPagerHost::dropPager;
+    using VLPagerHost::pagerRecordCount;
+    using VLPagerHost::rebuildPager;
+    using VLPagerHost::selectedPage;
+    struct Reload
+    {
+        qint64 page;
+        qint64 pageSize;
+        bool newSize;
+        bool operator==(const Reload &) const = default;
+    };
+    QList<Reload> reloads;
+
+protected:
+    void reloadPage(qint64 page, qint64 pageSize, bool newSize) override { reloads.append({page, pageSize, newSize}); }
+};
+
 } // namespace
 
 class tst_pager : public QObject
@@ -104,6 +126,7 @@ private Q_SLOTS:
     void rebuild_data();
     void rebuild();
     void rebuildTakesTheOldPlace();
+    void pageHostsItsPager();
 };
 
 void tst_pager::pageCount_data()
@@ -425,6 +448,46 @@ void tst_pager::rebuildTakesTheOldPlace()
     QCOMPARE(layout->count(), 3);
     QCOMPARE(shownPages(*pager), range(1, 5));
     QCOMPARE(pager->selectIndex(), qint64(4));
+}
+
+void tst_pager::pageHostsItsPager()
+{
+    QWidget page;
+    auto *layout = new QHBoxLayout(&page);
+    layout->addWidget(new QLabel(QStringLiteral("left")));
+    page.show();
+    RecordingPage host;
+    QCOMPARE(host.selectedPage(), qint64(1));
+
+    // The first pager goes into the place, at the bar's height, shown at once.
+    QCOMPARE(host.rebuildPager(layout, &page, 10, 95, 3), qint64(0));
+    QPointer<VLSelectTabController> first = host.tabController();
+    QCOMPARE(layout->indexOf(first->view()), 1);
+    QCOMPARE(first->view()->height(), VLSelectTabController::barHeight);
+    QVERIFY(first->view()->isVisible());
+    QCOMPARE(host.pagerRecordCount(), qint64(95));
+    QCOMPARE(host.selectedPage(), qint64(3));
+
+    // A new count: the new pager takes the old one's place, and a page past the end is named.
+    QCOMPARE(host.rebuildPager(layout, &page, 10, 41, 7), qint64(5));
+    QVERIFY(host.tabController() != first);
+    QCOMPARE(layout->count(), 2);
+    QCOMPARE(layout->indexOf(host.tabController()->view()), 1);
+    QVERIFY(host.tabController()->view()->isVisible());
+    QCOMPARE(host.pagerRecordCount(), qint64(41));
+
+    // Both of the pager's calls become the one reload.
+    VLSelectTabController *pager = host.tabController();
+    pager->buttonAction(pager->pageButtons().at(1));
+    Q_EMIT pager->itemComboBox()->activated(3);
+    const QList<RecordingPage::Reload> expected{{4, 10, false}, {1, 20, true}};
+    QCOMPARE(host.reloads, expected);
+
+    host.dropPager();
+    QVERIFY(!host.tabController());
+    QCOMPARE(host.pagerRecordCount(), qint64(-1));
+    QCOMPARE(layout->count(), 1);
+    QCOMPARE(host.selectedPage(), qint64(1));
 }
 
 QTEST_MAIN(tst_pager)

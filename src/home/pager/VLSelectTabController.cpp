@@ -53,7 +53,7 @@ VLSelectTabController::~VLSelectTabController() = default;
 VLSelectTabController *VLSelectTabController::rebuildPager(VLSelectTabController *old,
                                                            VLSelectTabControllerDelegate *delegate, qint64 pageSize,
                                                            qint64 recordCount, qint64 page, bool isHiddenGoto,
-                                                           QObject *parent)
+                                                           QObject *parent, QBoxLayout *place)
 {
     auto *pager = new VLSelectTabController(parent ? parent : (old ? old->parent() : nullptr));
     pager->calculatePagesWithPageSize(pageSize, recordCount);
@@ -80,6 +80,14 @@ VLSelectTabController *VLSelectTabController::rebuildPager(VLSelectTabController
             oldView->setParent(nullptr);
         }
         old->deleteLater();
+    }
+    if (place) {
+        if (!view->parentWidget())
+            place->addWidget(view);
+        view->setFixedHeight(barHeight);
+        // In a layout it would show only at the next turn of the event loop.
+        if (view->parentWidget())
+            view->show();
     }
     return pager;
 }

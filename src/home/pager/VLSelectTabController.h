@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QBoxLayout;
 class QPushButton;
 
 namespace Ui {
@@ -37,10 +38,13 @@ public:
     // page count from the size and the record count, the host as delegate, the size box on
     // the host's size, and `page` (clamped to the new page count) selected without calling
     // the host. When the old view sat in a layout the new one takes its place; else the host
-    // places it.
+    // places it, or it goes into `place` when one is given. A pager in a page's layout has the
+    // bar's height and is shown at once.
     static VLSelectTabController *rebuildPager(VLSelectTabController *old, VLSelectTabControllerDelegate *delegate,
                                                qint64 pageSize, qint64 recordCount, qint64 page = 1,
-                                               bool isHiddenGoto = false, QObject *parent = nullptr);
+                                               bool isHiddenGoto = false, QObject *parent = nullptr,
+                                               QBoxLayout *place = nullptr);
+    static constexpr int barHeight = 30;
 
     void calculatePagesWithPageSize(qint64 pageSize, qint64 recordCount);
     qint64 pages() const { return m_paging.pages(); }
