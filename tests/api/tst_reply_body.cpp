@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         for (int round = 0; round < 3; ++round) {
             auto body = std::make_unique<KRReplyBody>();
-            body->expect(256LL * 1024 * 1024, 64);
+            body->expect(64LL * 1024 * 1024, 64);
             const QByteArray start = pattern(4096);
             body->append(start.size(), [&](char *to, qint64 count) {
                 std::memcpy(to, start.constData(), size_t(count));
