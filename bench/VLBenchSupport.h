@@ -21,18 +21,42 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <array>
+#include <atomic>
+#include <algorithm>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <string>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <execinfo.h>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
+// Waits in the event loop as an application's main thread does: asleep until an event
+// comes. A loop that spins on processEvents() never sleeps, and the kernel then schedules
+// the main thread as the CPU hog it has become, behind every other thread: the pauses
+// measured would be the loop's own. The heartbeat wakes the loop for its deadline.
 inline bool vlBenchWaitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer heartbeat;
+    heartbeat.start(10);
     while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
@@ -131,6 +155,10 @@ public:
     bool start()
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A session of its own, as a remote server would be: the kernel shares CPU time out per
+        // session first, so a simulator in the client's session would take it from the
+        // client's main thread.
+        m_process.setChildProcessModifier([] { setsid(); });
         m_process.start(m_program, m_arguments);
         QString mainHost;
         QString webHost;
@@ -221,26 +249,299 @@ private:
     qint64 m_baseKiB = 0;
 };
 
-// The longest time the event loop went without running a 1 ms timer.
+// Where the main thread stalls, for finding a pause rather than measuring it: with
+// VELORA_BENCH_STALLS=<ms> in the environment, every gap of the watch longer than that is
+// printed when the watch stops, with the main thread's own CPU time, its wait for a CPU and its
+// page faults during the gap, and its stack sampled every 5 ms while the gap lasts. Addresses
+// print as module(+offset); `addr2line -f -C -i -e module offset` names them.
+class VLBenchStallSampler
+{
+public:
+    explicit VLBenchStallSampler(int thresholdMs) : m_thresholdNs(qint64(thresholdMs) * 1000000)
+    {
+        m_mainThread = pthread_self();
+        m_mainTid = pid_t(syscall(SYS_gettid));
+        struct sigaction action = {};
+        action.sa_handler = &VLBenchStallSampler::onSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGURG, &action, nullptr);
+        void *warm[4];
+        backtrace(warm, 4); // loads the unwinder outside the handler
+        tick();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~VLBenchStallSampler()
+    {
+        m_stop = true;
+        m_thread.join();
+        if (m_schedstat >= 0)
+            close(m_schedstat);
+        if (m_stat >= 0)
+            close(m_stat);
+    }
+
+    void tick() { m_lastTickNs.store(nowNs(), std::memory_order_relaxed); }
+
+    void print() const
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Stall &stall : m_stalls) {
+            std::fprintf(stderr,
+                         "stall at %.3f s, %.1f ms: on CPU %.1f ms, waiting for a CPU %.1f ms, %lld minor faults\n",
+                         (stall.startNs - m_startNs) / 1e9, stall.lengthNs / 1e6, stall.runNs / 1e6, stall.waitNs / 1e6,
+                         stall.minorFaults);
+            std::fprintf(stderr, "  threads that ran: %s\n", stall.busiest.c_str());
+            for (const Sample &sample : stall.samples) {
+                std::fprintf(stderr, "  at +%.1f ms:\n", sample.atNs / 1e6);
+                char **names = backtrace_symbols(sample.frames.data(), sample.depth);
+                for (int i = 2; i < sample.depth; ++i) // the handler and the signal frame
+                    std::fprintf(stderr, "    %s\n", names ? names[i] : "?");
+                std::free(names);
+            }
+        }
+    }
+
+private:
+    struct Sample
+    {
+        qint64 atNs = 0;
+        std::array<void *, 48> frames{};
+        int depth = 0;
+    };
+    struct Stall
+    {
+        qint64 startNs = 0;
+        qint64 lengthNs = 0;
+        qint64 runNs = 0;
+        qint64 waitNs = 0;
+        long long minorFaults = 0;
+        std::vector<Sample> samples;
+        std::string busiest; // the process's threads that ran most during the gap
+    };
+    struct ThreadStats
+    {
+        qint64 runNs = 0;
+        qint64 waitNs = 0;
+        long long minorFaults = 0;
+    };
+
+    static qint64 nowNs()
+    {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    static inline std::atomic<int> s_depth{-1};
+    static inline std::array<void *, 48> s_frames{};
+    static void onSignal(int)
+    {
+        s_depth.store(backtrace(s_frames.data(), int(s_frames.size())), std::memory_order_release);
+    }
+
+    // Run time of every thread of the process, by thread id.
+    static std::map<int, std::pair<std::string, qint64>> threadTimes()
+    {
+        std::map<int, std::pair<std::string, qint64>> times;
+        if (DIR *dir = opendir("/proc/self/task")) {
+            while (const dirent *entry = readdir(dir)) {
+                const int tid = std::atoi(entry->d_name);
+                if (tid <= 0)
+                    continue;
+                char path[64];
+                char name[32] = {};
+                long long run = 0;
+                std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", tid);
+                if (FILE *file = std::fopen(path, "r")) {
+                    if (std::fscanf(file, "%lld", &run) != 1)
+                        run = 0;
+                    std::fclose(file);
+                }
+                std::snprintf(path, sizeof path, "/proc/self/task/%d/comm", tid);
+                if (FILE *file = std::fopen(path, "r")) {
+                    if (!std::fgets(name, sizeof name, file))
+                        name[0] = 0;
+                    std::fclose(file);
+                }
+                name[std::strcspn(name, "\n")] = 0;
+                times[tid] = {name, run};
+            }
+            closedir(dir);
+        }
+        return times;
+    }
+
+    static std::string busiest(const std::map<int, std::pair<std::string, qint64>> &before,
+                               const std::map<int, std::pair<std::string, qint64>> &after)
+    {
+        std::vector<std::pair<qint64, std::string>> deltas;
+        for (const auto &[tid, entry] : after) {
+            const auto it = before.find(tid);
+            const qint64 delta = entry.second - (it == before.end() ? 0 : it->second.second);
+            if (delta > 1000000)
+                deltas.emplace_back(delta, entry.first + "/" + std::to_string(tid));
+        }
+        std::sort(deltas.rbegin(), deltas.rend());
+        std::string text;
+        for (const auto &[delta, name] : deltas) {
+            char part[96];
+            std::snprintf(part, sizeof part, "%s%s %.1f ms", text.empty() ? "" : ", ", name.c_str(), delta / 1e6);
+            text += part;
+        }
+        return text;
+    }
+
+    ThreadStats stats() const
+    {
+        ThreadStats result;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", int(m_mainTid));
+        if (m_schedstat < 0)
+            m_schedstat = open(path, O_RDONLY);
+        char text[1024] = {};
+        if (const ssize_t read = pread(m_schedstat, text, sizeof text - 1, 0); read > 0) {
+            text[read] = 0;
+            long long run = 0, wait = 0;
+            if (std::sscanf(text, "%lld %lld", &run, &wait) == 2)
+                result = {run, wait, 0};
+        }
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(m_mainTid));
+        if (m_stat < 0)
+            m_stat = open(path, O_RDONLY);
+        if (const ssize_t read = pread(m_stat, text, sizeof text - 1, 0); read > 0) {
+            text[read] = 0;
+            // Fields after the command name; minflt is the 10th field of the line.
+            if (const char *rest = std::strrchr(text, ')')) {
+                char state = 0;
+                long long ignored[6], minflt = 0;
+                if (std::sscanf(rest + 2, "%c %lld %lld %lld %lld %lld %lld %lld", &state, &ignored[0], &ignored[1],
+                                &ignored[2], &ignored[3], &ignored[4], &ignored[5], &minflt)
+                    == 8)
+                    result.minorFaults = minflt;
+            }
+        }
+        return result;
+    }
+
+    void run()
+    {
+        std::optional<Stall> open;
+        ThreadStats before;
+        qint64 openedAfterTick = 0;
+        qint64 nextSampleNs = 0;
+        ThreadStats last = stats();
+        std::map<int, std::pair<std::string, qint64>> threadsBefore;
+        qint64 lastTick = m_lastTickNs.load();
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const qint64 tickNs = m_lastTickNs.load(std::memory_order_relaxed);
+            const qint64 now = nowNs();
+            if (tickNs != lastTick) {
+                if (open) {
+                    const ThreadStats after = stats();
+                    open->lengthNs = tickNs - openedAfterTick;
+                    open->runNs = after.runNs - before.runNs;
+                    open->waitNs = after.waitNs - before.waitNs;
+                    open->minorFaults = after.minorFaults - before.minorFaults;
+                    open->busiest = busiest(threadsBefore, threadTimes());
+                    if (open->lengthNs > m_thresholdNs) {
+                        std::lock_guard lock(m_mutex);
+                        m_stalls.push_back(std::move(*open));
+                    }
+                    open.reset();
+                }
+                lastTick = tickNs;
+                last = stats();
+                continue;
+            }
+            if (!open && now - tickNs > m_thresholdNs / 4) {
+                // Stats from the last tick would be better; these lag by a quarter of the limit.
+                open.emplace();
+                before = last;
+                threadsBefore = threadTimes();
+                openedAfterTick = tickNs;
+                open->startNs = tickNs;
+                nextSampleNs = now;
+            }
+            if (open && now >= nextSampleNs && open->samples.size() < 40) {
+                s_depth.store(-1);
+                pthread_kill(m_mainThread, SIGURG);
+                for (int i = 0; i < 200 && s_depth.load(std::memory_order_acquire) < 0; ++i)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                if (const int depth = s_depth.load(std::memory_order_acquire); depth > 0) {
+                    Sample sample;
+                    sample.atNs = now - tickNs;
+                    sample.depth = depth;
+                    sample.frames = s_frames;
+                    open->samples.push_back(sample);
+                }
+                nextSampleNs = now + 5000000;
+            }
+        }
+    }
+
+    qint64 m_thresholdNs;
+    mutable int m_schedstat = -1;
+    mutable int m_stat = -1;
+    qint64 m_startNs = nowNs();
+    pthread_t m_mainThread;
+    pid_t m_mainTid;
+    std::atomic<qint64> m_lastTickNs{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::vector<Stall> m_stalls;
+};
+
+// The longest time the event loop went without running a 1 ms timer, and the most CPU time
+// the main thread spent within one such gap: the first is what a user sees, on a loaded
+// machine largely the wait for a CPU; the second is the program's own share of it.
 class VLBenchPauseWatch
 {
 public:
     VLBenchPauseWatch()
     {
+        if (const int stallMs = qEnvironmentVariableIntValue("VELORA_BENCH_STALLS"); stallMs > 0)
+            m_sampler = std::make_unique<VLBenchStallSampler>(stallMs);
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
+        m_lastCpuNs = threadCpuNs();
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             m_longest = std::max(m_longest, m_tick.elapsed());
             m_tick.restart();
+            const qint64 cpu = threadCpuNs();
+            m_longestBusyNs = std::max(m_longestBusyNs, cpu - m_lastCpuNs);
+            m_lastCpuNs = cpu;
+            if (m_sampler)
+                m_sampler->tick();
         });
         m_tick.start();
         m_timer.start();
     }
-    void stop() { m_timer.stop(); }
+    void stop()
+    {
+        m_timer.stop();
+        if (m_sampler) {
+            m_sampler->print();
+            m_sampler.reset();
+        }
+    }
     qint64 longestMs() const { return m_longest; }
+    double longestBusyMs() const { return double(m_longestBusyNs) / 1e6; }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_tick;
     qint64 m_longest = 0;
+    qint64 m_lastCpuNs = 0;
+    qint64 m_longestBusyNs = 0;
+    std::unique_ptr<VLBenchStallSampler> m_sampler;
 };

@@ -112,11 +112,13 @@ void runWindow(benchmark::State &bench, VLDownloadTaskWindowController *window, 
     malloc_trim(0);
     // The same watch over an idle event loop first: what the machine's load alone costs.
     double idleMs = 0;
+    double idleBusyMs = 0;
     {
         VLBenchPauseWatch idle;
         vlBenchWaitFor([] { return false; }, 5000);
         idle.stop();
         idleMs = double(idle.longestMs());
+        idleBusyMs = idle.longestBusyMs();
     }
     VLBenchMemory memory;
     VLBenchPauseWatch pauses;
@@ -133,6 +135,8 @@ void runWindow(benchmark::State &bench, VLDownloadTaskWindowController *window, 
     bench.counters["peak_growth_x_file"] = growth / double(saved);
     bench.counters["longest_pause_ms"] = double(pauses.longestMs());
     bench.counters["idle_longest_pause_ms"] = idleMs;
+    bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
+    bench.counters["idle_longest_busy_ms"] = idleBusyMs;
     QFile::remove(**ended);
 }
 

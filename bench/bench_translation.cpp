@@ -136,7 +136,9 @@ int main(int argc, char *argv[])
     std::printf("wall time            %.2f s\n", double(wallMs) / 1000.0);
     std::printf("simulator CPU time   %.2f s\n", simMs / 1000.0);
     std::printf("peak memory growth   %.1f MiB (%.2fx the documents; goal <= 3x)\n", growthMiB, growthMiB / totalMiB);
-    std::printf("longest event pause  %lld ms (goal <= 50 ms)\n", pauses.longestMs());
+    std::printf("longest event pause  %lld ms (goal <= 50 ms); the main thread on a CPU for at most %.1f ms of "
+                "one pause\n",
+                pauses.longestMs(), pauses.longestBusyMs());
     std::printf("resident before      %.1f MiB\n", double(baseKiB) / 1024.0);
     std::printf("resident 5 s after   %.1f MiB (%.2fx before; goal <= 1.3x)\n", double(afterKiB) / 1024.0,
                 double(afterKiB) / double(baseKiB));

@@ -2,6 +2,7 @@
 
 #include "KRHTTPLog.h"
 #include "KRMemoryRelease.h"
+#include "KRReplyBody.h"
 #include "KRReplyRegistry.h"
 #include "VLConfiguration.h"
 #include "api/http/VLMessageCenter.h"
@@ -194,6 +195,12 @@ public:
                 m_reply->abort();
         });
         connect(session, &KRSession::ended, this, [this] { cancel(); });
+        m_take.setSingleShot(true);
+        connect(&m_take, &QTimer::timeout, this, [this] {
+            takeBody();
+            if (m_replyFinished && !m_take.isActive())
+                finished();
+        });
     }
 
     KRHTTPExchangeLog &log() { return m_log; }
@@ -260,41 +267,41 @@ public:
 private:
     // The body is moved out of the reply as it arrives, into one buffer sized by the announced
     // length: the reply's own buffer never holds it all, and no copy of it is made at the end.
-    // A piece at a time, the rest after the events that wait: copying into fresh pages is slow
-    // enough that a large body taken at once would freeze the windows.
+    // A piece at a time, the rest after the events that wait (or once the buffer's pages are
+    // ready), so that a large body never holds the windows up.
     void takeBody()
     {
         if (!m_reply)
             return;
-        const qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
-        if (available <= 0)
-            return;
-        if (m_reply->bytesAvailable() > available && !m_takeQueued) {
-            m_takeQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                m_takeQueued = false;
-                takeBody();
-                if (m_replyFinished && !m_takeQueued)
-                    finished();
-            });
-        }
-        if (m_bodyTooLarge || m_body.size() + available > JSONRecord::maximumBodySize()) {
+        qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
+        if (available > 0 && (m_bodyTooLarge || m_body.size() + available > JSONRecord::maximumBodySize())) {
             // Read and dropped: the reply is undecodable, as the reader would find it.
             m_bodyTooLarge = true;
-            m_body = QByteArray();
+            m_body.clear();
             m_reply->skip(available);
+        } else if (available > 0) {
+            if (!m_bodyExpected) {
+                m_bodyExpected = true;
+                bool known = false;
+                const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+                m_body.expect(known && announced <= JSONRecord::maximumBodySize() ? announced : 0,
+                              JSONRecord::paddingSize());
+            }
+            m_body.append(available, [this](char *to, qint64 count) { return m_reply->read(to, count); });
+        }
+        if (m_reply->bytesAvailable() > 0 || (m_replyFinished && !m_body.isReady()))
+            queueTake();
+    }
+
+    // A timer, not a posted call: posted calls run before Qt's timers, so a body taken by
+    // posted calls one after the other would hold every timer of the windows back until it
+    // had all been taken.
+    void queueTake()
+    {
+        if (m_take.isActive())
             return;
-        }
-        if (m_body.capacity() == 0) {
-            bool known = false;
-            const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-            if (known && announced > 0 && announced <= JSONRecord::maximumBodySize())
-                m_body.reserve(qsizetype(announced) + JSONRecord::paddingSize());
-        }
-        const qsizetype old = m_body.size();
-        m_body.resize(old + qsizetype(available));
-        const qint64 read = m_reply->read(m_body.data() + old, available);
-        m_body.resize(old + qsizetype(std::max<qint64>(read, 0)));
+        // Waiting for the buffer's pages: look again in a moment rather than spin.
+        m_take.start(m_body.room(1) > 0 ? 0 : 1);
     }
 
     void replyFinished()
@@ -302,8 +309,10 @@ private:
         // The reply has its whole body; what is left of it is taken before the reply is read.
         m_idle.stop();
         m_replyFinished = true;
+        if (m_reply && (m_timedOut || m_reply->error() != QNetworkReply::NoError))
+            m_body.clear(); // a failure: no body is read
         takeBody();
-        if (!m_takeQueued)
+        if (!m_take.isActive())
             finished();
     }
 
@@ -329,7 +338,7 @@ private:
         if (networkError != QNetworkReply::NoError)
             return failurePath(KRBasicHTTPManager::transportFailure(networkError, m_requestSent));
 
-        QByteArray body = std::exchange(m_body, QByteArray());
+        QByteArray body = m_body.take();
         if (!isAcceptedContentType(reply->header(QNetworkRequest::ContentTypeHeader),
                                    m_manager->acceptableContentTypes())
             && (!body.isEmpty() || m_bodyTooLarge))
@@ -419,7 +428,8 @@ private:
     KRCompletion<KRBasicHTTPResponseObject> m_completion;
     std::function<void(KRSettle)> m_settle;
     QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;
+    KRReplyBody m_body;
+    QTimer m_take;
     QTimer m_idle;
     KRHTTPExchangeLog m_log;
     qint32 m_undecodableCode = -1;
@@ -428,7 +438,7 @@ private:
     bool m_done = false;
     bool m_large = false;
     bool m_bodyTooLarge = false;
-    bool m_takeQueued = false;
+    bool m_bodyExpected = false;
     bool m_replyFinished = false;
     static constexpr qint64 bodyPieceSize = 256 * 1024;
 };

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -254,17 +255,21 @@ std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryB
         return failedWith(SaveFailure::UndecodableData, failure);
     const qsizetype size = fileBase64String.size();
     std::optional<QString> path = directory.isEmpty() ? std::nullopt : writeReplacing(directory, fileName, [&](int fd) {
+        // Every piece is decoded in place in one buffer: fresh pages for each piece would cost
+        // more than the decoding, and unmapping them interrupts every thread of the process.
+        QByteArray piece;
         for (qsizetype offset = 0; offset < size; offset += base64PieceSize) {
             if (stopped && stopped())
                 return false;
             const qsizetype length = std::min(base64PieceSize, size - offset);
-            // A view of the piece; fromRawData copies nothing.
-            const QByteArray piece = QByteArray::fromRawData(fileBase64String.constData() + offset, length);
-            const QByteArray::FromBase64Result decoded =
-                QByteArray::fromBase64Encoding(piece,
+            piece.resize(length);
+            std::memcpy(piece.data(), fileBase64String.constData() + offset, size_t(length));
+            QByteArray::FromBase64Result decoded =
+                QByteArray::fromBase64Encoding(std::move(piece),
                                                QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded || !writeAll(fd, decoded.decoded))
                 return false;
+            piece = std::move(decoded.decoded);
         }
         return !(stopped && stopped());
     });
