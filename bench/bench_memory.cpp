@@ -75,7 +75,8 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (const qint64 gap = m_tick.restart(); gap > 30)
-                std::fprintf(stderr, "pause %lld ms ending at %lld ms\n", qlonglong(gap), qlonglong(m_clock.elapsed()));
+                std::fprintf(stderr, "pause %lld ms ending at %lld ms (monotonic %lld ms)\n", qlonglong(gap),
+                             qlonglong(m_clock.elapsed()), qlonglong(m_clock.msecsSinceReference() + m_clock.elapsed()));
         });
         m_clock.start();
         m_tick.start();
