@@ -199,8 +199,10 @@ void BM_StoreListPage(benchmark::State &bench)
 
 } // namespace
 
-BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The list first: after the import the simulator spends a minute on each list query (it counts
+// the 100 MiB store's pairs), and the client's wait would measure the machine's scheduler.
 BENCHMARK(BM_StoreListPage)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
