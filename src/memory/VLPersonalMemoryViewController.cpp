@@ -499,7 +499,9 @@ void VLPersonalMemoryViewController::fillSomeRows()
         fillRow(int(m_filledRows), m_fillRows.at(m_filledRows));
         ++m_filledRows;
         if (m_filledRows < m_fillRows.size() && clock.elapsed() >= 15) {
-            QTimer::singleShot(0, this, [this, generation = m_fillGeneration] {
+            // A real timer, not a queued call: queued calls run in the same pass as the reply,
+            // before the window's timers and paints get a turn.
+            QTimer::singleShot(1, this, [this, generation = m_fillGeneration] {
                 if (generation == m_fillGeneration)
                     fillSomeRows();
             });
