@@ -63,6 +63,41 @@ bool writeTmx(const QString &path)
     return file.error() == QFileDevice::NoError;
 }
 
+// With VELORA_BENCH_TRACE set, every pause over 30 ms is printed with its time, to find it.
+class PauseTrace
+{
+public:
+    PauseTrace()
+    {
+        if (qEnvironmentVariableIsEmpty("VELORA_BENCH_TRACE"))
+            return;
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (const qint64 gap = m_tick.restart(); gap > 30)
+                std::fprintf(stderr, "pause %lld ms ending at %lld ms (monotonic %lld ms)\n", qlonglong(gap),
+                             qlonglong(m_clock.elapsed()), qlonglong(m_clock.msecsSinceReference() + m_clock.elapsed()));
+        });
+        m_clock.start();
+        m_tick.start();
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_tick;
+};
+
+// The same watch over an idle event loop: what the machine's load alone costs.
+double idleLongestPauseMs()
+{
+    VLBenchPauseWatch idle;
+    vlBenchWaitFor([] { return false; }, 3000);
+    idle.stop();
+    return double(idle.longestMs());
+}
+
 bool makeStores(int count)
 {
     int answered = 0;
@@ -100,8 +135,10 @@ void BM_ImportTmx(benchmark::State &bench)
         return bench.SkipWithError("velora-sim or the setup failed");
     for (auto _ : bench) {
         malloc_trim(0);
+        const double idleMs = idleLongestPauseMs();
         VLBenchMemory memory;
         VLBenchPauseWatch pauses;
+        PauseTrace trace;
         auto window = std::make_unique<VLCreatMemoryWindowController>();
         window->showWindow();
         window->nameText()->setText(QStringLiteral("Bench import"));
@@ -116,9 +153,13 @@ void BM_ImportTmx(benchmark::State &bench)
             bench.SkipWithError("the import did not end");
             return;
         }
+        const double growth = memory.peakGrowthBytes() / double(QFileInfo(state.tmxPath).size());
         bench.counters["file_MiB"] = double(QFileInfo(state.tmxPath).size()) / (1024.0 * 1024.0);
-        bench.counters["peak_growth_x_file"] = memory.peakGrowthBytes() / double(QFileInfo(state.tmxPath).size());
+        bench.counters["peak_growth_x_file"] = growth;
+        bench.counters["growth_of_goal"] = growth / 2.0;
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
+        bench.counters["pause_of_goal"] = double(pauses.longestMs()) / 50.0;
+        bench.counters["idle_longest_pause_ms"] = idleMs;
     }
 }
 
@@ -139,7 +180,9 @@ void BM_StoreListPage(benchmark::State &bench)
         host.show();
         if (!vlBenchWaitFor([&] { return loads == 1; }, 60000))
             return bench.SkipWithError("the first page did not load");
+        const double idleMs = idleLongestPauseMs();
         VLBenchPauseWatch pauses;
+        PauseTrace trace;
         page.onSelectNewPageSizeWith(page.tabController(), 1, pageSize);
         const bool loaded = vlBenchWaitFor([&] { return loads == 2; }, 60000);
         QCoreApplication::processEvents();
@@ -149,13 +192,17 @@ void BM_StoreListPage(benchmark::State &bench)
         bench.counters["rows"] = double(page.memoryLangList().size());
         bench.counters["records"] = double(page.lastResponse()->RecordCount);
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
+        bench.counters["pause_of_goal"] = double(pauses.longestMs()) / 50.0;
+        bench.counters["idle_longest_pause_ms"] = idleMs;
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The list first: after the import the simulator spends a minute on each list query (it counts
+// the 100 MiB store's pairs), and the client's wait would measure the machine's scheduler.
 BENCHMARK(BM_StoreListPage)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -166,7 +213,8 @@ int main(int argc, char **argv)
     state.ok = state.sim->start() && state.sim->signIn() && writeTmx(state.tmxPath) && makeStores(storeCount);
     if (!state.ok)
         std::fprintf(stderr, "bench_memory: the simulator or the setup failed\n");
-    std::printf("goals: peak_growth_x_file <= 2, longest_pause_ms <= 50\n");
+    std::printf("goals: peak_growth_x_file <= 2, longest_pause_ms <= 50 (the *_of_goal counters are the "
+                "measured ratios, met at <= 1; idle_longest_pause_ms is an idle event loop's, for the load)\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -64,43 +64,20 @@ void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, con
             QStringLiteral("ImportFileUnreadable"));
 }
 
-struct ReadFile
+struct JudgedFile
 {
     VLCreatMemoryWindowController::FileJudgement judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
-    QByteArray base64;
+    qint64 size = 0;
 };
 
-// On a worker: the file judged again (it may have changed since it was picked), then read in
-// pieces straight into its base64 text, so the file is never held whole beside it.
-ReadFile readAsBase64(const QString &path)
+// On a worker: the file judged again, as it may have changed since it was picked. It is read
+// only while the upload's body is written, straight into it, so its base64 exists once.
+JudgedFile judgeForUpload(const QString &path)
 {
-    ReadFile read;
-    read.judgement = VLCreatMemoryWindowController::judgeImportFile(path);
-    if (read.judgement != VLCreatMemoryWindowController::FileJudgement::Accepted)
-        return read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
-        return read;
-    }
-    constexpr qint64 piece = 3 * 1024 * 1024; // a multiple of 3: the pieces' base64 joins up
-    read.base64.reserve(qsizetype((file.size() + 2) / 3 * 4));
-    QByteArray buffer;
-    buffer.resize(piece);
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), piece);
-        if (got < 0) {
-            read.judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
-            read.base64.clear();
-            return read;
-        }
-        if (got == 0)
-            break;
-        read.base64.append(QByteArray::fromRawData(buffer.constData(), qsizetype(got)).toBase64());
-        if (got < piece && file.atEnd())
-            break;
-    }
-    return read;
+    JudgedFile judged;
+    judged.judgement = VLCreatMemoryWindowController::judgeImportFile(path);
+    judged.size = QFileInfo(path).size();
+    return judged;
 }
 
 } // namespace
@@ -519,21 +496,24 @@ void VLCreatMemoryWindowController::uploadFileWithWithCompletion(const std::shar
     if (!chain)
         return;
     const QString path = import->path;
-    chain->runInWorker([path] { return readAsBase64(path); },
-                       [import, completion](ReadFile read) {
+    chain->runInWorker([path] { return judgeForUpload(path); },
+                       [import, completion](JudgedFile judged) {
                            if (!import->chain)
                                return;
-                           if (read.judgement != FileJudgement::Accepted) {
-                               showFileRefusal(read.judgement, import->path);
+                           if (judged.judgement != FileJudgement::Accepted) {
+                               showFileRefusal(judged.judgement, import->path);
                                return completion(false, std::nullopt);
                            }
                            VLFileUploadFileHTTPRequest request;
-                           request.Data = std::move(read.base64);
+                           request.DataFile = JSONFileSource{import->path, judged.size};
                            request.FileName = VLUtils::getFileNameAndSuffix(import->path);
                            VLFileHTTPManager().uploadFileWithRequest(
                                request,
-                               [import, completion](const VLFileUploadFileHTTPResponse &reply, const KRError &) {
-                                   if (!reply.isSuccess())
+                               [import, completion](const VLFileUploadFileHTTPResponse &reply, const KRError &error) {
+                                   // Changed or gone since it was judged: nothing was sent.
+                                   if (error && error->domain == KRHTTPError::requestBodyErrorDomain)
+                                       showFileRefusal(FileJudgement::Unreadable, import->path);
+                                   else if (!reply.isSuccess())
                                        VLAlert::showAlertWithHttpResponse(reply);
                                    else if (!reply.Id.value_or(QString()).isEmpty())
                                        import->fileId = *reply.Id;

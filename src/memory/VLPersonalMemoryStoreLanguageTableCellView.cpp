@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QPalette>
 #include <QSignalBlocker>
 
 VLPersonalMemoryStoreLanguageTableCellView::VLPersonalMemoryStoreLanguageTableCellView(QWidget *parent)
@@ -15,7 +16,12 @@ VLPersonalMemoryStoreLanguageTableCellView::VLPersonalMemoryStoreLanguageTableCe
     m_comboBox->setEditable(false);
     m_comboBox->setFixedSize(131, 21);
     m_comboBox->setFocusPolicy(Qt::NoFocus);
-    m_comboBox->setStyleSheet(QStringLiteral("QComboBox { color: %1; }").arg(VLUtils::colorForHexRGB(0x929292).name()));
+    // A palette, not a style sheet: a box's style change builds its whole popup at once, which
+    // for a page of rows froze the window.
+    QPalette palette = m_comboBox->palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        palette.setColor(role, VLUtils::colorForHexRGB(0x929292));
+    m_comboBox->setPalette(palette);
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_comboBox, 0, 0, Qt::AlignCenter);

@@ -18,10 +18,12 @@
 #include "app/util/VLStringUtils.h"
 
 #include <QCalendarWidget>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLayout>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 
@@ -344,7 +346,10 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
                 if (const qint64 last = self->initTabController(reply.RecordCount, page))
                     return self->getMemoryListWithPageNumber(last);
             }
-            Q_EMIT self->memoryListDidLoad(page);
+            self->afterTableFilled([self, page] {
+                if (self)
+                    Q_EMIT self->memoryListDidLoad(page);
+            });
         },
         std::move(context));
 }
@@ -476,11 +481,42 @@ void VLPersonalMemoryViewController::reloadTable()
 {
     if (!m_model)
         return;
-    const QList<VLTBMemoryLang> rows = memoryLangList();
+    ++m_fillGeneration;
+    m_fillRows = memoryLangList();
+    m_filledRows = 0;
     m_model->removeRows(0, m_model->rowCount());
-    m_model->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row)
-        fillRow(row, rows.at(row));
+    m_model->setRowCount(int(m_fillRows.size()));
+    fillSomeRows();
+}
+
+// A few rows at a time, the rest after the events that wait: a page of 20 rows of cell widgets
+// built at once froze the window for a tenth of a second.
+void VLPersonalMemoryViewController::fillSomeRows()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_filledRows < m_fillRows.size()) {
+        fillRow(int(m_filledRows), m_fillRows.at(m_filledRows));
+        ++m_filledRows;
+        if (m_filledRows < m_fillRows.size() && clock.elapsed() >= 15) {
+            // A real timer, not a queued call: queued calls run in the same pass as the reply,
+            // before the window's timers and paints get a turn.
+            QTimer::singleShot(1, this, [this, generation = m_fillGeneration] {
+                if (generation == m_fillGeneration)
+                    fillSomeRows();
+            });
+            return;
+        }
+    }
+    for (auto &then : std::exchange(m_afterFill, {}))
+        then();
+}
+
+void VLPersonalMemoryViewController::afterTableFilled(std::function<void()> then)
+{
+    if (m_filledRows >= m_fillRows.size())
+        return then();
+    m_afterFill.push_back(std::move(then));
 }
 
 void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memoryLang)

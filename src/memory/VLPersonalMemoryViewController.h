@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -130,6 +132,9 @@ private:
     void settingNationalLanguage();
     void reloadLanguageBox(QComboBox *box);
     void languageSelectionDidChange(QComboBox *changed, QComboBox *other, int index);
+    void fillSomeRows();
+    // Runs `then` once the rows being built are all there (at once when they are).
+    void afterTableFilled(std::function<void()> then);
     void reloadTable();
     void fillRow(int row, const VLTBMemoryLang &memoryLang);
     // A new pager for the count on that page; the last page when that page is gone, else 0.
@@ -150,4 +155,9 @@ private:
     std::unique_ptr<VLCreatMemoryWindowController> m_creatMemoryWindowController;
     std::unique_ptr<VLEditMemoryWindowController> m_editMemoryWindowController;
     std::unique_ptr<VLPersonalMemoryDetailPage> m_personalMemoryDetailViewController;
+    // The rows being built and how many are, for the current reload (its generation).
+    QList<VLTBMemoryLang> m_fillRows;
+    qsizetype m_filledRows = 0;
+    quint64 m_fillGeneration = 0;
+    std::vector<std::function<void()>> m_afterFill;
 };

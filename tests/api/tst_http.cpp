@@ -5,7 +5,9 @@
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -29,11 +31,12 @@ public:
     qint32 Count = 0;
     bool Flag = false;
     std::optional<QByteArray> Data;
+    std::optional<JSONFileSource> DataFile;
 };
 VL_SCHEMA(TestEchoHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
           jsonField("Text", &TestEchoHTTPRequest::Text), jsonField("Unset", &TestEchoHTTPRequest::Unset),
           jsonField("Count", &TestEchoHTTPRequest::Count), jsonField("Flag", &TestEchoHTTPRequest::Flag),
-          jsonField("Data", &TestEchoHTTPRequest::Data))
+          jsonBase64File("Data", &TestEchoHTTPRequest::Data, &TestEchoHTTPRequest::DataFile))
 
 class TestEchoHTTPResponse : public KRBasicHTTPResponseObject
 {
@@ -566,6 +569,61 @@ private Q_SLOTS:
         QCOMPARE(outcome.reply.ServiceCode, 0);
         QCOMPARE(outcome.reply.Large->size(), large.size());
         QCOMPARE(*outcome.reply.Large, large);
+    }
+
+    // A body written from a file is the body its base64 text would make; a file that is not what
+    // was judged (shorter, longer, gone) sends nothing and fails with the body's own error.
+    void bodyWrittenFromAFile_data()
+    {
+        QTest::addColumn<qint64>("judged");
+        QTest::addColumn<qint64>("actual");
+        QTest::addColumn<bool>("sent");
+        constexpr qint64 acrossPieces = 3 * 1024 * 1024 + 2;
+        QTest::newRow("as judged, across pieces") << acrossPieces << acrossPieces << true;
+        QTest::newRow("as judged, small") << qint64(5) << qint64(5) << true;
+        QTest::newRow("empty") << qint64(0) << qint64(0) << true;
+        QTest::newRow("shorter") << acrossPieces << acrossPieces - 1 << false;
+        QTest::newRow("longer by a byte") << qint64(3 * 1024 * 1024) << qint64(3 * 1024 * 1024 + 1) << false;
+        QTest::newRow("gone") << qint64(10) << qint64(-1) << false;
+    }
+
+    void bodyWrittenFromAFile()
+    {
+        QFETCH(qint64, judged);
+        QFETCH(qint64, actual);
+        QFETCH(bool, sent);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("document.bin"));
+        QByteArray bytes(qsizetype(std::max<qint64>(actual, 0)), Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        if (actual >= 0) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        TestEchoHTTPRequest request;
+        request.Text = QStringLiteral("x");
+        request.DataFile = JSONFileSource{path, judged};
+        Outcome outcome;
+        send(outcome, request);
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Completed});
+        if (sent) {
+            TestEchoHTTPRequest asText;
+            asText.Text = request.Text;
+            asText.Data = bytes.toBase64();
+            QCOMPARE(request.toJSONData(), asText.toJSONData());
+            QCOMPARE(outcome.reply.ServiceCode, 0);
+            QCOMPARE(*outcome.reply.Large, bytes.toBase64());
+            return;
+        }
+        QString failure;
+        QVERIFY(request.toJSONData(&failure).isEmpty());
+        QVERIFY(!failure.isEmpty());
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->domain, KRHTTPError::requestBodyErrorDomain);
+        QCOMPARE(outcome.reply.ServiceCode, -1);
+        QCOMPARE(sim().count(QStringLiteral("api/Test"), QStringLiteral("Echo")), 0);
     }
 };
 

@@ -348,6 +348,69 @@ private:
     std::optional<QString> (R::*m_getter)() const;
 };
 
+// Large base64 text that may come from a file instead: written from the file when its source
+// is set (a 100 MiB document then never exists as base64 beside its body), else from the text;
+// always read into the text.
+template <class R>
+class JSONBase64FileField final : public JSONField
+{
+public:
+    JSONBase64FileField(QString key, std::optional<QByteArray> R::*text, std::optional<JSONFileSource> R::*file)
+        : JSONField(std::move(key)), m_text(text), m_file(file)
+    {
+    }
+
+    bool isSet(const JSONRecord &record) const override { return file(record) || text(record); }
+    QJsonValue toJson(const JSONRecord &record) const override
+    {
+        if (!file(record))
+            return TextTraits::toJson(text(record));
+        // Only a form or a query takes this path, never a large body.
+        JSONWriter writer;
+        write(record, writer);
+        const QByteArray quoted = writer.take();
+        return QJsonValue(QString::fromLatin1(quoted.mid(1, quoted.size() - 2)));
+    }
+    void write(const JSONRecord &record, JSONWriter &writer) const override
+    {
+        if (const auto &source = file(record))
+            writer.writeFileAsBase64(source->path, source->size);
+        else
+            TextTraits::write(text(record), writer);
+    }
+    bool read(JSONRecord &record, const JSONValueView &value, JSONReadError &error) const override
+    {
+        return TextTraits::read(value, static_cast<R &>(record).*m_text, error);
+    }
+    qsizetype largeSize(const JSONRecord &record) const override
+    {
+        if (const auto &source = file(record))
+            return qsizetype((source->size + 2) / 3 * 4);
+        return TextTraits::largeSize(text(record));
+    }
+    bool readsFile(const JSONRecord &record) const override { return file(record).has_value(); }
+
+private:
+    using TextTraits = JSONTraits<std::optional<QByteArray>>;
+    const std::optional<QByteArray> &text(const JSONRecord &record) const
+    {
+        return static_cast<const R &>(record).*m_text;
+    }
+    const std::optional<JSONFileSource> &file(const JSONRecord &record) const
+    {
+        return static_cast<const R &>(record).*m_file;
+    }
+    std::optional<QByteArray> R::*m_text;
+    std::optional<JSONFileSource> R::*m_file;
+};
+
+template <class R>
+std::shared_ptr<const JSONField> jsonBase64File(const char *key, std::optional<QByteArray> R::*text,
+                                                std::optional<JSONFileSource> R::*file)
+{
+    return std::make_shared<JSONBase64FileField<R>>(QString::fromLatin1(key), text, file);
+}
+
 template <class R, class T>
 std::shared_ptr<const JSONField> jsonField(const char *key, T R::*member)
 {

@@ -67,11 +67,19 @@ QJsonObject JSONRecord::toDictionary() const
     return object;
 }
 
-QByteArray JSONRecord::toJSONData() const
+QByteArray JSONRecord::toJSONData(QString *failure) const
 {
     JSONWriter writer(largeTextSize() + 256);
     writer.writeRecord(*this);
+    if (failure)
+        *failure = writer.failure();
     return writer.take();
+}
+
+bool JSONRecord::readsFiles() const
+{
+    const auto &fields = schema().fields();
+    return std::any_of(fields.begin(), fields.end(), [this](const auto &field) { return field->readsFile(*this); });
 }
 
 qsizetype JSONRecord::largeTextSize() const

@@ -33,10 +33,20 @@ class JSONWriter;
 //   std::optional<QList<qint64>>  plain lists
 //   std::optional<QJsonObject>  dictionary
 //   std::optional<JSONBytes>    bytes, written as base64 text
+//   jsonBase64File(...)         large base64 text, or the file it is written from
 struct JSONBytes
 {
     QByteArray data;
     friend bool operator==(const JSONBytes &, const JSONBytes &) = default;
+};
+
+// A file whose base64 text is written into the body as it is built, in pieces, so that the
+// text never exists beside the body. `size` is the size the file was judged at: a file of any
+// other size when it is read fails the body rather than sending what it has become.
+struct JSONFileSource
+{
+    QString path;
+    qint64 size = 0;
 };
 
 enum class JSONRule { Optional, Required };
@@ -70,6 +80,8 @@ public:
     virtual bool isReadable() const { return true; }
     // Large text counts towards the size that decides where a body is built.
     virtual qsizetype largeSize(const JSONRecord &) const { return 0; }
+    // A field written from a file: its body is never built on the main thread.
+    virtual bool readsFile(const JSONRecord &) const { return false; }
 
 private:
     QString m_key;
@@ -105,9 +117,11 @@ public:
     virtual QString className() const = 0;
 
     QJsonObject toDictionary() const;
-    QByteArray toJSONData() const;
+    // Empty, with the reason in `failure`, when a field's file could not be read as judged.
+    QByteArray toJSONData(QString *failure = nullptr) const;
     QString toJSONString() const { return QString::fromUtf8(toJSONData()); }
     qsizetype largeTextSize() const;
+    bool readsFiles() const;
 
     // Reading rules: unknown keys ignored, null reads as absent, a required field missing or a
     // value of the wrong kind at any depth fails the whole record.

@@ -2,6 +2,7 @@
 
 #include "JSONRecord.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,6 +122,48 @@ void JSONWriter::writeValue(const QJsonValue &value)
     case QJsonValue::Null:
     case QJsonValue::Undefined: m_out.append("null"); break;
     }
+}
+
+void JSONWriter::fail(const QString &reason)
+{
+    if (m_failure.isEmpty())
+        m_failure = reason;
+    m_out = QByteArray(); // the large body's memory goes back at once
+}
+
+void JSONWriter::writeFileAsBase64(const QString &path, qint64 size)
+{
+    const auto changed = [&] {
+        fail(QStringLiteral("The file %1 changed or could not be read while the request was written.").arg(path));
+    };
+    QFile file(path);
+    if (size < 0 || !file.open(QIODevice::ReadOnly))
+        return changed();
+    constexpr qint64 piece = 3 * 1024 * 1024; // a multiple of 3: the pieces' base64 joins up
+    m_out.reserve(m_out.size() + qsizetype((size + 2) / 3 * 4) + 2);
+    m_out.append('"');
+    QByteArray buffer(qsizetype(piece), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        qint64 filled = 0;
+        while (filled < piece) {
+            const qint64 got = file.read(buffer.data() + filled, piece - filled);
+            if (got < 0)
+                return changed();
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        total += filled;
+        if (total > size)
+            return changed();
+        m_out.append(QByteArray::fromRawData(buffer.constData(), qsizetype(filled)).toBase64());
+        if (filled < piece)
+            break;
+    }
+    if (total != size)
+        return changed();
+    m_out.append('"');
 }
 
 void JSONWriter::beginArray()

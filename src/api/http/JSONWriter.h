@@ -21,15 +21,22 @@ public:
     void writeDouble(double value);
     void writeBool(bool value);
     void writeValue(const QJsonValue &value);
+    // The file's bytes as one base64 text, read and encoded a piece at a time. Fails the writer
+    // when the file cannot be read or is not `size` bytes long.
+    void writeFileAsBase64(const QString &path, qint64 size);
 
     void beginArray();
     void nextElement();
     void endArray();
 
-    QByteArray take() { return std::move(m_out); }
+    // Empty once the writer has failed: a body missing a part must not go out.
+    QByteArray take() { return m_failure.isEmpty() ? std::move(m_out) : QByteArray(); }
+    const QString &failure() const { return m_failure; }
 
 private:
     void writeKey(const QString &key);
+    void fail(const QString &reason);
     QByteArray m_out;
+    QString m_failure;
     bool m_first = true;
 };

@@ -108,6 +108,8 @@ struct PreparedRequest
     QByteArray body;
     QJsonObject formFields;
     QList<KRHTTPAttachment> attachments;
+    // Why the body could not be written; nothing is sent then.
+    QString failure;
 };
 
 QByteArray multipartBody(const PreparedRequest &prepared, const QByteArray &boundary)
@@ -218,6 +220,14 @@ public:
     {
         if (m_done)
             return;
+        if (!prepared.failure.isEmpty()) {
+            // Later, as every failure: the completion never runs inside the send.
+            QTimer::singleShot(0, this, [this, failure = prepared.failure] {
+                if (!m_done)
+                    failurePath({{KRHTTPError::requestBodyErrorDomain, -1, failure}, -1});
+            });
+            return;
+        }
         QNetworkRequest request(prepared.url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         // HTTP/2 has resend rules of its own; every request takes the one path shut below.
@@ -458,7 +468,7 @@ PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &
                                          QUrl::TolerantMode);
     } else {
         prepared.url = QUrl(baseUrl, QUrl::TolerantMode);
-        prepared.body = request.toJSONData();
+        prepared.body = request.toJSONData(&prepared.failure);
     }
     return prepared;
 }
@@ -553,8 +563,8 @@ void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request
         new KRHTTPTransaction(clone(), encoded.responseClassName(), std::move(completion), std::move(context), session);
     transaction->log().start(domain(), encoded.action());
 
-    const bool buildElsewhere =
-        !encoded.isGetMethod() && encoded.attachments().isEmpty() && encoded.largeTextSize() > largeBodySize;
+    const bool buildElsewhere = !encoded.isGetMethod() && encoded.attachments().isEmpty()
+        && (encoded.largeTextSize() > largeBodySize || encoded.readsFiles());
     if (!buildElsewhere) {
         transaction->send(prepare(encoded, baseUrl));
         return;

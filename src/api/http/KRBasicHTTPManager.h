@@ -20,6 +20,8 @@ struct KRHTTPError
 
     static inline const QString urlErrorDomain = QStringLiteral("KRURLErrorDomain");
     static inline const QString decodingErrorDomain = QStringLiteral("KRDecodingErrorDomain");
+    // The body could not be written (a file it is built from changed or went): nothing was sent.
+    static inline const QString requestBodyErrorDomain = QStringLiteral("KRRequestBodyErrorDomain");
 };
 
 using KRError = std::optional<KRHTTPError>;
@@ -78,7 +80,8 @@ public:
     static constexpr const char *jsonContentType = "application/json; charset=utf-8";
     // Idle connections older than this are not reused.
     static constexpr int reusableConnectionSeconds = 2;
-    // Bodies larger than this are built and parsed on a worker thread.
+    // Bodies larger than this, and bodies written from a file, are built on a worker thread;
+    // replies larger than this are parsed on one.
     static constexpr qsizetype largeBodySize = 1024 * 1024;
 
 protected:

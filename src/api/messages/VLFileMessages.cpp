@@ -33,7 +33,7 @@ VLFile VLFileFieldsResponseObject::fileInfo() const
 }
 
 VL_SCHEMA(VLFileUploadFileHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional,
-          jsonField("Data", &VLFileUploadFileHTTPRequest::Data),
+          jsonBase64File("Data", &VLFileUploadFileHTTPRequest::Data, &VLFileUploadFileHTTPRequest::DataFile),
           jsonField("FileName", &VLFileUploadFileHTTPRequest::FileName))
 VL_SCHEMA(VLFileUploadFileHTTPResponse, &VLFileFieldsResponseObject::staticSchema(), JSONRule::Optional)
 

@@ -40,8 +40,10 @@ class VLFileUploadFileHTTPRequest : public KRBasicHTTPRequestObject
 {
     VL_REQUEST(VLFileUploadFileHTTPRequest, "UploadFile", false)
 public:
-    // The whole file as base64 without line breaks.
+    // The whole file as base64 without line breaks, or the file it is written from when the
+    // body is built (a large file's text then never sits here beside the body).
     std::optional<QByteArray> Data;
+    std::optional<JSONFileSource> DataFile;
     std::optional<QString> FileName;
 };
 
