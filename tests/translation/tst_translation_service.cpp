@@ -113,8 +113,7 @@ private:
     // Runs the drop to its end, and a little longer, to see that nothing more is sent.
     bool translate(const QStringList &paths, int timeout = 20000)
     {
-        service()->translateWithFileUrlList(paths);
-        if (!vlWaitUntil([this] { return m_delegate->ends() > 0; }, timeout))
+        if (!vlTranslateToEnd(*m_delegate, paths, timeout))
             return false;
         QTest::qWait(30);
         return true;
