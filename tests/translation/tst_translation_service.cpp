@@ -200,7 +200,11 @@ private Q_SLOTS:
         disconnect(&sim(), &VLSimulator::requestReceived, this, nullptr);
         sim().setDelay(file, u"UploadFile"_s, 0);
         sim().setDelay(project, u"AddProject"_s, 0);
+        const bool cutShort = service()->isBussy();
         VLTranslationService::resetDefaultServiceForTesting();
+        // A run left by a failed check may still have an upload on its way.
+        if (cutShort)
+            QVERIFY(m_fixture->restart());
         m_host.reset();
     }
 
