@@ -5,6 +5,7 @@
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -335,9 +336,13 @@ private Q_SLOTS:
         QVERIFY(sim().start());
         VLConfiguration::current().mainHost = sim().mainHostUrl();
         quint16 warmPort = 0;
+        qint64 warmUpMs = 0;
         if (reused) {
+            QElapsedTimer clock;
+            clock.start();
             Outcome warmUp;
             sendOnce(warmUp);
+            warmUpMs = clock.elapsed();
             QCOMPARE(warmUp.reply.ServiceCode, 0);
             warmPort = sim().journal().constLast().clientPort;
         }
@@ -354,8 +359,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(sim().journal().size(), 1);
         QCOMPARE(outcome.calls, 1);
-        if (reused)
-            QCOMPARE(sim().journal().constFirst().clientPort, warmPort);
+        const bool wentOnWarmConnection = sim().journal().constFirst().clientPort == warmPort;
 
         // The next request still goes through (given time: a 6 MiB echo on a loaded machine).
         VLConfiguration::current().timeoutInterval = 30.0;
@@ -363,6 +367,14 @@ private Q_SLOTS:
         sendOnce(after);
         QCOMPARE(after.reply.ServiceCode, 0);
         QCOMPARE(sim().journal().size(), 2);
+
+        if (reused && !wentOnWarmConnection) {
+            // A warm-up slower than the reuse window may leave its connection expired: then
+            // the row ran on a fresh connection and proves nothing more than that row.
+            if (warmUpMs >= KRBasicHTTPManager::reusableConnectionSeconds * 1000)
+                QSKIP("The warm-up outlasted the connection reuse window: no kept connection to test");
+            QFAIL("The request did not go out on the connection kept from the warm-up");
+        }
     }
 
     void undecodableReplyHasEmptyErrorResult()

@@ -5,16 +5,15 @@
 #include "VLRecordingDictionaryView.h"
 #include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
+#include "VLTranslationRun.h"
 #include "VLWaitUntil.h"
 #include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
-#include "api/managers/VLProjectHTTPManager.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
 #include "handlers/VLSimReferenceHandlers.h"
-#include "translation/service/VLTranslationService.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -43,20 +42,6 @@ class PageHost final : public QWidget, public VLEditTaskViewControllerDelegate
 public:
     int pops = 0;
     void popVLEditTaskViewWith(VLEditTaskViewController *) override { ++pops; }
-};
-
-class RunDelegate final : public QObject, public VLTranslationServiceDelegate
-{
-public:
-    int ends = 0;
-    bool succeeded = false;
-    void translationServiceDidFailWithError(VLTranslationService *, const KRError &) override { ++ends; }
-    void translationServiceDidChangeProgress(VLTranslationService *, qint64) override {}
-    void translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *, const QStringList &) override
-    {
-        ++ends;
-        succeeded = true;
-    }
 };
 
 } // namespace
@@ -495,25 +480,13 @@ void TestEditTask::endToEnd()
         out.write(u"Line %1 of the story.\n"_s.arg(i).toUtf8());
     out.write("Line twelve is in memory.\n");
     out.close();
-    RunDelegate run;
+    VLRecordingTranslationDelegate run;
     VLTranslationService *service = VLTranslationService::defaultService();
-    service->setDelegate(&run);
     service->setType(0);
-    service->translateWithFileUrlList({path});
-    QVERIFY(vlWaitUntil([&] { return run.ends > 0; }, 30000));
-    QVERIFY(run.succeeded);
+    QVERIFY(vlTranslateToEnd(run, {path}));
+    QCOMPARE(run.successes, 1);
     const QString projectId = service->projectId();
-    VLProjectFindProjectTaskFHTTPRequest tasks;
-    tasks.PId = projectId;
-    QString taskId;
-    bool answered = false;
-    VLProjectHTTPManager()
-        .findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
-            answered = true;
-            if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
-                taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
-        });
-    QVERIFY(vlWaitUntil([&] { return answered; }));
+    const QString taskId = vlFirstTaskOfProject(projectId);
     QVERIFY(!taskId.isEmpty());
     sim().clearJournal();
 

@@ -4,12 +4,11 @@
 
 #include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
+#include "VLTranslationRun.h"
 #include "VLWaitUntil.h"
 #include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
-#include "api/managers/VLProjectHTTPManager.h"
-#include "translation/service/VLTranslationService.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "handlers/VLSimMemoryHandlers.h"
@@ -35,20 +34,6 @@ QString sourceOf(int i)
 {
     return QStringLiteral("Sentence number %1 of the test document.").arg(i);
 }
-
-class RunDelegate final : public QObject, public VLTranslationServiceDelegate
-{
-public:
-    int ends = 0;
-    bool succeeded = false;
-    void translationServiceDidFailWithError(VLTranslationService *, const KRError &) override { ++ends; }
-    void translationServiceDidChangeProgress(VLTranslationService *, qint64) override {}
-    void translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *, const QStringList &) override
-    {
-        ++ends;
-        succeeded = true;
-    }
-};
 
 } // namespace
 
@@ -593,25 +578,13 @@ void TestSentenceTable::endToEnd()
     out.write("The first sentence is short.\nThe second sentence gets a comment.\n"
               "The third sentence names a memory match!\nA fourth one stays.\n");
     out.close();
-    RunDelegate run;
+    VLRecordingTranslationDelegate run;
     VLTranslationService *service = VLTranslationService::defaultService();
-    service->setDelegate(&run);
     service->setType(0);
-    service->translateWithFileUrlList({path});
-    QVERIFY(vlWaitUntil([&] { return run.ends > 0; }, 30000));
-    QVERIFY(run.succeeded);
+    QVERIFY(vlTranslateToEnd(run, {path}));
+    QCOMPARE(run.successes, 1);
     const QString projectId = service->projectId();
-    VLProjectFindProjectTaskFHTTPRequest tasks;
-    tasks.PId = projectId;
-    QString taskId;
-    bool answered = false;
-    VLProjectHTTPManager()
-        .findProjectTaskFWithRequest(tasks, [&](const VLProjectFindProjectTaskFHTTPResponse &reply, const KRError &) {
-            answered = true;
-            if (reply.TaskFileL && !reply.TaskFileL->isEmpty() && reply.TaskFileL->constFirst().TaskInfo)
-                taskId = reply.TaskFileL->constFirst().TaskInfo->Id.value_or(QString());
-        });
-    QVERIFY(vlWaitUntil([&] { return answered; }));
+    const QString taskId = vlFirstTaskOfProject(projectId);
     QVERIFY(!taskId.isEmpty());
     sim().clearJournal();
 

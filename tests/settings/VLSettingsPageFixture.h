@@ -10,6 +10,7 @@
 
 #include "app/ui/ProgressOverlay.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
@@ -35,6 +36,34 @@ Widget *part(QWidget *view, const char *name)
         qFatal("the page has no %s", name);
     return found;
 }
+
+// A page shown on its own as a window, the size the settings window gives it.
+template <class Page>
+struct PageWindow
+{
+    Page page;
+    QWidget *view = nullptr;
+
+    PageWindow()
+    {
+        view = page.view();
+        view->resize(640, 520);
+        view->show();
+    }
+    template <class Widget>
+    Widget *get(const char *name) const
+    {
+        return part<Widget>(view, name);
+    }
+    void click(const char *name) const { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
+    // Submits the page's form and waits for the answer's alert.
+    void submit(VLScriptedModalHost &modal)
+    {
+        const qsizetype before = modal.alerts().size();
+        page.submitButtonAction();
+        QVERIFY(vlWaitUntil([&] { return modal.alerts().size() > before; }));
+    }
+};
 
 // The keys of the alerts shown so far.
 inline QStringList alertKeys(const VLScriptedModalHost &modal)

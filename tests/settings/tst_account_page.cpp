@@ -26,26 +26,11 @@ int requests(const char *action)
 }
 
 // The page shown on its own, its first reads answered.
-struct ShownPage
+struct ShownPage : PageWindow<VLAccountViewController>
 {
-    VLAccountViewController page;
-    QWidget *view = nullptr;
-
-    ShownPage()
-    {
-        view = page.view();
-        view->resize(640, 520);
-        view->show();
-        waitForAccount();
-    }
-    template <class Widget>
-    Widget *get(const char *name) const
-    {
-        return part<Widget>(view, name);
-    }
+    ShownPage() { waitForAccount(); }
     QString text(const char *name) const { return get<QLineEdit>(name)->text(); }
     bool isOn(const char *name) const { return get<QRadioButton>(name)->isChecked(); }
-    void click(const char *name) const { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
     // Hidden and shown again: the page reads the account afresh.
     void showAgain()
     {

@@ -13,17 +13,8 @@ std::unique_ptr<VLSimFixture> simulator;
 const QString user = QStringLiteral("api/User");
 const QString changeAction = QStringLiteral("UpdatePasswordOnLogin");
 
-struct ShownPage
+struct ShownPage : PageWindow<VLChangePwdViewController>
 {
-    VLChangePwdViewController page;
-    QWidget *view = nullptr;
-
-    ShownPage()
-    {
-        view = page.view();
-        view->resize(640, 520);
-        view->show();
-    }
     QLineEdit *field(int tag) const
     {
         static const char *const names[] = {"originalPwdText", "vlNewPwdText", "agingNewPwdText"};
@@ -43,13 +34,6 @@ struct ShownPage
     }
     bool tipsRed() const { return label("vlnewPwdTipsLabel")->palette().color(QPalette::WindowText) == Qt::red; }
     bool differenceShown() const { return label("vlDifferenceTipsLabel")->isVisible(); }
-    // Submits and waits for the answer's alert.
-    void submit(VLScriptedModalHost &modal)
-    {
-        const qsizetype before = modal.alerts().size();
-        page.submitButtonAction();
-        QVERIFY(vlWaitUntil([&] { return modal.alerts().size() > before; }));
-    }
 };
 
 } // namespace

@@ -23,22 +23,8 @@ std::unique_ptr<VLSimFixture> simulator;
 const QString feedback = QStringLiteral("api/Feeaback");
 const QString upload = QStringLiteral("Upload");
 
-struct ShownPage
+struct ShownPage : PageWindow<VLFeedbackViewController>
 {
-    VLFeedbackViewController page;
-    QWidget *view = nullptr;
-
-    ShownPage()
-    {
-        view = page.view();
-        view->resize(640, 520);
-        view->show();
-    }
-    template <class Widget>
-    Widget *get(const char *name) const
-    {
-        return part<Widget>(view, name);
-    }
     void fill(const QString &title, const QString &content) const
     {
         get<QLineEdit>("titleText")->setText(title);
@@ -53,13 +39,6 @@ struct ShownPage
     {
         return !page.isReadyPhoto() && page.imageData().isEmpty() && get<QLabel>("addLabel")->isVisible()
             && !get<QAbstractButton>("deletePhotoButton")->isVisible();
-    }
-    // Submits and waits for the answer's alert.
-    void submit(VLScriptedModalHost &modal)
-    {
-        const qsizetype before = modal.alerts().size();
-        page.submitButtonAction();
-        QVERIFY(vlWaitUntil([&] { return modal.alerts().size() > before; }));
     }
 };
 

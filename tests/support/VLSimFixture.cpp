@@ -23,6 +23,17 @@ VLSimFixture::~VLSimFixture()
     m_sim->stop();
 }
 
+bool VLSimFixture::restart()
+{
+    m_sim->stop();
+    if (!m_sim->start())
+        return false;
+    VLConfiguration &configuration = VLConfiguration::current();
+    configuration.mainHost = m_sim->mainHostUrl();
+    configuration.webHost = m_sim->webHostUrl();
+    return true;
+}
+
 QString VLSimFixture::signIn()
 {
     VLSimAccount *account = store().findAccount(m_sim->options().demoAccount);

@@ -25,6 +25,9 @@ public:
     // The client forgets the passport (the simulator's account stays signed in).
     void forgetPassport() { m_passport.setPassport({}); }
     void setPassport(const QString &passport) { m_passport.setPassport(passport); }
+    // Closes every connection and listens anew, the client pointed at the new ports: a request
+    // still on its way from an abandoned run never reaches the journal of the next test.
+    bool restart();
 
 private:
     std::unique_ptr<VLSimulator> m_sim;

@@ -9,13 +9,24 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
+
+// A time bound of a test, stretched for slower builds: VELORA_TEST_TIME_SCALE (a whole factor,
+// set by scripts/test for the sanitizer run) multiplies every wait; what a test checks stays.
+inline int vlScaledTimeout(int ms)
+{
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("VELORA_TEST_TIME_SCALE"));
+    return ms * scale;
+}
 
 inline bool vlWaitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
 {
     if (done())
         return true;
+    timeoutMs = vlScaledTimeout(timeoutMs);
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();

@@ -2,13 +2,12 @@
 
 #include "VLFreshModel.h"
 #include "VLSimFixture.h"
+#include "VLTranslationRun.h"
 
 #include "translation/service/VLTranslationService.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QThread>
 
 // A fresh model with the simulator's demo user signed in and an English to Chinese setting.
 inline VLMainDataModel *signedInModel(const VLSimOptions &options = {})
@@ -42,49 +41,6 @@ inline void resetUserSetting()
     setting->setCompareSetting(0);
     setting->setIsShowEmailAlert(false);
 }
-
-// Records what the service tells its widget, and checks that it is told on the main thread.
-class VLRecordingTranslationDelegate final : public QObject, public VLTranslationServiceDelegate
-{
-public:
-    QList<qint64> progress;
-    int failures = 0;
-    int successes = 0;
-    QStringList paths;
-    bool offMainThread = false;
-    bool busyWhenTold = false;
-    bool errorGiven = false;
-
-    int ends() const { return failures + successes; }
-
-    void translationServiceDidFailWithError(VLTranslationService *service, const KRError &error) override
-    {
-        check(service);
-        errorGiven |= error.has_value();
-        busyWhenTold |= service->isBussy();
-        ++failures;
-    }
-    void translationServiceDidChangeProgress(VLTranslationService *service, qint64 value) override
-    {
-        check(service);
-        progress.append(value);
-    }
-    void translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *service,
-                                                                   const QStringList &list) override
-    {
-        check(service);
-        busyWhenTold |= service->isBussy();
-        ++successes;
-        paths = list;
-    }
-
-private:
-    void check(VLTranslationService *service)
-    {
-        Q_UNUSED(service)
-        offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
-    }
-};
 
 // The parameters of a flow creation as the simulator received them: Key to Value.
 inline QHash<QString, QString> sentParameters(const QJsonObject &params)

@@ -113,8 +113,7 @@ private:
     // Runs the drop to its end, and a little longer, to see that nothing more is sent.
     bool translate(const QStringList &paths, int timeout = 20000)
     {
-        service()->translateWithFileUrlList(paths);
-        if (!vlWaitUntil([this] { return m_delegate->ends() > 0; }, timeout))
+        if (!vlTranslateToEnd(*m_delegate, paths, timeout))
             return false;
         QTest::qWait(30);
         return true;
@@ -201,7 +200,11 @@ private Q_SLOTS:
         disconnect(&sim(), &VLSimulator::requestReceived, this, nullptr);
         sim().setDelay(file, u"UploadFile"_s, 0);
         sim().setDelay(project, u"AddProject"_s, 0);
+        const bool cutShort = service()->isBussy();
         VLTranslationService::resetDefaultServiceForTesting();
+        // A run left by a failed check may still have an upload on its way.
+        if (cutShort)
+            QVERIFY(m_fixture->restart());
         m_host.reset();
     }
 
