@@ -59,7 +59,9 @@ private Q_SLOTS:
             action();
             return vlWaitUntil([&] { return loads > before; });
         };
-        QVERIFY(vlWaitUntil([&] { return page->lastResponse().has_value(); }));
+        // The first load ends when its rows are all there, after its reply: a filter sent
+        // before that would be taken for the first load's end.
+        QVERIFY(vlWaitUntil([&] { return loads > 0; }));
         QCOMPARE(names().size(), 3); // with the default memory
 
         // Filter by name.

@@ -54,8 +54,12 @@ void TestMemoryPairsEndToEnd::addFindEditDeleteImport()
             row = i;
     }
     QVERIFY(row >= 0);
-    auto *name = qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(list->cellAt(row, 0));
-    QVERIFY(name);
+    // Rows are built a few at a time after the reply.
+    VLPersonalMemoryStoreNormalTableCellView *name = nullptr;
+    QVERIFY(vlWaitUntil([&] {
+        name = qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(list->cellAt(row, 0));
+        return name != nullptr;
+    }));
     name->titleButton()->click();
     auto *page = dynamic_cast<VLPersonalMemoryDetailViewController *>(list->personalMemoryDetailViewController());
     QVERIFY(page);
