@@ -330,8 +330,9 @@ private Q_SLOTS:
                                 + u".png"_s);
         }
         const QStringList findings = VLLayoutCheck::findings(window);
-        QVERIFY2(findings.isEmpty(),
-                 qPrintable(u"%1:\n  "_s.arg(QString::fromLatin1(QTest::currentDataTag())) + findings.join(u"\n  "_s)));
+        for (const QString &finding : findings)
+            qWarning().noquote() << finding;
+        QVERIFY2(findings.isEmpty(), qPrintable(u"%1 findings, listed above"_s.arg(findings.size())));
     }
 };
 
