@@ -563,8 +563,8 @@ void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus
                 return;
             if (!reply.isSuccess())
                 return VLAlert::showAlertWithHttpResponse(reply);
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectSentenceSuccess")),
-                                       QStringLiteral("DelectSentenceSuccess"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectSentenceSuccess")),
+                                             QStringLiteral("DelectSentenceSuccess"));
             if (self)
                 self->reloadSelectedPage();
         });

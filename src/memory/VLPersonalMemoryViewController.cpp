@@ -677,8 +677,8 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
                     return VLAlert::showAlertWithHttpResponse(reply);
                 return VLAlert::showAlertWithTips(text);
             }
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
-                                       QStringLiteral("DelectMemorySuccess"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
+                                             QStringLiteral("DelectMemorySuccess"));
             if (self)
                 self->reloadSelectedPage();
         });
