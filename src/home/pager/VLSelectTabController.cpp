@@ -2,6 +2,7 @@
 
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLOnlyIntegerValueFormatter.h"
+#include "app/ui/VLTextFit.h"
 #include "ui_VLSelectTabController.h"
 
 #include <QBoxLayout>
@@ -136,6 +137,7 @@ void VLSelectTabController::viewDidLoad()
         m_itemComboBox->addItem(comboBoxObjectValueForItemAtIndex(i));
     m_itemComboBox->setCurrentIndex(1);
     m_itemComboBox->setFixedSize(controlWidth, 26);
+    VLTextFit::keepWheelForFocus(m_itemComboBox);
     keepPlaceWhenHidden(m_itemComboBox);
     connect(m_itemComboBox, &QComboBox::activated, this, &VLSelectTabController::comboBoxWillDismiss);
     auto *sizePrompt = makeLabel(localizedStringForKey(QStringLiteral("ShowEachPage-1")));
