@@ -236,7 +236,7 @@ void seed(VLSimFixture &sim)
                          QDateTime::currentDateTime().addDays(-i),
                          1,
                          2,
-                         {longName(u"Annual report chapter %1"_s.arg(i)) + u".docx"_s},
+                         {longName(u"Annual report chapter %1"_s.arg(i)) + u".txt"_s},
                          sentences.join(u' ').toUtf8()});
     }
     vlSeedProjects(sim, projects);
@@ -327,7 +327,8 @@ private Q_SLOTS:
         if (!folder.isEmpty()) {
             QDir().mkpath(QString::fromLocal8Bit(folder));
             window->grab().save(QString::fromLocal8Bit(folder) + u"/"_s + QString::fromLatin1(QTest::currentDataTag())
-                                + u".png"_s);
+                                    + u".png"_s,
+                                "PNG", 0);
         }
         const QStringList findings = VLLayoutCheck::findings(window);
         for (const QString &finding : findings)
