@@ -105,7 +105,7 @@ void VLBasicTableController::viewDidLoad()
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tableView->verticalHeader()->hide();
 
@@ -172,7 +172,7 @@ bool VLBasicTableController::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Uniform resizing: a change of the visible width is shared evenly by all columns, none
-// narrower than its title. When the titles alone are wider than the view, it scrolls.
+// narrower than its title.
 void VLBasicTableController::distributeWidth()
 {
     if (m_builtColumns == 0)
