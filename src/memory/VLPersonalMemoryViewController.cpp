@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLayout>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -142,6 +143,10 @@ void VLPersonalMemoryViewController::viewDidLoad()
         calendar->hide();
         connect(calendar, &QCalendarWidget::clicked, this,
                 [this, calendar](const QDate &date) { onDataPickerAction(calendar, date); });
+        // Escape closes the open picker only (a shortcut of a hidden widget never fires).
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), calendar);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, [this, calendar] { removePicker(calendar); });
         return calendar;
     };
     m_startDatePicker = makePicker(QStringLiteral("startDatePicker"));
