@@ -9,13 +9,21 @@
 #include "app/ui/VLSystemPromptWindowController.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "home/VLDownloadTaskWindowController.h"
+#include "home/shell/VLHomeWindowController.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
 #include "memory/VLCreatMemoryWindowController.h"
 #include "memory/VLDeleteMemoryWindowController.h"
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLMemoryDetailEditWindowController.h"
+#include "memory/VLPersonalMemoryViewController.h"
+
+#include "app/services/KREventService.h"
+#include "app/ui/ProgressOverlay.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QPointer>
 #include <QSignalSpy>
@@ -109,6 +117,41 @@ private Q_SLOTS:
         QVERIFY(m_modal->alerts().isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete controller.data();
+    }
+
+    // Escape in an open pop-up closes the pop-up, and only it.
+    void escapeClosesTheDatePicker()
+    {
+        KREventService::resetDefaultServiceForTesting();
+        QWidget host;
+        host.resize(1100, 700);
+        auto *layout = new QVBoxLayout(&host);
+        auto *page = new VLPersonalMemoryViewController(&host);
+        layout->addWidget(page->view());
+        QVERIFY(VLUserInput::showWindow(&host));
+        // The first list is in before the page takes a click.
+        QVERIFY(vlWaitUntil([&] {
+            const ProgressOverlay *overlay = ProgressOverlay::overlayForView(page->view());
+            return page->lastResponse().has_value() && (!overlay || !overlay->isCovering());
+        }));
+        VLUserInput::click(page->startDateButton());
+        QVERIFY(vlWaitUntil([&] { return page->startDatePicker()->isVisible(); }));
+        VLUserInput::key(Qt::Key_Escape);
+        QVERIFY(vlWaitUntil([&] { return !page->startDatePicker()->isVisible(); }));
+        QVERIFY(host.isVisible() && page->view()->isVisible());
+    }
+    void escapeClosesTheUserMenu()
+    {
+        KREventService::resetDefaultServiceForTesting();
+        VLHomeWindowController home;
+        home.showWindow(nullptr, VLHomeWindowController::MyFile);
+        QVERIFY(VLUserInput::showWindow(home.window()));
+        VLUserInput::click(home.titlebarAccessoryViewController()->userSettingButton());
+        QVERIFY(vlWaitUntil([&] { return home.functionViewController() && home.functionViewController()->isOpen(); }));
+        VLUserInput::key(Qt::Key_Escape);
+        QVERIFY(vlWaitUntil([&] { return !home.functionViewController()->isOpen(); }));
+        QVERIFY(home.window()->isVisible());
+        home.window()->hide();
     }
 
     // The maintenance prompt's Escape is its OK: the prompt closes and says so.
