@@ -23,10 +23,16 @@
 #include "editor/VLMemoryStoreQueryViewController.h"
 #include "files/VLMoreFileViewController.h"
 #include "files/VLMyFileViewController.h"
+#include "home/VLDownloadTaskWindowController.h"
 #include "home/VLHistoryRecordViewController.h"
 #include "home/VLProjectCellView.h"
 #include "home/VLTaskCellView.h"
 #include "home/shell/VLHomeWindowController.h"
+#include "memory/VLAddCorpusOneByOneWindowController.h"
+#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLDeleteMemoryWindowController.h"
+#include "memory/VLEditMemoryWindowController.h"
+#include "memory/VLMemoryDetailEditWindowController.h"
 #include "memory/VLPersonalMemoryDetailViewController.h"
 #include "memory/VLPersonalMemoryStoreNormalTableCellView.h"
 #include "memory/VLPersonalMemoryStoreOperationTableCellView.h"
@@ -34,6 +40,7 @@
 #include "settings/VLSettingViewController.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +189,31 @@ QWidget *window(Context &c, std::unique_ptr<Controller> controller)
     return shown->window();
 }
 
+VLTBMemoryLang longStore()
+{
+    VLTBMemory memory;
+    memory.Id = u"M0003"_s;
+    memory.MeName = longName(u"Legal contracts"_s);
+    memory.Domain = contracts;
+    VLTBMemoryLang lang;
+    lang.Memory = memory;
+    return lang;
+}
+
+QWidget *editPair(Context &c)
+{
+    auto controller = std::make_unique<VLMemoryDetailEditWindowController>();
+    VLESCorpus pair;
+    pair.Id = u"P00001"_s;
+    pair.MemoryId = u"M0003"_s;
+    pair.SrcText = u"本合同自双方签字之日起生效，有效期为三年"_s;
+    pair.TgtText = u"This contract takes effect on the date both parties sign it and is valid for three years"_s;
+    controller->setCorpus(pair);
+    controller->setSrcLanguage(numberedLanguages().at(0));
+    controller->setTgtLanguage(numberedLanguages().at(1));
+    return window(c, std::move(controller));
+}
+
 struct Scene
 {
     QString name;
@@ -205,6 +237,19 @@ const QList<Scene> &scenes()
          [](Context &c) { return settings(c, VLHomeWindowController::SettingChangePassword); }},
         {u"settings-feedback"_s, true, [](Context &c) { return settings(c, VLHomeWindowController::SettingFeedback); }},
         {u"alert"_s, false, alert},
+        {u"create-memory"_s, false,
+         [](Context &c) { return window(c, std::make_unique<VLCreatMemoryWindowController>()); }},
+        {u"import-memory"_s, false,
+         [](Context &c) { return window(c, std::make_unique<VLCreatMemoryWindowController>(longStore())); }},
+        {u"edit-memory"_s, false,
+         [](Context &c) { return window(c, std::make_unique<VLEditMemoryWindowController>(longStore())); }},
+        {u"delete-memory"_s, false,
+         [](Context &c) { return window(c, std::make_unique<VLDeleteMemoryWindowController>(longStore())); }},
+        {u"edit-pair"_s, false, editPair},
+        {u"add-pairs"_s, false,
+         [](Context &c) { return window(c, std::make_unique<VLAddCorpusOneByOneWindowController>(longStore())); }},
+        {u"download"_s, false,
+         [](Context &c) { return window(c, std::make_unique<VLDownloadTaskWindowController>()); }},
         {u"version"_s, false, [](Context &c) { return window(c, std::make_unique<VLVersionWindowController>()); }},
         {u"help"_s, false, [](Context &c) { return window(c, std::make_unique<VLHelpCenterWindowController>()); }},
         {u"maintenance"_s, false,
