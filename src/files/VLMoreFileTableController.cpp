@@ -6,6 +6,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLDateUtils.h"
 #include "app/util/VLStringUtils.h"
 #include "editor/VLAlignmentTextFiledcell.h"
@@ -44,11 +45,7 @@ public:
         switch (role) {
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
         case Qt::ForegroundRole: return QColor::fromRgbF(0.573, 0.573, 0.573);
-        case Qt::FontRole: {
-            QFont font;
-            font.setPointSizeF(m_table->fontSize());
-            return font;
-        }
+        case Qt::FontRole: return VLTextFit::fontForPartSize(m_table->fontSize());
         default: return QIdentityProxyModel::data(index, role);
         }
     }

@@ -9,6 +9,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLImageUtils.h"
 #include "editor/VLSentencePageLoader.h"
@@ -114,6 +115,9 @@ void VLMyFileViewController::viewDidLoad()
     m_ui->setupUi(page);
     m_pageSize = 10;
     m_ui->rightCustomView->hide();
+    // A wheel passing over a box must not reload the sentences.
+    VLTextFit::keepWheelForFocus(m_ui->checkComboBox);
+    VLTextFit::keepWheelForFocus(m_ui->fontSizeComboBox);
 
     m_fontSizeArray = {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
                        QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22")};

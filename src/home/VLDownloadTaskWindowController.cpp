@@ -113,6 +113,7 @@ void VLDownloadTaskWindowController::windowDidLoad()
     connect(m_ui->downloadButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onDownloadButtonAction);
     connect(m_ui->openButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onOpenButtonAction);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onCancelButtonAction);
+    setEscapeButton(m_ui->cancelButton);
 }
 
 void VLDownloadTaskWindowController::settingNationalLanguage()
@@ -238,7 +239,7 @@ void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcom
             const QString text = QStringLiteral("《%1》 %2")
                                      .arg(QFileInfo(path).completeBaseName(),
                                           localizedStringForKey(QStringLiteral("TaskDownloadSusscess")));
-            VLAlert::showAlertWithTips(text, QStringLiteral("TaskDownloadSusscess"));
+            VLAlert::showInformationWithTips(text, QStringLiteral("TaskDownloadSusscess"));
             if (!self)
                 return;
         }

@@ -2,6 +2,7 @@
 
 #include "ui_VLProjectCellView.h"
 
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLImageUtils.h"
 
 #include <QPainter>
@@ -57,8 +58,7 @@ QCheckBox *VLProjectCellView::selectButton() const
 void VLProjectCellView::setTitle(const QString &title, int indent)
 {
     m_title = title;
-    m_ui->titleLabel->setText(vlPlainButtonText(title));
-    m_ui->titleLabel->setToolTip(title);
+    VLTextFit::setElidedText(m_ui->titleLabel, title);
     QMargins margins = m_ui->cellLayout->contentsMargins();
     margins.setLeft(indent);
     m_ui->cellLayout->setContentsMargins(margins);

@@ -5,6 +5,7 @@
 #include "VLProjectCellView.h"
 
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLTextFit.h"
 
 VLTaskCellView::VLTaskCellView(QWidget *parent)
     : NSTrackingTableCellView(parent), m_ui(std::make_unique<Ui::VLTaskCellView>())
@@ -29,8 +30,7 @@ QPushButton *VLTaskCellView::titleLabel() const
 void VLTaskCellView::setTitle(const QString &title, int indent, bool finished)
 {
     m_title = title;
-    m_ui->titleLabel->setText(vlPlainButtonText(title));
-    m_ui->titleLabel->setToolTip(title);
+    VLTextFit::setElidedText(m_ui->titleLabel, title);
     QMargins margins = m_ui->cellLayout->contentsMargins();
     margins.setLeft(indent);
     m_ui->cellLayout->setContentsMargins(margins);

@@ -131,6 +131,7 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     VLModalHost::connectLater(m_ui->confirmButton, &QPushButton::clicked, this, [this] { onConfirmButtonAction(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this,
             &VLAddCorpusOneByOneWindowController::onCancelButtonAction);
+    setEscapeButton(m_ui->cancelButton);
     shown->resize(shown->width(), bareWindowHeight + rowHeight);
     shown->installEventFilter(this);
     reloadTable();
@@ -330,8 +331,10 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
                       .arg(localizedStringForKey(QStringLiteral("ApplyCompare-4")));
     }
     QPointer<VLAddCorpusOneByOneWindowController> self(this);
-    VLAlert::showAlertWithTips(message,
-                               saved == all ? QStringLiteral("CompareAddSuccess") : QStringLiteral("ApplyCompare"));
+    if (saved == all)
+        VLAlert::showInformationWithTips(message, QStringLiteral("CompareAddSuccess"));
+    else
+        VLAlert::showAlertWithTips(message, QStringLiteral("ApplyCompare"));
     if (!self)
         return;
     if (saved < all) {

@@ -228,6 +228,7 @@ void VLCreatMemoryWindowController::windowDidLoad()
     connect(m_ui->confirmButton, &QPushButton::clicked, this,
             later(&VLCreatMemoryWindowController::confirmButtonAction));
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCreatMemoryWindowController::cancelButtonAction);
+    setEscapeButton(m_ui->cancelButton);
     connect(m_ui->importFileButton, &QPushButton::clicked, this,
             later(&VLCreatMemoryWindowController::importFileButtonAction));
     connect(m_ui->cancelUploadFileButton, &QPushButton::clicked, this,
@@ -426,13 +427,13 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
     // The signed-in period the store was made in: a logout during the alert ends the import.
     const QPointer<KRSession> session = m_session;
     if (path) {
-        VLAlert::showAlertWithTips(localizedStringForKey(isImportMode() ? QStringLiteral("UploadFileForImport")
-                                                                        : QStringLiteral("UploadFileForCreate")),
-                                   isImportMode() ? QStringLiteral("UploadFileForImport")
-                                                  : QStringLiteral("UploadFileForCreate"));
+        VLAlert::showInformationWithTips(localizedStringForKey(isImportMode() ? QStringLiteral("UploadFileForImport")
+                                                                              : QStringLiteral("UploadFileForCreate")),
+                                         isImportMode() ? QStringLiteral("UploadFileForImport")
+                                                        : QStringLiteral("UploadFileForCreate"));
     } else {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("MemoryCreated")),
-                                   QStringLiteral("MemoryCreated"));
+        VLAlert::showInformationWithTips(localizedStringForKey(QStringLiteral("MemoryCreated")),
+                                         QStringLiteral("MemoryCreated"));
     }
     if (self) {
         close();

@@ -81,8 +81,8 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
                     return VLAlert::showAlertWithHttpResponse(reply);
                 return VLAlert::showAlertWithTips(text);
             }
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
-                                       QStringLiteral("DelectMemorySuccess"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
+                                             QStringLiteral("DelectMemorySuccess"));
             if (!self)
                 return;
             self->close();

@@ -8,10 +8,12 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLTextFit.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLStringUtils.h"
 #include "editor/VLMemoryStoreQueryTableCellView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -25,22 +27,19 @@
 
 namespace {
 
-const QColor textColor = QColor::fromRgbF(0.573f, 0.573f, 0.573f, 1.0f);
 const QColor evenRowColor = QColor::fromRgbF(0.976f, 0.976f, 0.976f, 1.0f);
 
 QFont cellFont()
 {
-    QFont font;
-    font.setPointSizeF(VLPersonalMemoryDetailViewController::textPointSize);
-    return font;
+    return VLTextFit::bodyFont();
 }
 
-// A pair text as the search gave it: its hits marked, grey, 14 points, wrapped anywhere.
+// A pair text as the search gave it: its hits marked, in the body text, wrapped anywhere.
 QWidget *makeTextCell(const QString &serverText)
 {
     VLMemoryStoreQueryTableCellView *cell = VLMemoryStoreQueryTableCellView::nib();
     cell->setServerText(serverText);
-    cell->contentLabel()->setTextColor(textColor);
+    cell->contentLabel()->setTextColor(QApplication::palette().color(QPalette::Text));
     cell->contentLabel()->setFont(cellFont());
     return cell;
 }
@@ -214,11 +213,10 @@ void VLPersonalMemoryDetailViewController::settingNationalLanguage()
     for (QLabel *label : {m_ui->titleLabel, m_ui->detailLabel, m_ui->sourceLanguageLabel, m_ui->targetLanguageLabel,
                           m_ui->keywordLabel})
         label->setTextFormat(Qt::PlainText);
-    m_ui->titleLabel->setText(m_memoryLang.Memory.value_or(VLTBMemory()).MeName.value_or(QString()));
-    QFont titleFont = m_ui->titleLabel->font();
-    titleFont.setPointSizeF(16);
+    QFont titleFont = VLTextFit::fontForPartSize(16);
     titleFont.setBold(true);
     m_ui->titleLabel->setFont(titleFont);
+    VLTextFit::setElidedText(m_ui->titleLabel, m_memoryLang.Memory.value_or(VLTBMemory()).MeName.value_or(QString()));
     m_ui->detailLabel->setText(localizedStringForKey(QStringLiteral("Detail")));
     m_ui->sourceLanguageLabel->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
     m_ui->targetLanguageLabel->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
@@ -228,9 +226,9 @@ void VLPersonalMemoryDetailViewController::settingNationalLanguage()
     m_ui->importCFileButton->setText(localizedStringForKey(QStringLiteral("ImportCFile")));
     m_ui->importCSentenceButton->setText(localizedStringForKey(QStringLiteral("ImportCSentence")));
     if (mainDataModel()->appSetting()->systemLanguage() == 2) {
-        m_ui->lookOverSampleButton->setFixedWidth(120);
-        m_ui->importCFileButton->setFixedWidth(180);
-        m_ui->importCSentenceButton->setFixedWidth(180);
+        m_ui->lookOverSampleButton->setMinimumWidth(120);
+        m_ui->importCFileButton->setMinimumWidth(180);
+        m_ui->importCSentenceButton->setMinimumWidth(180);
     }
 }
 
@@ -565,8 +563,8 @@ void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus
                 return;
             if (!reply.isSuccess())
                 return VLAlert::showAlertWithHttpResponse(reply);
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectSentenceSuccess")),
-                                       QStringLiteral("DelectSentenceSuccess"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectSentenceSuccess")),
+                                             QStringLiteral("DelectSentenceSuccess"));
             if (self)
                 self->reloadSelectedPage();
         });

@@ -12,6 +12,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLTextFit.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLDateUtils.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLayout>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -141,6 +143,10 @@ void VLPersonalMemoryViewController::viewDidLoad()
         calendar->hide();
         connect(calendar, &QCalendarWidget::clicked, this,
                 [this, calendar](const QDate &date) { onDataPickerAction(calendar, date); });
+        // Escape closes the open picker only (a shortcut of a hidden widget never fires).
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), calendar);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, [this, calendar] { removePicker(calendar); });
         return calendar;
     };
     m_startDatePicker = makePicker(QStringLiteral("startDatePicker"));
@@ -226,8 +232,8 @@ void VLPersonalMemoryViewController::settingNationalLanguage()
     m_ui->lookoverSampleButton->setText(localizedStringForKey(QStringLiteral("CheckSample")));
     m_ui->createMemoryStoreButton->setText(localizedStringForKey(QStringLiteral("CreatMemory")));
     if (mainDataModel()->appSetting()->systemLanguage() == 2) {
-        m_ui->lookoverSampleButton->setFixedWidth(130);
-        m_ui->createMemoryStoreButton->setFixedWidth(130);
+        m_ui->lookoverSampleButton->setMinimumWidth(130);
+        m_ui->createMemoryStoreButton->setMinimumWidth(130);
     }
     VLButtonStyle::setBlueBackgroundColor(m_ui->queryButton);
     VLButtonStyle::setBlueBackgroundColor(m_ui->lookoverSampleButton);
@@ -531,8 +537,7 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     }
     const auto normalCell = [this](const QString &text) {
         auto *cell = new VLPersonalMemoryStoreNormalTableCellView;
-        cell->titleButton()->setToolTip(QString());
-        cell->titleButton()->setText(text);
+        VLTextFit::setElidedText(cell->titleButton(), text);
         cell->setDelegate(this);
         return cell;
     };
@@ -540,9 +545,9 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
                                               : store.MeName.value_or(QString());
     VLPersonalMemoryStoreNormalTableCellView *nameCell = normalCell(name);
     VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLUtils::colorForHexRGB(0x929292), 14);
-    nameCell->titleButton()->setToolTip(store.MemoryCorpusCount < 1
-                                            ? localizedStringForKey(QStringLiteral("MemoryEmptyTips"))
-                                            : localizedStringForKey(QStringLiteral("MemoryNotEmptyTips")));
+    const QString tip = store.MemoryCorpusCount < 1 ? localizedStringForKey(QStringLiteral("MemoryEmptyTips"))
+                                                    : localizedStringForKey(QStringLiteral("MemoryNotEmptyTips"));
+    VLTextFit::setElidedText(nameCell->titleButton(), name, tip);
     QTableView *table = m_ui->tableView;
     table->setIndexWidget(m_model->index(row, NameColumn), nameCell);
 
@@ -677,8 +682,8 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
                     return VLAlert::showAlertWithHttpResponse(reply);
                 return VLAlert::showAlertWithTips(text);
             }
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
-                                       QStringLiteral("DelectMemorySuccess"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
+                                             QStringLiteral("DelectMemorySuccess"));
             if (self)
                 self->reloadSelectedPage();
         });

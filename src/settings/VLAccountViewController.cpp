@@ -227,8 +227,8 @@ void VLAccountViewController::saveButtonAction()
                 return;
             self->dismissWaiting();
             if (!error && reply.ServiceCode == 0)
-                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("SaveSuccess")),
-                                           QStringLiteral("SaveSuccess"));
+                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("SaveSuccess")),
+                                                 QStringLiteral("SaveSuccess"));
             else
                 VLAlert::showAlertWithHttpResponse(reply);
         },

@@ -267,8 +267,8 @@ void VLAddEmailViewController::appendEmail(const QString &address)
                 VLAlert::showAlertWithHttpResponse(reply);
             } else if (reply.isCodeSuccess()) {
                 self->finishAppend(address, true);
-                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("AddSuccess")),
-                                           QStringLiteral("AddSuccess"));
+                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("AddSuccess")),
+                                                 QStringLiteral("AddSuccess"));
             } else {
                 self->finishAppend(address, false);
                 showCodeAlert(*self, reply);
@@ -310,8 +310,8 @@ void VLAddEmailViewController::removeEmail(const QString &address)
             }
             self->m_commondEmailList.removeOne(address);
             self->reloadData();
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectSuccess")),
-                                       QStringLiteral("DelectSuccess"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectSuccess")),
+                                             QStringLiteral("DelectSuccess"));
             if (self && self->m_sdelegate)
                 self->m_sdelegate->onRefreshAllEmailTableWith(self);
         },

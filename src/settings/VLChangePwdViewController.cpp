@@ -167,8 +167,8 @@ void VLChangePwdViewController::submitButtonAction()
             }
             for (QLineEdit *field : self->fields())
                 field->clear();
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("Success")),
-                                       QStringLiteral("Success"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("Success")),
+                                             QStringLiteral("Success"));
         },
         showWaiting());
 }

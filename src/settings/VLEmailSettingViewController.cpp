@@ -325,8 +325,8 @@ void VLEmailSettingViewController::addEmailButtonAction()
             if (reply.ServiceCode != 0) {
                 VLAlert::showAlertWithHttpResponse(reply);
             } else if (reply.isCodeSuccess()) {
-                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("Success")),
-                                           QStringLiteral("Success"));
+                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("Success")),
+                                                 QStringLiteral("Success"));
                 if (self)
                     self->initUserEmailData();
             } else {
@@ -363,8 +363,8 @@ void VLEmailSettingViewController::removeEmailButtonAction()
                     VLAlert::showAlertWithHttpResponse(reply);
                     return;
                 }
-                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("Success")),
-                                           QStringLiteral("Success"));
+                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("Success")),
+                                                 QStringLiteral("Success"));
                 if (self)
                     self->initUserEmailData();
             },

@@ -235,8 +235,8 @@ void VLFeedbackViewController::submitButtonAction()
             self->m_ui->titleText->clear();
             self->m_ui->contentText->clear();
             self->deletePhotoButtonAction();
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("ThxFeedback")),
-                                       QStringLiteral("ThxFeedback"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("ThxFeedback")),
+                                             QStringLiteral("ThxFeedback"));
         },
         showWaiting());
 }

@@ -7,6 +7,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLAlertDialog.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLTextFit.h"
 #include "app/ui/VLWidgetModalHost.h"
 
 #include <QApplication>
@@ -480,11 +481,12 @@ private Q_SLOTS:
 
         VLButtonStyle::setUnderLineAndTitleColor(&button, QColor(), 15, Qt::AlignRight);
         QVERIFY(button.font().underline());
-        QCOMPARE(button.font().pointSize(), 15);
+        QCOMPARE(button.font().pointSizeF(), VLTextFit::fontForPartSize(15).pointSizeF());
         QCOMPARE(VLButtonStyle::titleColor(&button), QColor(Qt::black));
         QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignRight));
         VLButtonStyle::setLeftAlignmentButtonColor(&button, QColor(Qt::blue));
-        QCOMPARE(button.font().pointSize(), 13);
+        // The original system's 13 points are the application's body size.
+        QCOMPARE(button.font().pointSizeF(), QApplication::font().pointSizeF());
         QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignLeft));
         QCOMPARE(button.text(), QStringLiteral("Title"));
     }
@@ -501,7 +503,7 @@ private Q_SLOTS:
         button->setGeometry(10, 10, 120, 32);
         VLButtonStyle::setBlueBackgroundColor(button);
         QCOMPARE(VLButtonStyle::titleColor(button), QColor(Qt::white));
-        QCOMPARE(button->font().pointSize(), 14);
+        QCOMPARE(button->font().pointSizeF(), VLTextFit::fontForPartSize(14).pointSizeF());
         const QRgb blue = QColor(0x00, 0x9D, 0xEC).rgb();
         QImage image = parent.grab().toImage();
         QCOMPARE(image.pixelColor(16, 26).rgb(), blue);

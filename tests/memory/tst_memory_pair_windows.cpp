@@ -243,6 +243,7 @@ private Q_SLOTS:
         }
         QCOMPARE(order, (QStringList{u"一"_s, u"二"_s, u"三"_s}));
         QCOMPARE(m_modal->lastAlert().request.key, u"CompareAddSuccess"_s);
+        QCOMPARE(m_modal->lastAlert().request.style, VLAlertRequest::Style::Informational);
         QVERIFY(!window->window()->isVisible());
         QCOMPARE(m_recorder->added, 1);
         const QList<VLSimCorpus> pairs = pairsOf(*m_sim, m_memoryId);
@@ -414,6 +415,7 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return m_recorder->deleted == 1; }));
         QCOMPARE(lastParams(*m_sim, u"RemoveDocs"_s).value(u"MemoryIds"_s).toString(), m_memoryId);
         QCOMPARE(m_modal->lastAlert().request.key, u"DelectMemorySuccess"_s);
+        QCOMPARE(m_modal->lastAlert().request.style, VLAlertRequest::Style::Informational);
         QVERIFY(!window.window()->isVisible());
         QVERIFY(!m_sim->store().memories.findMemory(m_memoryId));
     }

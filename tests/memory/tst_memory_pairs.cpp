@@ -186,7 +186,7 @@ private Q_SLOTS:
     // A text that wraps makes its row taller than 44; short pairs keep 44; marks are not shown.
     void rowHeights()
     {
-        const QString longText = QString(u"abcdefghij "_s).repeated(40);
+        const QString longText = QString(u"abcdefghij "_s).repeated(80);
         addPair(*m_sim, m_memoryId, u"short"_s, u"kurz"_s);
         addPair(*m_sim, m_memoryId, longText, u"lang"_s);
         addPair(*m_sim, m_memoryId, u"a <em>marked</em> word"_s, u"ein <em>markiertes</em> Wort"_s);

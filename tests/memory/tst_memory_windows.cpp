@@ -185,6 +185,8 @@ private Q_SLOTS:
         window->confirmButtonAction();
         QVERIFY(vlWaitUntil([&] { return m_delegate.created == 1; }));
         QCOMPARE(alertKeys(), QStringList{u"MemoryCreated"_s});
+        // A success is told under the information icon, not the warning.
+        QCOMPARE(m_modal->lastAlert().request.style, VLAlertRequest::Style::Informational);
         QVERIFY(!window->window()->isVisible());
         QCOMPARE(actions(), QStringList{u"Create"_s});
 

@@ -75,6 +75,16 @@ void VLAlert::showAlertWithTips(const std::optional<QString> &text, const QStrin
     alert.runModal();
 }
 
+void VLAlert::showInformationWithTips(const std::optional<QString> &text, const QString &key)
+{
+    VLAlert alert;
+    alert.setMessageText(text.value_or(QString()));
+    alert.setMessageKey(key);
+    alert.setAlertStyle(VLAlertRequest::Style::Informational);
+    alert.addButtonWithTitle(sureButton(), ButtonRole::Dismiss);
+    alert.runModal();
+}
+
 void VLAlert::showAlertWithTipsAndButton(const std::optional<QString> &text)
 {
     VLAlert alert;

@@ -5,7 +5,9 @@
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QFrame>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -169,28 +171,57 @@ bool VLBasicTableController::eventFilter(QObject *watched, QEvent *event)
     return VLBasicViewController::eventFilter(watched, event);
 }
 
-// Uniform resizing: a change of the visible width is shared evenly by all columns.
+// Uniform resizing: a change of the visible width is shared evenly by all columns, none
+// narrower than its title.
 void VLBasicTableController::distributeWidth()
 {
     if (m_builtColumns == 0)
         return;
     QHeaderView *header = m_tableView->horizontalHeader();
     const int available = m_tableView->viewport()->width();
+    QList<int> widths;
+    QList<int> minimums;
     int used = 0;
-    for (int i = 0; i < m_builtColumns; ++i)
-        used += header->sectionSize(i);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics metrics(header->font());
+    for (int i = 0; i < m_builtColumns; ++i) {
+        widths.append(header->sectionSize(i));
+        used += widths.last();
+        const QString title = m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        minimums.append(std::max(header->minimumSectionSize(), metrics.horizontalAdvance(title) + 2 * margin + 4));
+    }
     const int delta = available - used;
-    if (delta == 0)
-        return;
     const int share = delta / m_builtColumns;
     int rest = delta - share * m_builtColumns;
+    int total = 0;
     for (int i = 0; i < m_builtColumns; ++i) {
-        int width = header->sectionSize(i) + share;
+        widths[i] += share;
         if (rest != 0) {
-            width += rest > 0 ? 1 : -1;
+            widths[i] += rest > 0 ? 1 : -1;
             rest += rest > 0 ? -1 : 1;
         }
-        header->resizeSection(i, std::max(header->minimumSectionSize(), width));
+        widths[i] = std::max(minimums.at(i), widths.at(i));
+        total += widths.at(i);
+    }
+    // Columns held at their title's width leave the others to give up what they took.
+    for (int round = 0; round < m_builtColumns && total > available; ++round) {
+        int wide = 0;
+        for (int i = 0; i < m_builtColumns; ++i)
+            wide += widths.at(i) > minimums.at(i);
+        if (wide == 0)
+            break;
+        const int cut = std::max(1, (total - available) / wide);
+        for (int i = 0; i < m_builtColumns && total > available; ++i) {
+            const int take = std::min({cut, widths.at(i) - minimums.at(i), total - available});
+            if (take > 0) {
+                widths[i] -= take;
+                total -= take;
+            }
+        }
+    }
+    for (int i = 0; i < m_builtColumns; ++i) {
+        if (header->sectionSize(i) != widths.at(i))
+            header->resizeSection(i, widths.at(i));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/ProgressOverlay.h"
 
 #include <QPushButton>
+#include <QShortcut>
 #include <QWidget>
 
 VLBasicWindowController::VLBasicWindowController(QObject *parent) : QObject(parent) {}
@@ -64,6 +65,31 @@ void VLBasicWindowController::setUpConfirmCancelButtons(QPushButton *confirm, QP
     VLButtonStyle::setGrayBackgroundColor(cancel);
     VLModalHost::connectLater(confirm, &QPushButton::clicked, this, std::move(confirmAction));
     connect(cancel, &QPushButton::clicked, this, std::move(cancelAction));
+    setEscapeButton(cancel);
+}
+
+void VLBasicWindowController::setEscapeButton(QAbstractButton *button)
+{
+    QWidget *shown = window();
+    if (!shown)
+        return;
+    m_escapeButton = button;
+    if (!m_escapeShortcut) {
+        m_escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), shown);
+        m_escapeShortcut->setContext(Qt::WindowShortcut);
+        connect(m_escapeShortcut, &QShortcut::activated, this, &VLBasicWindowController::escape);
+    }
+}
+
+void VLBasicWindowController::escape()
+{
+    if (m_escapeButton) {
+        // A hidden or disabled button cannot be pressed, and neither can its key.
+        if (m_escapeButton->isVisible() && m_escapeButton->isEnabled())
+            m_escapeButton->click();
+        return;
+    }
+    close();
 }
 
 KRRequestContext VLBasicWindowController::beginSending(bool covered)

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QPushButton;
+class QShortcut;
 class QWidget;
 class VLMainDataModel;
 
@@ -46,6 +48,12 @@ protected:
     void setUpConfirmCancelButtons(QPushButton *confirm, QPushButton *cancel, std::function<void()> confirmAction,
                                    std::function<void()> cancelAction);
 
+    // Escape answers as this button does: Cancel, or the OK of a window that only informs. A
+    // window without such a button closes on Escape as its title-bar close does (no button).
+    // Confirm/Cancel pairs get it from setUpConfirmCancelButtons.
+    void setEscapeButton(QAbstractButton *button);
+    void setEscapeClosesWindow() { setEscapeButton(nullptr); }
+
     // One request at a time from this window, under its waiting overlay when `covered`. The
     // context given ends the sending when the request ends without its reply (logout, an
     // event); the reply's handler calls endSending() first.
@@ -54,7 +62,11 @@ protected:
     void endSending();
 
 private:
+    void escape();
+
     QPointer<QWidget> m_window;
+    QPointer<QShortcut> m_escapeShortcut;
+    QPointer<QAbstractButton> m_escapeButton;
     bool m_loaded = false;
     bool m_sending = false;
     bool m_sendingCovered = false;

@@ -1,11 +1,13 @@
 #include "VLButtonStyle.h"
 
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLColorUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QPalette>
 
 namespace VLButtonStyle {
 
@@ -54,15 +56,30 @@ void applyStyleSheet(QAbstractButton *button)
         const QString path = QFile::exists(svg) ? svg : QStringLiteral(":/images/") + image + QStringLiteral(".png");
         rules += QStringLiteral("border-image: url(%1) 0 0 0 0 stretch stretch; border: none;").arg(path);
     }
-    button->setStyleSheet(rules.isEmpty() ? QString() : QStringLiteral("* { %1 }").arg(rules));
+    if (rules.isEmpty()) {
+        button->setStyleSheet(QString());
+        return;
+    }
+    // A disabled button is drawn in the palette's disabled colours, whatever its own looks.
+    const QPalette palette = QApplication::palette();
+    QString disabled =
+        QStringLiteral("color: %1;").arg(cssColor(palette.color(QPalette::Disabled, QPalette::ButtonText)));
+    if (background.isValid())
+        disabled +=
+            QStringLiteral("background-color: %1;").arg(cssColor(palette.color(QPalette::Disabled, QPalette::Button)));
+    button->setStyleSheet(QStringLiteral("* { %1 } *:disabled { %2 }").arg(rules, disabled));
 }
 
 void setTitle(QAbstractButton *button, const QColor &color, qint32 fontSize, Qt::Alignment alignment, bool underline)
 {
     if (!button)
         return;
-    QFont font = QApplication::font();
-    font.setPointSize(std::max(1, int(fontSize)));
+    // A size below 1 keeps the button's own, cut to whole points.
+    QFont font = button->font();
+    if (fontSize > 0)
+        font = VLTextFit::fontForPartSize(fontSize);
+    else
+        font.setPointSize(std::max(1, int(font.pointSizeF())));
     font.setUnderline(underline);
     button->setFont(font);
     button->setProperty(titleColorProperty, color.isValid() ? color : QColor(Qt::black));
@@ -81,7 +98,7 @@ void setTitleColor(QAbstractButton *button, const QColor &color)
 {
     if (!button)
         return;
-    setTitleColor(button, color, qint32(button->font().pointSizeF()));
+    setTitle(button, color, 0, Qt::AlignHCenter, false);
 }
 
 void setLeftAlignmentButtonColor(QAbstractButton *button, const QColor &color)

@@ -59,6 +59,7 @@ void VLHelpCenterWindowController::windowDidLoad()
         connect(button, &QPushButton::clicked, this, [this, button] { buttonsAction(button); });
     }
     connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHelpCenterWindowController::moreButtonAciton);
+    setEscapeClosesWindow();
     m_ui->moreButton->hide();
 }
 

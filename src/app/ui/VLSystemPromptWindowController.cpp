@@ -49,6 +49,7 @@ void VLSystemPromptWindowController::windowDidLoad()
     updateLocalizationString();
     connect(m_ui->inforButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::openWeb);
     connect(m_ui->okButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::exitApplication);
+    setEscapeButton(m_ui->okButton);
     shown->installEventFilter(this);
     shown->setFixedSize(shown->sizeHint().expandedTo(QSize(420, 200)));
 }

@@ -56,6 +56,7 @@ void VLVersionWindowController::windowDidLoad()
     m_ui->downButton->setText(localizedStringForKey(QStringLiteral("download")));
     m_ui->downButton->setVisible(mainDataModel()->isNeedUpdate());
     connect(m_ui->downButton, &QPushButton::clicked, this, &VLVersionWindowController::downloadAction);
+    setEscapeClosesWindow();
     shown->setFixedSize(shown->sizeHint().expandedTo(QSize(380, 300)));
 }
 

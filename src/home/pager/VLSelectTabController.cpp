@@ -2,6 +2,7 @@
 
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLOnlyIntegerValueFormatter.h"
+#include "app/ui/VLTextFit.h"
 #include "ui_VLSelectTabController.h"
 
 #include <QBoxLayout>
@@ -113,10 +114,9 @@ QPushButton *VLSelectTabController::makeButton(qint64 tag, const QString &title,
     button->setFixedHeight(controlHeight);
     keepPlaceWhenHidden(button);
     connect(button, &QPushButton::clicked, this, [this, button] { buttonAction(button); });
-    // 65 points, or wider where a language's word needs it.
-    QFont font = button->font();
-    font.setPointSize(titleFontSize);
-    button->setMinimumWidth(qMax(controlWidth, QFontMetrics(font).horizontalAdvance(title) + 12));
+    // 65 points where there is room, never narrower than its word.
+    button->setMinimumWidth(QFontMetrics(button->font()).horizontalAdvance(title) + 12);
+    button->setMaximumWidth(qMax(controlWidth, button->minimumWidth()));
     return button;
 }
 
@@ -135,7 +135,9 @@ void VLSelectTabController::viewDidLoad()
     for (qint64 i = 0; i < numberOfItemsInComboBox(); ++i)
         m_itemComboBox->addItem(comboBoxObjectValueForItemAtIndex(i));
     m_itemComboBox->setCurrentIndex(1);
-    m_itemComboBox->setFixedSize(controlWidth, 26);
+    m_itemComboBox->setFixedHeight(26);
+    m_itemComboBox->setMaximumWidth(controlWidth);
+    VLTextFit::keepWheelForFocus(m_itemComboBox);
     keepPlaceWhenHidden(m_itemComboBox);
     connect(m_itemComboBox, &QComboBox::activated, this, &VLSelectTabController::comboBoxWillDismiss);
     auto *sizePrompt = makeLabel(localizedStringForKey(QStringLiteral("ShowEachPage-1")));
@@ -145,7 +147,9 @@ void VLSelectTabController::viewDidLoad()
     m_pageLabel = new QLineEdit(QStringLiteral("1"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageLabel->setValidator(new VLOnlyIntegerValueFormatter(m_pageLabel));
-    m_pageLabel->setFixedSize(controlWidth, controlHeight);
+    m_pageLabel->setFixedHeight(controlHeight);
+    m_pageLabel->setMinimumWidth(QFontMetrics(m_pageLabel->font()).horizontalAdvance(QStringLiteral("0000")) + 12);
+    m_pageLabel->setMaximumWidth(controlWidth);
     keepPlaceWhenHidden(m_pageLabel);
     m_pageCountLabel = makeLabel(QStringLiteral("%1%2%3")
                                      .arg(localizedStringForKey(QStringLiteral("TotalPage-1")))
@@ -158,11 +162,8 @@ void VLSelectTabController::viewDidLoad()
     int numberWidth = 0;
     for (qint64 tag : m_paging.tags()) {
         QPushButton *button = makeButton(tag, QString::number(tag), true);
-        if (numberWidth == 0) {
-            QFont font = button->font();
-            font.setPointSize(titleFontSize);
-            numberWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("1000")) + 20;
-        }
+        if (numberWidth == 0)
+            numberWidth = QFontMetrics(button->font()).horizontalAdvance(QStringLiteral("1000")) + 10;
         button->setFixedWidth(numberWidth);
         m_pageButtons.append(button);
     }

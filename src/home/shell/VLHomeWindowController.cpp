@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 VLHomeWindowController::VLHomeWindowController(QObject *parent) : VLBasicWindowController(parent) {}
@@ -230,6 +231,14 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
     menu->setGeometry(50, 5, functionMenuWidth(), 312);
     menu->show();
     menu->raise();
+    // Escape closes the open menu only, as a press outside it does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), menu);
+    escape->setContext(Qt::WindowShortcut);
+    QPointer<VLFunctionMenuViewController> opened = m_functionViewController.data();
+    connect(escape, &QShortcut::activated, this, [opened, menu] {
+        if (opened)
+            opened->mouseLeftButtonDownOutsideView(menu);
+    });
 }
 
 void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(

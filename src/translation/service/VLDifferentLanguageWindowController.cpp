@@ -1,5 +1,6 @@
 #include "VLDifferentLanguageWindowController.h"
 
+#include "app/ui/VLTextFit.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
 #include "ui_VLDifferentLanguageWindowController.h"
@@ -60,8 +61,9 @@ void VLDifferentLanguageWindowController::autoSetWindowsHeight()
     const int shown = std::min<int>(int(m_fileArray.size()), maxShownNames);
     for (int i = 0; i < m_labelArray.size(); ++i) {
         QLabel *label = m_labelArray.at(i);
+        label->setTextFormat(Qt::PlainText);
         label->setText(i < shown ? m_fileArray.at(i) : QString());
-        label->setToolTip(label->text());
+        label->setToolTip(VLTextFit::plainToolTip(label->text()));
         // Unused lines give their room back, so the list shrinks with the window.
         label->setVisible(i < shown);
     }

@@ -1,5 +1,6 @@
 #include "VLCommondLanguageWindowController.h"
 
+#include "app/ui/VLTextFit.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
@@ -158,8 +159,9 @@ VLLanguageTableCellView *VLCommondLanguageWindowController::tableViewViewForTabl
     const qreal ratio = tableView ? tableView->devicePixelRatioF() : 1.0;
     cell->flagImageView()->setPixmap(flag.isNull() ? QPixmap()
                                                    : flag.pixmap(cell->flagImageView()->maximumSize(), ratio));
+    cell->nationalName()->setTextFormat(Qt::PlainText);
     cell->nationalName()->setText(language.localName());
-    cell->nationalName()->setToolTip(language.localName());
+    cell->nationalName()->setToolTip(VLTextFit::plainToolTip(language.localName()));
     cell->clickButton()->setChecked(m_selectLanguage.contains(language));
     return cell;
 }

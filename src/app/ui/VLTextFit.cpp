@@ -1,0 +1,197 @@
+#include "VLTextFit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace VLTextFit {
+
+namespace {
+
+const char *const wholeTextProperty = "vlWholeText";
+const char *const ownToolTipProperty = "vlOwnToolTip";
+
+QString toolTipFor(const QWidget *widget, bool cut)
+{
+    const QString own = widget->property(ownToolTipProperty).toString();
+    if (!cut)
+        return own;
+    const QString whole = plainToolTip(widget->property(wholeTextProperty).toString());
+    return own.isEmpty() ? whole
+                         : whole.chopped(5) + QStringLiteral("<br>") + own.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
+QFontMetrics metricsOf(const QWidget *widget)
+{
+    return QFontMetrics(widget->font());
+}
+
+// The width a button's title may take: the button less the style's padding around it.
+int titleRoom(const QAbstractButton *button)
+{
+    int padding = 8;
+    if (auto *push = qobject_cast<const QPushButton *>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        padding = push->style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), push).width();
+        if (!push->icon().isNull())
+            padding += push->iconSize().width() + 4;
+    }
+    return button->width() - padding;
+}
+
+void refit(QWidget *widget)
+{
+    const QVariant whole = widget->property(wholeTextProperty);
+    if (!whole.isValid())
+        return;
+    const QString text = whole.toString();
+    const QFontMetrics metrics = metricsOf(widget);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const int margin = label->margin();
+        const int room = label->contentsRect().width() - 2 * margin - std::max(0, label->indent());
+        const QString shown =
+            metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+        if (label->text() != shown)
+            label->setText(shown);
+        label->setToolTip(toolTipFor(label, shown != text));
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        const int room = titleRoom(button);
+        const QString shown =
+            metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+        if (button->text() != buttonTitle(shown))
+            button->setText(buttonTitle(shown));
+        button->setToolTip(toolTipFor(button, shown != text));
+    }
+}
+
+class Refitter final : public QObject
+{
+public:
+    using QObject::QObject;
+    static Refitter *instance()
+    {
+        static Refitter *refitter = new Refitter(qApp);
+        return refitter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Show: refit(static_cast<QWidget *>(watched)); break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+class WheelGuard final : public QObject
+{
+public:
+    using QObject::QObject;
+    static WheelGuard *instance()
+    {
+        static WheelGuard *guard = new WheelGuard(qApp);
+        return guard;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget *>(watched)->hasFocus()) {
+            // The page under the box scrolls instead.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+void watch(QWidget *widget, const QString &text, const QString &toolTip)
+{
+    widget->setProperty(wholeTextProperty, text);
+    widget->setProperty(ownToolTipProperty, toolTip);
+    widget->removeEventFilter(Refitter::instance());
+    widget->installEventFilter(Refitter::instance());
+    // The text takes the room the layout gives it, not the other way round.
+    widget->setMinimumWidth(
+        std::min(metricsOf(widget).horizontalAdvance(text), metricsOf(widget).averageCharWidth() * 6));
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    widget->setSizePolicy(policy);
+    refit(widget);
+}
+
+} // namespace
+
+QFont fontForPartSize(qreal points)
+{
+    QFont font = QApplication::font();
+    const qreal body = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    font.setPointSizeF(body * points / 13.0);
+    return font;
+}
+
+QFont bodyFont()
+{
+    return QApplication::font();
+}
+
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    // "<qt>" makes the tooltip rich text, so the escaped text shows exactly as it is.
+    return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
+QString buttonTitle(const QString &text)
+{
+    QString title = text;
+    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void setElidedText(QLabel *label, const QString &text, const QString &toolTip)
+{
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setText(text);
+    watch(label, text, toolTip);
+}
+
+void setElidedText(QAbstractButton *button, const QString &text, const QString &toolTip)
+{
+    if (!button)
+        return;
+    button->setText(buttonTitle(text));
+    watch(button, text, toolTip);
+}
+
+QString wholeText(const QObject *widget)
+{
+    return widget ? widget->property(wholeTextProperty).toString() : QString();
+}
+
+void keepWheelForFocus(QComboBox *box)
+{
+    if (!box)
+        return;
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->removeEventFilter(WheelGuard::instance());
+    box->installEventFilter(WheelGuard::instance());
+}
+
+} // namespace VLTextFit

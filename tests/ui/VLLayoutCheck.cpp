@@ -1,0 +1,372 @@
+#include "VLLayoutCheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace VLLayoutCheck {
+
+namespace {
+
+const QChar ellipsis(0x2026);
+
+QString describe(const QWidget *widget, const QString &text)
+{
+    QString name = widget->objectName();
+    if (name.isEmpty()) {
+        // The nearest named ancestor places an unnamed widget.
+        for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (!up->objectName().isEmpty()) {
+                name = up->objectName() + u"/"_s + QString::fromLatin1(widget->metaObject()->className());
+                break;
+            }
+        }
+    }
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    return u"%1 \"%2\""_s.arg(name, text.left(80));
+}
+
+// What a tooltip shows: rich text as the reader sees it, plain text as it stands.
+QString shownToolTip(const QString &toolTip)
+{
+    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+}
+
+// A text cut at its end with "…" whose whole text is the widget's tooltip.
+bool elidedWithToolTip(const QWidget *widget, const QString &shown)
+{
+    if (!shown.endsWith(ellipsis))
+        return false;
+    const QString whole = shownToolTip(widget->toolTip());
+    return whole.size() >= shown.size() && whole.startsWith(shown.chopped(1));
+}
+
+// A button's text as drawn: "&&" shows one "&", a single "&" marks the mnemonic.
+QString withoutMnemonic(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+bool insideScrolledView(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
+        if (area && area->viewport() == up)
+            return true;
+    }
+    return false;
+}
+
+// Overlays and pop-ups are meant to cover what lies under them.
+bool covers(const QWidget *widget)
+{
+    return widget->inherits("ProgressOverlay") || qobject_cast<const QCalendarWidget *>(widget)
+        || widget->objectName() == "VLFunctionMenuViewController"_L1 || widget->isWindow();
+}
+
+void checkLabel(QLabel *label, QStringList &out)
+{
+    QString text = label->text();
+    if (text.isEmpty() || label->pixmap().cacheKey() != 0)
+        return;
+    const bool rich =
+        label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich && text.contains(serverMarker()))
+        out << u"server text as markup: "_s + describe(label, text);
+    if (rich)
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    const QFontMetrics metrics(label->font());
+    QRect room = label->contentsRect();
+    const int margin = label->margin();
+    room.adjust(margin, margin, -margin, -margin);
+    if (label->indent() > 0)
+        room.adjust(label->indent(), 0, 0, 0);
+    if (label->wordWrap()) {
+        // QLabel breaks a word only where it is wider than the whole room, as it must.
+        if (label->heightForWidth(label->width()) > label->height() + 1)
+            out << u"wrapped text cut: "_s + describe(label, text);
+        return;
+    }
+    if (elidedWithToolTip(label, text))
+        return;
+    if (widestLine(metrics, text) > room.width())
+        out << u"text cut (%1 > %2 px): "_s.arg(widestLine(metrics, text)).arg(room.width()) + describe(label, text);
+    else if (metrics.height() * (text.count(u'\n') + 1) > room.height() + 2)
+        out << u"text cut in height: "_s + describe(label, text);
+}
+
+void checkButton(QAbstractButton *button, QStringList &out)
+{
+    const QString text = button->text();
+    if (text.isEmpty())
+        return;
+    if (text.contains(serverMarker()))
+        out << u"server text as mnemonic: "_s + describe(button, text);
+    const QString shown = withoutMnemonic(text);
+    if (elidedWithToolTip(button, shown))
+        return;
+    auto *tool = qobject_cast<QToolButton *>(button);
+    if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return;
+    int need = button->sizeHint().width();
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        // The style's padding around the text, without its minimum width for short texts.
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        const QFontMetrics metrics(push->font());
+        int content = metrics.horizontalAdvance(shown);
+        if (!push->icon().isNull())
+            content += push->iconSize().width() + 4;
+        const QSize padding =
+            push->style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, metrics.height()), push);
+        need = padding.width() + content;
+    }
+    if (button->width() < need)
+        out << u"text cut (%1 < %2 px): "_s.arg(button->width()).arg(need) + describe(button, shown);
+}
+
+void checkLineEdit(QLineEdit *edit, QStringList &out)
+{
+    const QString placeholder = edit->placeholderText();
+    if (!edit->text().isEmpty() || placeholder.isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    room = room.marginsRemoved(edit->textMargins());
+    // QLineEdit keeps two pixels of its own on each side.
+    const int width = room.width() - 4;
+    if (QFontMetrics(edit->font()).horizontalAdvance(placeholder) > width)
+        out << u"placeholder cut: "_s + describe(edit, placeholder);
+}
+
+void checkComboBox(QComboBox *box, QStringList &out)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = text;
+    const QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int need = QFontMetrics(box->font()).horizontalAdvance(text);
+    if (need > room.width() && !elidedWithToolTip(box, text))
+        out << u"choice cut (%1 > %2 px): "_s.arg(need).arg(room.width()) + describe(box, text);
+}
+
+void checkHeader(QHeaderView *header, QStringList &out)
+{
+    QAbstractItemModel *model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return;
+    auto *view = qobject_cast<QAbstractItemView *>(header->parentWidget());
+    const bool scrolls = view && view->horizontalScrollBar()->isVisible();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
+        const int start = header->sectionViewportPosition(section);
+        const int size = header->sectionSize(section);
+        const QString where =
+            u"%1[%2]"_s.arg(header->objectName().isEmpty() && view ? view->objectName() : header->objectName())
+                .arg(section);
+        if (!scrolls && start + size > header->width() + 1) {
+            out << u"column out of view: %1 \"%2\""_s.arg(where, text);
+            continue;
+        }
+        if (!text.isEmpty() && metrics.horizontalAdvance(text) + 2 * margin > size)
+            out << u"header cut: %1 \"%2\""_s.arg(where, text);
+    }
+}
+
+void checkCells(QTableView *table, QStringList &out)
+{
+    QAbstractItemModel *model = table->model();
+    if (!model)
+        return;
+    const QRect shown = table->viewport()->rect();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QRect place = table->visualRect(index);
+            if (!place.intersects(shown) || table->indexWidget(index))
+                continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty() || table->wordWrap())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+            // The delegate's focus margin on each side.
+            if (metrics.horizontalAdvance(text) + 8 > place.width()
+                && shownToolTip(index.data(Qt::ToolTipRole).toString()) != text)
+                out << u"cell cut without its tooltip: %1[%2,%3] \"%4\""_s.arg(table->objectName())
+                           .arg(row)
+                           .arg(column)
+                           .arg(text.left(80));
+        }
+    }
+}
+
+void checkToolTip(QWidget *widget, QStringList &out)
+{
+    const QString toolTip = widget->toolTip();
+    if (toolTip.contains(serverMarker()) && Qt::mightBeRichText(toolTip))
+        out << u"server text as markup in a tooltip: "_s + describe(widget, toolTip);
+}
+
+// The same widget enabled and disabled, drawn: the two must differ.
+void checkDisabled(QWidget *widget, QStringList &out, const QString &text)
+{
+    if (!widget->testAttribute(Qt::WA_ForceDisabled) || text.isEmpty())
+        return;
+    const QImage disabled = widget->grab().toImage();
+    widget->setEnabled(true);
+    const QImage enabled = widget->grab().toImage();
+    widget->setEnabled(false);
+    if (disabled == enabled)
+        out << u"disabled drawn as enabled: "_s + describe(widget, text);
+}
+
+void checkSiblings(QWidget *parent, QStringList &out)
+{
+    if (qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QComboBox *>(parent)
+        || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QCalendarWidget *>(parent)
+        || qobject_cast<QAbstractButton *>(parent) || qobject_cast<QLineEdit *>(parent) || covers(parent))
+        return;
+    QList<QWidget *> shown;
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget->isVisible() && !covers(widget) && !widget->geometry().isEmpty()
+            && !widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+            shown.append(widget);
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QRect common = shown.at(i)->geometry() & shown.at(j)->geometry();
+            if (!common.isEmpty())
+                out << u"overlap (%1x%2 px): %3 and %4"_s.arg(common.width())
+                           .arg(common.height())
+                           .arg(describe(shown.at(i), {}), describe(shown.at(j), {}));
+        }
+    }
+}
+
+QString textOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        return box->currentText();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    return {};
+}
+
+// A widget that lies partly outside the parent that should hold it is cut by that parent.
+void checkInsideParent(QWidget *widget, QStringList &out, const QString &text)
+{
+    QWidget *parent = widget->parentWidget();
+    if (!parent || widget->isWindow() || text.isEmpty() || insideScrolledView(widget))
+        return;
+    if (qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QComboBox *>(parent))
+        return;
+    if (!parent->rect().contains(widget->geometry()))
+        out << u"past its container's edge: "_s + describe(widget, text);
+}
+
+void walk(QWidget *widget, QStringList &out)
+{
+    if (!widget->isVisible())
+        return;
+    // Qt's own composite widgets are looked at as one control.
+    const bool composite = qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+        || qobject_cast<QCalendarWidget *>(widget);
+    const QString text = textOf(widget);
+    checkToolTip(widget, out);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        checkLabel(label, out);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        checkButton(button, out);
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && !qobject_cast<QComboBox *>(widget->parent()))
+        checkLineEdit(edit, out);
+    else if (auto *box = qobject_cast<QComboBox *>(widget))
+        checkComboBox(box, out);
+    else if (auto *header = qobject_cast<QHeaderView *>(widget))
+        checkHeader(header, out);
+    if (auto *table = qobject_cast<QTableView *>(widget))
+        checkCells(table, out);
+    if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget))
+        checkDisabled(widget, out, text);
+    checkInsideParent(widget, out, text);
+    if (composite)
+        return;
+    checkSiblings(widget, out);
+    for (QObject *child : widget->children()) {
+        auto *sub = qobject_cast<QWidget *>(child);
+        if (sub && !sub->isWindow())
+            walk(sub, out);
+    }
+}
+
+} // namespace
+
+QString serverMarker()
+{
+    return u"<i>R&D</i>"_s;
+}
+
+QStringList findings(QWidget *window)
+{
+    QStringList out;
+    walk(window, out);
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace VLLayoutCheck
