@@ -235,9 +235,8 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
 void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(
     VLFunctionMenuViewController *, const VLNavigationTableViewItem &item)
 {
-    // The choice arrives inside the press that made it, and entry 0 may ask a question.
-    const qint32 operation = item.operation();
-    VLModalHost::runLater(this, [this, operation] { performMenuOperation(operation); });
+    // The menu reports once the choosing press has returned, so entry 0 may ask its question.
+    performMenuOperation(item.operation());
 }
 
 void VLHomeWindowController::performMenuOperation(qint32 operation)
