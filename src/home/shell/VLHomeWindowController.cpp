@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -65,7 +66,29 @@ bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::Close)
         windowWillClose();
+    // Hidden by the application (closed, not minimised): once the close has returned.
+    if (watched == m_mainWindow && event->type() == QEvent::Hide && !event->spontaneous())
+        VLModalHost::runLater(this, [this] { releaseClosedWindow(); });
     return VLBasicWindowController::eventFilter(watched, event);
+}
+
+void VLHomeWindowController::releaseClosedWindow()
+{
+    if (!m_mainWindow || m_mainWindow->isVisible())
+        return;
+    // A closed window keeps nothing but its frame: the pages, their lists and requests go, and
+    // the next showWindow makes its page anew, as every opening does.
+    if (m_functionViewController)
+        m_functionViewController->deleteLater();
+    m_functionViewController = nullptr;
+    dropPage(m_myFileViewController);
+    dropPage(m_moreViewController);
+    dropPage(m_personalMemoryViewController);
+    dropPage(m_settingViewController);
+    // The style and the icons cache what they draw under keys of the widgets' own palettes and
+    // icons, which went with the pages: those entries would never be used again, yet stay
+    // until the cache is full.
+    QPixmapCache::clear();
 }
 
 void VLHomeWindowController::windowWillClose()
