@@ -137,13 +137,14 @@ void tst_home_close::closedWindowShowsAFreshPage()
     QPointer<VLHomePageViewController> first = home.myFileViewController();
     QVERIFY(first);
 
-    // Minimised is not closed: the page stays.
-    home.window()->showMinimized();
+    // Hidden with the application (to the tray) is not closed: the page stays.
+    home.window()->hide();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first);
-    home.window()->showNormal();
-    QVERIFY(VLUserInput::showWindow(home.window()));
+    home.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(home.window(), vlScaledTimeout(5000)));
+    QCOMPARE(home.displayingViewController(), first.data());
 
     home.window()->close();
     QVERIFY(vlWaitUntil([&] { return !first; }));

@@ -64,11 +64,12 @@ int VLHomeWindowController::functionMenuWidth() const
 
 bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_mainWindow && event->type() == QEvent::Close)
+    if (watched == m_mainWindow && event->type() == QEvent::Close) {
         windowWillClose();
-    // Hidden by the application (closed, not minimised): once the close has returned.
-    if (watched == m_mainWindow && event->type() == QEvent::Hide && !event->spontaneous())
+        // Once the close has returned, and only when it was not refused. A window hidden
+        // with the application (to the tray) keeps its page.
         VLModalHost::runLater(this, [this] { releaseClosedWindow(); });
+    }
     return VLBasicWindowController::eventFilter(watched, event);
 }
 
