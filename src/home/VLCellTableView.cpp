@@ -23,11 +23,12 @@ void VLCellTableView::reloadData()
         }
     }
     m_shown.clear();
-    const int rows = m_source ? std::max(0, m_source->numberOfRowsInTableView(this)) : 0;
+    VLCellTableDataSource *source = m_source.get();
+    const int rows = source ? std::max(0, source->numberOfRowsInTableView(this)) : 0;
     m_offsets.assign(1, 0);
     m_offsets.reserve(std::size_t(rows) + 1);
     for (int row = 0; row < rows; ++row)
-        m_offsets.push_back(m_offsets.back() + std::max(1, m_source->heightOfRow(this, row)));
+        m_offsets.push_back(m_offsets.back() + std::max(1, source->heightOfRow(this, row)));
     updateScrollBar();
     layoutRows();
 }
@@ -126,12 +127,13 @@ void VLCellTableView::layoutRows()
         if (row < first || row > last)
             putAway(row);
     }
-    if (!m_source)
+    VLCellTableDataSource *source = m_source.get();
+    if (!source)
         return;
     for (int row = first; row <= last && row < rows; ++row) {
         QPointer<QWidget> cell = m_shown.value(row);
         if (!cell) {
-            cell = m_source->viewForRow(this, row);
+            cell = source->viewForRow(this, row);
             if (!cell)
                 continue;
             if (cell->parentWidget() != viewport())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/VLWeakDelegate.h"
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
@@ -32,7 +34,9 @@ class VLCellTableView : public QAbstractScrollArea
 public:
     explicit VLCellTableView(QWidget *parent = nullptr);
 
-    void setDataSource(VLCellTableDataSource *source) { m_source = source; }
+    // Not owned; the table outlives its source by a deferred delete, so a source that is a
+    // QObject is let go when it is destroyed.
+    void setDataSource(VLCellTableDataSource *source) { m_source.reset(source); }
 
     // Asks for the row count and heights again and fills every cell in view anew.
     void reloadData();
@@ -60,7 +64,7 @@ private:
     int rowAtContentY(int y) const;
     void putAway(int row);
 
-    VLCellTableDataSource *m_source = nullptr;
+    VLWeakDelegate<VLCellTableDataSource> m_source;
     // Row r spans [m_offsets[r], m_offsets[r + 1]); the last entry is the content height.
     std::vector<int> m_offsets{0};
     QMap<int, QPointer<QWidget>> m_shown;

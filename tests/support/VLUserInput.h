@@ -8,6 +8,7 @@
 #include "VLWaitUntil.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
@@ -110,6 +111,29 @@ inline void type(const QString &text)
                                                                        : (c == u' ' ? Qt::Key_Space : Qt::Key_unknown);
         QTest::sendKeyEvent(QTest::Click, window, code, QString(c), {});
     }
+}
+
+// The pointer moves to the point and the platform's cursor goes with it, as a real hand's
+// does: code that reads QCursor::pos() (a cell's hover check after a redraw) then finds the
+// pointer where the events say it is. Offscreen, move() alone leaves the cursor where it was.
+inline void pointAt(QWidget *widget, QPoint pos = {})
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QCursor::setPos(widget->mapToGlobal(pos));
+    move(widget, pos);
+}
+
+// pointAt(), then a press and release there.
+inline void clickWithCursor(QWidget *widget, QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    pointAt(widget, pos);
+    QWindow *handle = handleOf(widget);
+    const QPoint at = windowPoint(widget, pos);
+    QTest::mousePress(handle, button, {}, at);
+    QTest::mouseRelease(handle, button, {}, at);
 }
 
 } // namespace VLUserInput

@@ -39,12 +39,12 @@ QColor VLNavigationTableCellView::textColor() const
 
 void VLNavigationTableCellView::mouseEntered(QEvent *)
 {
-    if (m_delegate)
-        m_delegate->onSendTrackingCellViewInTableWith(this, 0);
+    if (VLNavigationTableCellViewDelegate *delegate = m_delegate.get())
+        delegate->onSendTrackingCellViewInTableWith(this, 0);
 }
 
 void VLNavigationTableCellView::mouseExited(QEvent *)
 {
-    if (m_delegate)
-        m_delegate->onSendTrackingCellViewInTableWith(this, 1);
+    if (VLNavigationTableCellViewDelegate *delegate = m_delegate.get())
+        delegate->onSendTrackingCellViewInTableWith(this, 1);
 }

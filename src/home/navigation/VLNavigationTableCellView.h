@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/NSTrackingTableCellView.h"
+#include "app/ui/VLWeakDelegate.h"
 
 #include <memory>
 
@@ -35,9 +36,13 @@ public:
     void setTextColor(const QColor &color);
     QColor textColor() const;
 
-    // Not owned; the list that made the cell outlives it.
-    VLNavigationTableCellViewDelegate *delegate() const { return m_delegate; }
-    void setDelegate(VLNavigationTableCellViewDelegate *delegate) { m_delegate = delegate; }
+    // Not owned. The cell lives on for a deferred delete after its list has gone (a closed
+    // menu under the pointer still gets its leave event), so the list's destruction clears it.
+    VLNavigationTableCellViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(VLNavigationTableCellViewDelegate *delegate, QObject *owner = nullptr)
+    {
+        m_delegate.reset(delegate, owner);
+    }
 
 protected:
     void mouseEntered(QEvent *event) override;
@@ -45,5 +50,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::VLNavigationTableCellView> m_ui;
-    VLNavigationTableCellViewDelegate *m_delegate = nullptr;
+    VLWeakDelegate<VLNavigationTableCellViewDelegate> m_delegate;
 };

@@ -42,7 +42,8 @@ void VLNavigationTableViewController::viewDidLoad()
 
 QList<VLNavigationTableViewItem> VLNavigationTableViewController::itemList()
 {
-    return m_delelgate ? m_delelgate->navigationTableViewControllerItemList(this) : QList<VLNavigationTableViewItem>();
+    VLNavigationTableViewControllerDelegate *delegate = m_delelgate.get();
+    return delegate ? delegate->navigationTableViewControllerItemList(this) : QList<VLNavigationTableViewItem>();
 }
 
 qint64 VLNavigationTableViewController::numberOfRowsInTableView()
@@ -68,7 +69,7 @@ VLNavigationTableCellView *VLNavigationTableViewController::tableViewViewForRow(
     VLNavigationTableCellView *cell = VLNavigationTableCellView::creatNavigationCellView();
     if (m_isTracking) {
         cell->setIsTracking(true);
-        cell->setDelegate(this);
+        cell->setDelegate(this, this);
     }
     cell->setObjectValue(QString::number(row));
     cell->textField()->setText(itemList().value(row).title());
@@ -116,8 +117,8 @@ bool VLNavigationTableViewController::tableViewShouldSelectRow(int row)
     if (row < 0 || row >= items.size())
         return false;
     // The table selects the row after this, once the owner has acted on the click.
-    if (m_delelgate)
-        m_delelgate->navigationTableViewControllerDidSelectItem(this, items.at(row));
+    if (VLNavigationTableViewControllerDelegate *delegate = m_delelgate.get())
+        delegate->navigationTableViewControllerDidSelectItem(this, items.at(row));
     return true;
 }
 

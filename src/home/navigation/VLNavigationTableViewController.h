@@ -3,6 +3,7 @@
 #include "VLNavigationTableCellView.h"
 #include "VLNavigationTableViewItem.h"
 #include "app/ui/VLBasicViewController.h"
+#include "app/ui/VLWeakDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -42,9 +43,13 @@ public:
     explicit VLNavigationTableViewController(QObject *parent = nullptr);
     ~VLNavigationTableViewController() override;
 
-    // Both before the view is shown.
-    void setDelelgate(VLNavigationTableViewControllerDelegate *delegate) { m_delelgate = delegate; }
-    VLNavigationTableViewControllerDelegate *delelgate() const { return m_delelgate; }
+    // Both before the view is shown. `owner`: the object behind the delegate, when the
+    // interface is a private base of it.
+    void setDelelgate(VLNavigationTableViewControllerDelegate *delegate, QObject *owner = nullptr)
+    {
+        m_delelgate.reset(delegate, owner);
+    }
+    VLNavigationTableViewControllerDelegate *delelgate() const { return m_delelgate.get(); }
     void setIsTracking(bool tracking) { m_isTracking = tracking; }
     bool isTracking() const { return m_isTracking; }
 
@@ -75,7 +80,7 @@ private:
     void setRowSelected(int row, bool selected);
 
     std::unique_ptr<Ui::VLNavigationTableViewController> m_ui;
-    VLNavigationTableViewControllerDelegate *m_delelgate = nullptr;
+    VLWeakDelegate<VLNavigationTableViewControllerDelegate> m_delelgate;
     bool m_isTracking = false;
     QPointer<QTableWidget> m_tableView;
 };

@@ -1,6 +1,7 @@
 #include "VLFunctionMenuViewController.h"
 
 #include "app/services/KREventService.h"
+#include "app/ui/VLModalHost.h"
 #include "ui_VLFunctionMenuViewController.h"
 
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ void VLFunctionMenuViewController::viewDidLoad()
                                        "#menuView { background-color: white; border: 1px solid rgb(220, 220, 220); }"));
     m_navigationController = new VLNavigationTableViewController(this);
     m_navigationController->setIsTracking(true);
-    m_navigationController->setDelelgate(this);
+    m_navigationController->setDelelgate(this, this);
     m_ui->menuView->layout()->addWidget(m_navigationController->view());
     KRViewEvents::addEventReceiver(menu, this);
     m_registeredView = menu;
@@ -56,13 +57,19 @@ void VLFunctionMenuViewController::closeMenu()
 void VLFunctionMenuViewController::navigationTableViewControllerDidSelectItem(VLNavigationTableViewController *,
                                                                               const VLNavigationTableViewItem &item)
 {
-    closeMenu();
-    // The list is still handling the press that chose the entry.
-    if (m_navigationController)
-        m_navigationController->deleteLater();
-    m_navigationController = nullptr;
-    if (m_delegate)
-        m_delegate->functionMenuViewControllerShowUpSettingViewWithSelectedItem(this, item);
+    // The press that chose the entry is still on its way through the list and its cell: the
+    // menu closes, and its list goes, once that press has returned. One choice per menu.
+    if (m_choosing)
+        return;
+    m_choosing = true;
+    VLModalHost::runLater(this, [this, item] {
+        closeMenu();
+        if (m_navigationController)
+            m_navigationController->deleteLater();
+        m_navigationController = nullptr;
+        if (VLFunctionMenuViewControllerDelegate *delegate = m_delegate.get())
+            delegate->functionMenuViewControllerShowUpSettingViewWithSelectedItem(this, item);
+    });
 }
 
 void VLFunctionMenuViewController::mouseLeftButtonDownOutsideView(QWidget *)

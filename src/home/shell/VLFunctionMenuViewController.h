@@ -2,6 +2,7 @@
 
 #include "app/services/KREventReceiverProtocol.h"
 #include "app/ui/VLBasicViewController.h"
+#include "app/ui/VLWeakDelegate.h"
 #include "home/navigation/VLNavigationTableViewController.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ class VLFunctionMenuViewControllerDelegate
 {
 public:
     virtual ~VLFunctionMenuViewControllerDelegate() = default;
-    // An entry was chosen; the menu has closed.
+    // An entry was chosen; the menu has closed. Called once the choosing press has returned.
     virtual void functionMenuViewControllerShowUpSettingViewWithSelectedItem(VLFunctionMenuViewController *controller,
                                                                              const VLNavigationTableViewItem &item) = 0;
 };
@@ -37,7 +38,7 @@ public:
     explicit VLFunctionMenuViewController(QObject *parent = nullptr);
     ~VLFunctionMenuViewController() override;
 
-    void setDelegate(VLFunctionMenuViewControllerDelegate *delegate) { m_delegate = delegate; }
+    void setDelegate(VLFunctionMenuViewControllerDelegate *delegate) { m_delegate.reset(delegate); }
     const QList<VLNavigationTableViewItem> &operationItemList() const { return m_operationItemList; }
     VLNavigationTableViewController *navigationController() const { return m_navigationController; }
     QWidget *menuView() const;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<Ui::VLFunctionMenuViewController> m_ui;
     QList<VLNavigationTableViewItem> m_operationItemList;
     QPointer<VLNavigationTableViewController> m_navigationController;
-    VLFunctionMenuViewControllerDelegate *m_delegate = nullptr;
+    VLWeakDelegate<VLFunctionMenuViewControllerDelegate> m_delegate;
+    bool m_choosing = false;
     QPointer<QWidget> m_registeredView;
 };

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -64,9 +65,32 @@ int VLHomeWindowController::functionMenuWidth() const
 
 bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_mainWindow && event->type() == QEvent::Close)
+    if (watched == m_mainWindow && event->type() == QEvent::Close) {
         windowWillClose();
+        // Once the close has returned, and only when it was not refused. A window hidden
+        // with the application (to the tray) keeps its page.
+        VLModalHost::runLater(this, [this] { releaseClosedWindow(); });
+    }
     return VLBasicWindowController::eventFilter(watched, event);
+}
+
+void VLHomeWindowController::releaseClosedWindow()
+{
+    if (!m_mainWindow || m_mainWindow->isVisible())
+        return;
+    // A closed window keeps nothing but its frame: the pages, their lists and requests go, and
+    // the next showWindow makes its page anew, as every opening does.
+    if (m_functionViewController)
+        m_functionViewController->deleteLater();
+    m_functionViewController = nullptr;
+    dropPage(m_myFileViewController);
+    dropPage(m_moreViewController);
+    dropPage(m_personalMemoryViewController);
+    dropPage(m_settingViewController);
+    // The style and the icons cache what they draw under keys of the widgets' own palettes and
+    // icons, which went with the pages: those entries would never be used again, yet stay
+    // until the cache is full.
+    QPixmapCache::clear();
 }
 
 void VLHomeWindowController::windowWillClose()
@@ -244,9 +268,8 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
 void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSelectedItem(
     VLFunctionMenuViewController *, const VLNavigationTableViewItem &item)
 {
-    // The choice arrives inside the press that made it, and entry 0 may ask a question.
-    const qint32 operation = item.operation();
-    VLModalHost::runLater(this, [this, operation] { performMenuOperation(operation); });
+    // The menu reports once the choosing press has returned, so entry 0 may ask its question.
+    performMenuOperation(item.operation());
 }
 
 void VLHomeWindowController::performMenuOperation(qint32 operation)

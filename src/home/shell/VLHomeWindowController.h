@@ -19,7 +19,7 @@ class VLHomeWindowController;
 // The home window: the blue band with the page tabs, the user's name, the user menu and help,
 // and one page at a time in the content view (my files, more files, personal memories, the
 // settings container). Pages come from their slots and are made anew for every opening.
-// Closing the window brings the desktop widget back.
+// Closing the window brings the desktop widget back and lets its pages go.
 class VLHomeWindowController : public VLBasicWindowController,
                                public VLHomeWindow,
                                public VLHomeTitlebarAccessoryViewControllerDelegate,
@@ -85,6 +85,7 @@ protected:
 
 private:
     void windowWillClose();
+    void releaseClosedWindow();
     void endEditing();
     // The view of the page leaves the window and the page goes (later).
     template <class Page>
