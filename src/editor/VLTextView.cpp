@@ -1,6 +1,11 @@
 #include "VLTextView.h"
 
+#include "app/state/VLOpenWork.h"
+
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QTextDocument>
@@ -71,9 +76,21 @@ void VLTextView::centreText()
     setViewportMargins(0, top, 0, 0);
 }
 
+void VLTextView::setSingleLine(bool singleLine)
+{
+    m_singleLine = singleLine;
+    setTabChangesFocus(true);
+}
+
 void VLTextView::beginEdit()
 {
     m_editStarted = true;
+    // Closing the window, quitting or logging out ends this edit first.
+    QPointer<VLTextView> self(this);
+    VLOpenWork::shared()->editOpened(this, [self] {
+        if (self)
+            self->endEdit();
+    });
     setReadOnly(false);
     setBezel(true);
     setIsEditing(true);
@@ -86,6 +103,7 @@ void VLTextView::endEdit()
     if (!m_editStarted)
         return;
     m_editStarted = false;
+    VLOpenWork::shared()->editClosed(this);
     setReadOnly(true);
     setIsEditing(false);
     setBezel(false);
@@ -130,4 +148,28 @@ bool VLTextView::event(QEvent *event)
     if (event->type() == QEvent::FontChange && !m_isEditing)
         centreText();
     return handled;
+}
+
+void VLTextView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_singleLine && m_editStarted && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // The edit ends here as a focus loss would; the focus goes to no other field.
+        endEdit();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void VLTextView::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_singleLine || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029), QChar(0x0b)})
+        text.replace(lineBreak, QLatin1Char(' '));
+    insertPlainText(text);
 }
