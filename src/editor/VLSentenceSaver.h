@@ -45,15 +45,14 @@ public:
     };
 
     enum class Outcome {
-        Saved,    // the server took the text
-        Refused,  // code 0, but not "success": the server did not save it
-        Failed,   // a service code or a transport failure (a time-out too); alerted
-        Dropped,  // nothing answered: the session ended, or a server event came
+        Saved,   // the server took the text
+        Refused, // code 0, but not "success": the server did not save it
+        Failed,  // a service code or a transport failure (a time-out too); alerted
+        Dropped, // nothing answered: the session ended, or a server event came
     };
 
     // Starts the save; `answered` runs once, on the main thread, however it ends (the
     // alerts of a refusal or a failure are shown already). Returns false, and sends nothing,
     // when the edit's session is over.
-    static bool start(const Capture &capture, std::shared_ptr<Memory> memory,
-                      std::function<void(Outcome)> answered);
+    static bool start(const Capture &capture, std::shared_ptr<Memory> memory, std::function<void(Outcome)> answered);
 };

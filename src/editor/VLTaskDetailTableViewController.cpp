@@ -632,14 +632,15 @@ void VLTaskDetailTableViewController::startSave(const VLSentenceSaver::Capture &
 {
     QPointer<VLTaskDetailTableViewController> table(this);
     ++m_savesInFlight;
-    const bool sent = VLSentenceSaver::start(save, m_memory, [table, reloadWhenAnswered](VLSentenceSaver::Outcome outcome) {
-        if (!table)
-            return;
-        if (outcome != VLSentenceSaver::Outcome::Dropped)
-            table->saveWasAnswered(outcome == VLSentenceSaver::Outcome::Saved, reloadWhenAnswered);
-        if (--table->m_savesInFlight == 0)
-            Q_EMIT table->savesDidSettle();
-    });
+    const bool sent =
+        VLSentenceSaver::start(save, m_memory, [table, reloadWhenAnswered](VLSentenceSaver::Outcome outcome) {
+            if (!table)
+                return;
+            if (outcome != VLSentenceSaver::Outcome::Dropped)
+                table->saveWasAnswered(outcome == VLSentenceSaver::Outcome::Saved, reloadWhenAnswered);
+            if (--table->m_savesInFlight == 0)
+                Q_EMIT table->savesDidSettle();
+        });
     Q_UNUSED(sent);
 }
 

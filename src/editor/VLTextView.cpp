@@ -152,7 +152,9 @@ bool VLTextView::event(QEvent *event)
 
 void VLTextView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_singleLine && m_editStarted && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    const bool endsLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab
+        || event->key() == Qt::Key_Backtab;
+    if (m_singleLine && m_editStarted && endsLine) {
         // The edit ends here as a focus loss would; the focus goes to no other field.
         endEdit();
         event->accept();
@@ -172,4 +174,14 @@ void VLTextView::insertFromMimeData(const QMimeData *source)
     for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029), QChar(0x0b)})
         text.replace(lineBreak, QLatin1Char(' '));
     insertPlainText(text);
+}
+
+bool VLTextView::focusNextPrevChild(bool next)
+{
+    // Tab ends a one-line edit where it is, as Return does.
+    if (m_singleLine && m_editStarted) {
+        endEdit();
+        return true;
+    }
+    return QPlainTextEdit::focusNextPrevChild(next);
 }
