@@ -133,6 +133,10 @@ void VLTextView::mousePressEvent(QMouseEvent *event)
     if (hasFocus() && !m_editStarted)
         beginEdit();
     QPlainTextEdit::mousePressEvent(event);
+    // A press into text being edited is the editor's: the table under it never sees it as a
+    // row press, which would close the row it lies in.
+    if (!isReadOnly())
+        event->accept();
 }
 
 void VLTextView::resizeEvent(QResizeEvent *event)
@@ -144,6 +148,13 @@ void VLTextView::resizeEvent(QResizeEvent *event)
 
 bool VLTextView::event(QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && !isReadOnly()) {
+        // A press on the margin around the text (which centres it) is a press on this
+        // editor too, not on the row under it.
+        QPlainTextEdit::event(event);
+        event->accept();
+        return true;
+    }
     const bool handled = QPlainTextEdit::event(event);
     if (event->type() == QEvent::FontChange && !m_isEditing)
         centreText();

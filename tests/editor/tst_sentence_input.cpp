@@ -165,6 +165,7 @@ class TestSentenceInput : public QObject
     }
 
 private Q_SLOTS:
+
     void init()
     {
         m_timeout = VLConfiguration::current().startupTimeoutInterval;
@@ -299,10 +300,17 @@ private Q_SLOTS:
         QCOMPARE(table()->savesInFlight(), 0);
     }
 
-    // A comment deleted whose reload fails: the rows on screen are the rows the
+    // A comment added or deleted whose reload fails: the rows on screen are the rows the
     // model counts, and the next press counts against them.
+    void commentAreaAgreesAfterAFailedReload_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("delete") << false;
+        QTest::newRow("add") << true;
+    }
     void commentAreaAgreesAfterAFailedReload()
     {
+        QFETCH(bool, add);
         seed(10, {0, 2});
         openHost();
         startEdit(1);
@@ -311,7 +319,20 @@ private Q_SLOTS:
         auto *first = qobject_cast<VLCommentRowView *>(table()->rowViewAtRow(2));
         QVERIFY(first);
         sim().injectFault(fragment, pageAction, VLSimFault::Http500);
-        VLUserInput::click(first->delectButton());
+        if (add) {
+            VLUserInput::click(first->addCommentButton());
+            QVERIFY(vlWaitUntil([&] { return table()->isAddingComment(); }));
+            QPointer<VLFirstCommentRowView> input = qobject_cast<VLFirstCommentRowView *>(table()->rowViewAtRow(2));
+            QVERIFY(input);
+            // The new row is laid out before a hand can reach it.
+            vlWaitUntil([] { return false; }, 50);
+            VLUserInput::click(input->contentTextView());
+            QVERIFY(vlWaitUntil([&] { return input && input->contentTextView()->hasStartedEdit(); }));
+            VLUserInput::type(u"a new note"_s);
+            VLUserInput::click(input->submitButton());
+        } else {
+            VLUserInput::click(first->delectButton());
+        }
         QVERIFY(vlWaitUntil([&] { return count(u"EditFileFragmentSecComs"_s) == 1; }));
         QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2; }));
         vlWaitUntil([] { return false; }, 50);
