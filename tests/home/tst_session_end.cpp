@@ -12,8 +12,11 @@
 #include "app/ui/ProgressOverlay.h"
 #include "editor/VLSentencePageLoader.h"
 #include "editor/VLTaskDetailTableViewController.h"
+#include "home/navigation/VLNavigationTableViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -146,6 +149,41 @@ private Q_SLOTS:
         sim().release(fragment, u"TransUpdate"_s);
         QVERIFY(vlWaitUntil([&] { return !window->isVisible(); }));
         QCOMPARE(storedTarget(), u"target 1 typed"_s);
+    }
+
+    // "Log out" in the user menu: the edit is saved under the passport it was made with,
+    // and the logout goes to the server only once that save is answered.
+    void logoutFromTheUserMenuSavesFirst()
+    {
+        openWithAnEdit();
+        sim().hold(fragment, u"TransUpdate"_s);
+        VLUserInput::click(m_home->titlebarAccessoryViewController()->userSettingButton());
+        QVERIFY(vlWaitUntil(
+            [&] { return m_home->functionViewController() && m_home->functionViewController()->isOpen(); }));
+        QTableWidget *menu = m_home->functionViewController()->navigationController()->tableView();
+        const QRect logOut = menu->visualRect(menu->model()->index(menu->rowCount() - 1, 0));
+        VLUserInput::click(menu->viewport(), logOut.center());
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
+        QVERIFY(!vlWaitUntil([&] { return sim().count(u"api/User"_s, u"LogOutVer2"_s) > 0; }, 200));
+        sim().release(fragment, u"TransUpdate"_s);
+        QVERIFY(vlWaitUntil([&] { return sim().count(u"api/User"_s, u"LogOutVer2"_s) == 1; }));
+        QCOMPARE(storedTarget(), u"target 1 typed"_s);
+    }
+
+    // A logout that ends the session first (an expired passport) leaves an open edit unsent:
+    // the table's end does not send it under the next session.
+    void anEditAtLogoutIsNeverSentAfterIt()
+    {
+        openWithAnEdit();
+        KRSession::endCurrent();
+        m_home.reset();
+        QVERIFY(!vlWaitUntil(
+            [&] {
+                return sim().count(u"api/Memory"_s, u"GetMemoryByMeName"_s) > 0
+                    || sim().count(fragment, u"TransUpdate"_s) > 0;
+            },
+            400));
+        QCOMPARE(storedTarget(), u"target 1"_s);
     }
 
     // SIGTERM: the edit is saved, then the application ends.
