@@ -576,6 +576,7 @@ void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCell
     titleCommentButton(cell, m_rows.countOfCommentWithRow(cell->cellTag()));
     // The save of this edit belongs to the session it was made in.
     m_editSession = KRSession::current();
+    m_editSessionKnown = true;
     if (m_keptEdittingText && m_keptEdittingText->first == cell->cellTag())
         m_edittingText = m_keptEdittingText->second;
     else
@@ -600,7 +601,8 @@ void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditC
                 VLSentenceRecord &record = page->taskTableSource[sentence];
                 record.Tgt = text;
                 VLSentenceSaver::Capture save;
-                save.session = m_editSession;
+                // An edit whose start this table never saw belongs to the session of now.
+                save.session = m_editSessionKnown ? m_editSession : QPointer<KRSession>(KRSession::current());
                 save.id = page->sentenceIdArray.value(sentence);
                 save.srcText = record.Src;
                 save.tgtText = text;

@@ -177,7 +177,9 @@ private:
     // "Use" or "Copy source" on a cell without focus: the text the edit started from.
     std::optional<std::pair<int, QString>> m_keptEdittingText;
     std::shared_ptr<VLSentenceSaver::Memory> m_memory;
+    // The session of the last edit start; a deleted session reads as null, never as the current one.
     QPointer<KRSession> m_editSession;
+    bool m_editSessionKnown = false;
     QHash<int, QPointer<VLSentenceEditCellView>> m_cells;
     QHash<const QWidget *, QPersistentModelIndex> m_viewIndex;
     bool m_reloadPending = false;
