@@ -127,10 +127,14 @@ class TestSentenceInput : public QObject
     }
     VLSentenceEditCellView *cell(int s) { return table()->cellForSentence(s, true); }
     VLTextView *text(int s) { return cell(s)->labelTextView(); }
-    // A press on the cell's top band, outside its text, then the cursor to the end.
-    void startEdit(int s)
+    // A press on the target's text (or on the cell's top band, outside the text), then the
+    // cursor to the end.
+    void startEdit(int s, bool onTheBand = false)
     {
-        VLUserInput::click(cell(s), QPoint(cell(s)->width() / 2, 2));
+        if (onTheBand)
+            VLUserInput::click(cell(s), QPoint(cell(s)->width() / 2, 2));
+        else
+            VLUserInput::click(text(s));
         QVERIFY(vlWaitUntil([&] { return text(s)->hasStartedEdit(); }));
         VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
     }
@@ -198,7 +202,7 @@ private Q_SLOTS:
         seed(10, {0, 2});
         seedMatches(1, 2);
         openHost();
-        startEdit(1);
+        startEdit(1, true);
         VLUserInput::type(u" x"_s);
         QCOMPARE(text(1)->text(), u"target 1 x"_s);
 
@@ -274,7 +278,7 @@ private Q_SLOTS:
         openHost();
         startEdit(1);
         VLUserInput::type(u" refused"_s);
-        VLUserInput::key(Qt::Key_Return);
+        pressElsewhere(6);
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
         QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SaveRefused"_s);
         QVERIFY(!VLScriptedModalHost::textsOf(m_modal->lastAlert().request).join(u' ').contains(u"empty"_s));
@@ -292,7 +296,7 @@ private Q_SLOTS:
         sim().hold(fragment, u"TransUpdate"_s);
         startEdit(1);
         VLUserInput::type(u" held"_s);
-        VLUserInput::key(Qt::Key_Return);
+        pressElsewhere(6);
         QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }, 3000));
         QVERIFY(VLScriptedModalHost::textsOf(m_modal->lastAlert().request).join(u' ').contains(u"-1001"_s));
