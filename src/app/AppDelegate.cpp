@@ -257,9 +257,10 @@ void AppDelegate::logoutWithCurrentUser()
 {
     if (m_state != State::SignedIn)
         return;
-    dropMainWindow();
-    // Every chain and request of the signed-in user ends here; none sends another request.
+    // Every chain and request of the signed-in user ends here; none sends another request,
+    // not even a save the closing windows start (the user's own logout has saved first).
     KRSession::endCurrent();
+    dropMainWindow();
     if (VLBusyStateOwner *owner = VLBusyStateOwner::installed())
         owner->clearBussyStatus();
     openLoginWindow();

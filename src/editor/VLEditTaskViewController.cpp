@@ -2,6 +2,7 @@
 
 #include "VLSentencePageLoader.h"
 
+#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 VLEditTaskViewController::VLEditTaskViewController(const SearchPTask &pTask, const TaskFile &taskFile, QObject *parent)
     : VLBasicViewController(parent), m_pTask(pTask), m_tFile(taskFile)
@@ -189,17 +191,28 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
                                                        const QString &state)
 {
     view();
-    m_currentPage = page;
+    m_requestedPage = page;
     QPointer<QWidget> pageView(view());
     ProgressOverlay::showWaitingHUDFromView(pageView);
     m_loading = true;
     const quint64 generation = ++m_loadGeneration;
-    if (m_tableController && m_tableController->savesInFlight() > 0) {
+    if (!m_bypassSaveWait && m_tableController && m_tableController->savesInFlight() > 0) {
         // Sent once the saves are answered, with the page's choices as they are then; a load
-        // already on its way is overtaken.
+        // already on its way is overtaken. A save that hangs holds it for the page time-out
+        // at most, and a load asked for in a session that has ended is never sent.
+        if (m_loadWaitsForSaves)
+            return;
         m_loadWaitsForSaves = true;
+        m_waitingLoadSession = KRSession::current();
+        const quint64 waiting = ++m_waitingLoadGeneration;
+        QPointer<VLEditTaskViewController> self(this);
+        QTimer::singleShot(int(VLOpenWork::waitLimit() * 1000), this, [self, waiting] {
+            if (self && self->m_loadWaitsForSaves && self->m_waitingLoadGeneration == waiting)
+                self->sendWaitingLoad();
+        });
         return;
     }
+    const qint64 pageSize = m_requestedPageSize.value_or(m_pageSize);
 
     VLSentencePageLoader::Query query;
     query.projectId = m_PId;
@@ -207,7 +220,7 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
     query.otherTxtKey = m_ui->searchText->text();
     query.searchStatus = searchDictionary().value(state);
     query.pageIndex = qint32(page);
-    query.pageSize = qint32(m_pageSize);
+    query.pageSize = qint32(pageSize);
 
     QPointer<VLEditTaskViewController> self(this);
     KRRequestContext context;
@@ -220,12 +233,20 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
     };
     VLSentencePageLoader::load(
         query,
-        [self, pageView, generation](const VLSentencePageLoader::Result &result) {
+        [self, pageView, generation, page, pageSize](const VLSentencePageLoader::Result &result) {
             // A later load has been sent: only its reply counts.
             if (!self || generation != self->m_loadGeneration)
                 return;
             ProgressOverlay::dismissFromView(pageView);
             self->m_loading = false;
+            self->m_requestedPageSize.reset();
+            if (result.outcome == VLSentencePageLoader::Outcome::Loaded) {
+                // The page and size become the current ones only with their rows.
+                self->m_currentPage = page;
+                self->m_pageSize = pageSize;
+            } else {
+                self->showCurrentPageInPager();
+            }
             self->pageDidLoad(result);
         },
         std::move(context));
@@ -266,8 +287,34 @@ void VLEditTaskViewController::savesDidSettle()
 {
     if (!m_loadWaitsForSaves || (m_tableController && m_tableController->savesInFlight() > 0))
         return;
+    sendWaitingLoad();
+}
+
+void VLEditTaskViewController::sendWaitingLoad()
+{
     m_loadWaitsForSaves = false;
-    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+    ++m_waitingLoadGeneration;
+    KRSession *session = m_waitingLoadSession.data();
+    if (!session || session->isEnded()) {
+        ProgressOverlay::dismissFromView(view());
+        m_loading = false;
+        return;
+    }
+    m_bypassSaveWait = true;
+    getProjectDetailWithPId(m_PId, m_TId, m_requestedPage, taskState());
+    m_bypassSaveWait = false;
+}
+
+void VLEditTaskViewController::showCurrentPageInPager()
+{
+    VLSelectTabController *pager = tabController();
+    if (!pager || !pager->paging().hasButtons())
+        return;
+    pager->selectPageSize(m_pageSize);
+    const qint64 page = qBound<qint64>(1, m_currentPage, pager->pages());
+    const qint64 distance =
+        page < pager->minIndex() ? page - pager->minIndex() : (page > pager->maxIndex() ? page - pager->maxIndex() : 0);
+    pager->moveSelectPageWithIndex(page, distance);
 }
 
 qint64 VLEditTaskViewController::initTabController(qint64 page)
@@ -282,7 +329,7 @@ void VLEditTaskViewController::reloadPage(qint64 page, qint64 pageSize, bool new
     m_tableController->endEditing();
     if (newSize)
         m_reloadTabView = true;
-    m_pageSize = pageSize;
+    m_requestedPageSize = pageSize;
     getProjectDetailWithPId(m_PId, m_TId, page, taskState());
 }
 
@@ -296,7 +343,8 @@ void VLEditTaskViewController::checkButtonAction()
 
 void VLEditTaskViewController::onReloadTableView(VLTaskDetailTableViewController *)
 {
-    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+    // A page the user asked for and not shown yet is the one to reload.
+    getProjectDetailWithPId(m_PId, m_TId, m_loading ? m_requestedPage : m_currentPage, taskState());
 }
 
 void VLEditTaskViewController::fontSizeSelectionDidChange(int index)

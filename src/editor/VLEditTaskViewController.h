@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -122,6 +123,8 @@ private:
     void pageDidLoad(const VLSentencePageLoader::Result &result);
     // The table's saves were all answered: a load that waited for them goes out.
     void savesDidSettle();
+    void sendWaitingLoad();
+    void showCurrentPageInPager();
 
     std::unique_ptr<Ui::VLEditTaskViewController> m_ui;
     SearchPTask m_pTask;
@@ -137,6 +140,12 @@ private:
     bool m_loading = false;
     // A load waits for the table's saves, so that its rows hold the saved texts.
     bool m_loadWaitsForSaves = false;
+    QPointer<KRSession> m_waitingLoadSession;
+    quint64 m_waitingLoadGeneration = 0;
+    bool m_bypassSaveWait = false;
+    // The page and size asked for; they become the current ones when their rows are shown.
+    qint64 m_requestedPage = 1;
+    std::optional<qint64> m_requestedPageSize;
     quint64 m_loadGeneration = 0;
     bool m_loadedOnce = false;
     QStringList m_fontSizeArray;

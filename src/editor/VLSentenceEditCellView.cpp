@@ -2,6 +2,7 @@
 
 #include "ui_VLSentenceEditCellView.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -21,10 +22,15 @@ VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     m_ui->thirdButton->setText(localizedStringForKey(QStringLiteral("CopyOriginal")));
     for (QAbstractButton *button : std::as_const(m_buttonArray)) {
         setBlueTitle(button);
+        // A press on a button keeps the focus in the target, so its edit goes on and the
+        // click lands; the focus walk stops at this cell, whose proxy holds the focus.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, button] { buttonAction(button); });
     }
     m_ui->labelTextView->setVlDelegate(this);
+    m_ui->labelTextView->setSingleLine(true);
     setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_ui->labelTextView);
     setButtonsVisible(false);
     setNoEdittingContraint();
 }
@@ -72,6 +78,14 @@ QPushButton *VLSentenceEditCellView::secondButton() const
 QPushButton *VLSentenceEditCellView::thirdButton() const
 {
     return m_ui->thirdButton;
+}
+
+void VLSentenceEditCellView::mousePressEvent(QMouseEvent *event)
+{
+    // A press anywhere on the cell, not only on the text, starts its edit.
+    if (event->button() == Qt::LeftButton && !m_ui->labelTextView->hasFocus())
+        m_ui->labelTextView->setFocus(Qt::MouseFocusReason);
+    event->accept();
 }
 
 void VLSentenceEditCellView::setButtonsVisible(bool visible)

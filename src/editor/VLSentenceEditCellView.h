@@ -70,6 +70,9 @@ public:
     void onBecomeFirstResponderCallWith(VLTextView *textView) override;
     void onResignFirstResponderCallWith(VLTextView *textView) override;
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     void setButtonsVisible(bool visible);
 

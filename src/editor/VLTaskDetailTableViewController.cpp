@@ -2,10 +2,10 @@
 
 #include "VLAlignmentTextFiledcell.h"
 #include "VLSentencePageLoader.h"
+#include "VLSentenceSaver.h"
 
-#include "api/http/KRChain.h"
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLFileFragmentHTTPManager.h"
-#include "api/managers/VLMemoryHTTPManager.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
@@ -44,30 +44,6 @@ QFont systemFont(double pointSize)
 }
 
 } // namespace
-
-// The default memory of the signed-in user, looked up by the first save of a table and kept
-// for its life; shared with the saves in flight, which may outlive the table.
-struct VLTaskDetailTableViewController::MemoryState
-{
-    QString memoryId;
-    qint64 memoryDomain = 0;
-    bool lookupInFlight = false;
-    QList<std::function<void()>> waiting;
-};
-
-// Everything a save sends, taken when the edit ends.
-struct VLTaskDetailTableViewController::CapturedSave
-{
-    QString id;
-    QString srcText;
-    QString tgtText;
-    qint32 srcLangNo = 0;
-    qint32 tgtLangNo = 0;
-    std::optional<QString> srcLangCode;
-    std::optional<QString> tgtLangCode;
-    QString account;
-    QString companyKey;
-};
 
 // The rows as the table view sees them: the painted columns give their texts, the target
 // column and the inserted rows are index widgets.
@@ -150,7 +126,7 @@ private:
 };
 
 VLTaskDetailTableViewController::VLTaskDetailTableViewController(QObject *parent)
-    : VLBasicTableController(parent), m_memory(std::make_shared<MemoryState>())
+    : VLBasicTableController(parent), m_memory(std::make_shared<VLSentenceSaver::Memory>())
 {
     m_rows.setPage(std::make_shared<VLSentencePage>());
 }
@@ -598,6 +574,9 @@ void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCell
             onDelectCommentRowMethodWithRow(e);
     }
     titleCommentButton(cell, m_rows.countOfCommentWithRow(cell->cellTag()));
+    // The save of this edit belongs to the session it was made in.
+    m_editSession = KRSession::current();
+    m_editSessionKnown = true;
     if (m_keptEdittingText && m_keptEdittingText->first == cell->cellTag())
         m_edittingText = m_keptEdittingText->second;
     else
@@ -621,7 +600,9 @@ void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditC
             if (page && sentence >= 0 && sentence < page->size()) {
                 VLSentenceRecord &record = page->taskTableSource[sentence];
                 record.Tgt = text;
-                CapturedSave save;
+                VLSentenceSaver::Capture save;
+                // An edit whose start this table never saw belongs to the session of now.
+                save.session = m_editSessionKnown ? m_editSession : QPointer<KRSession>(KRSession::current());
                 save.id = page->sentenceIdArray.value(sentence);
                 save.srcText = record.Src;
                 save.tgtText = text;
@@ -649,96 +630,20 @@ void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditC
     }
 }
 
-void VLTaskDetailTableViewController::startSave(const CapturedSave &save, bool reloadWhenAnswered)
+void VLTaskDetailTableViewController::startSave(const VLSentenceSaver::Capture &save, bool reloadWhenAnswered)
 {
-    // No parent: the save outlives its table, and ends with the session (logout).
-    auto *chain = new KRChain(nullptr, KRSession::current());
-    QPointer<KRChain> guard(chain);
-    std::shared_ptr<MemoryState> memory = m_memory;
     QPointer<VLTaskDetailTableViewController> table(this);
-
-    auto lookup = std::make_shared<std::function<void()>>();
-    *lookup = [guard, memory, save, lookupWeak = std::weak_ptr<std::function<void()>>(lookup)] {
-        if (!guard)
-            return;
-        if (!memory->memoryId.isEmpty())
-            return guard->next();
-        if (memory->lookupInFlight) {
-            // Another save asked already: its answer serves this one too.
-            memory->waiting.append([lookupWeak] {
-                if (auto again = lookupWeak.lock())
-                    (*again)();
-            });
-            return;
-        }
-        memory->lookupInFlight = true;
-        const auto resume = [memory] {
-            memory->lookupInFlight = false;
-            const QList<std::function<void()>> waiting = std::exchange(memory->waiting, {});
-            for (const std::function<void()> &work : waiting)
-                work();
-        };
-        VLMemoryGetMemoryByMeNameHTTPRequest request;
-        request.IsDefault = 1;
-        request.Account = save.account;
-        KRRequestContext context = guard->context();
-        context.settle = [settle = context.settle, resume](KRSettle how) {
-            if (how != KRSettle::Completed)
-                resume();
-            if (settle)
-                settle(how);
-        };
-        VLMemoryHTTPManager().getMemoryByMeNameWithRequest(
-            request,
-            [guard, memory, resume](const VLMemoryGetMemoryByMeNameHTTPResponse &reply, const KRError &) {
-                memory->memoryDomain = reply.Memory ? reply.Memory->Domain : 0;
-                memory->memoryId = reply.Memory ? reply.Memory->Id.value_or(QString()) : QString();
-                if (guard)
-                    guard->next();
-                resume();
-            },
-            context);
-    };
-    chain->then([lookup] { (*lookup)(); });
-    chain->then([guard, memory, save, table, reloadWhenAnswered] {
-        if (!guard)
-            return;
-        VLFileFragmentTransUpdateHTTPRequest request;
-        request.Id = save.id;
-        request.srcText = save.srcText;
-        request.tgtText = save.tgtText;
-        request.srcLangNo = save.srcLangNo;
-        request.tgtLangNo = save.tgtLangNo;
-        request.srcLangCode = save.srcLangCode;
-        request.tgtLangCode = save.tgtLangCode;
-        request.account = save.account;
-        request.memoryId = memory->memoryId;
-        request.domain = memory->memoryDomain;
-        request.companyKey = save.companyKey;
-        VLFileFragmentHTTPManager().transUpdateWituRequest(
-            request,
-            [guard, table, reloadWhenAnswered](const VLFileFragmentTransUpdateHTTPResponse &reply, const KRError &) {
-                if (!reply.isSuccess()) {
-                    VLAlert::showAlertWithHttpResponse(reply);
-                } else if (!reply.isSaved()) {
-                    // Code 0 without "success" is a refusal too: the user is told, the text stays.
-                    VLAlert::showAlertWithTips(tableText(QStringLiteral("ChangeFail")), QStringLiteral("ChangeFail"));
-                }
-                if (table)
-                    table->saveWasAnswered(reply.isSaved(), reloadWhenAnswered);
-                if (guard)
-                    guard->next();
-            },
-            guard->context());
-    });
-    // Keeps the lookup step alive for the chain's life.
-    connect(chain, &QObject::destroyed, chain, [lookup] {});
     ++m_savesInFlight;
-    connect(chain, &KRChain::ended, this, [this] {
-        if (--m_savesInFlight == 0)
-            Q_EMIT savesDidSettle();
-    });
-    chain->start();
+    const bool sent =
+        VLSentenceSaver::start(save, m_memory, [table, reloadWhenAnswered](VLSentenceSaver::Outcome outcome) {
+            if (!table)
+                return;
+            if (outcome != VLSentenceSaver::Outcome::Dropped)
+                table->saveWasAnswered(outcome == VLSentenceSaver::Outcome::Saved, reloadWhenAnswered);
+            if (--table->m_savesInFlight == 0)
+                Q_EMIT table->savesDidSettle();
+        });
+    Q_UNUSED(sent);
 }
 
 void VLTaskDetailTableViewController::saveWasAnswered(bool saved, bool reloadWhenAnswered)
@@ -860,6 +765,7 @@ void VLTaskDetailTableViewController::getTransLateMemoryListWith(std::function<v
     request.langNo = m_srcLanguageNo;
     request.tgtLangNo = m_tgtLanguageNo;
     KRRequestContext context;
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     context.settle = [table, area](KRSettle how) {
         if (how == KRSettle::Completed)
             return;
@@ -926,6 +832,7 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
     request.account = user ? user->Account.value_or(QString()) : QString();
     request.isCreate = create;
     KRRequestContext context;
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     context.settle = [area](KRSettle how) {
         if (how != KRSettle::Completed)
             ProgressOverlay::dismissFromView(area);
@@ -936,7 +843,9 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
             ProgressOverlay::dismissFromView(area);
             if (!table || !reply.isSuccess())
                 return;
-            table->m_rows.isEditing = false;
+            // The area closes on screen too, so the rows agree with the state also when the
+            // reload fails.
+            table->onDelectCommentRowMethodWithRow(table->m_rows.editingRow);
             if (VLTaskDetailTableViewControllerDelegate *host = table->delegate())
                 host->onReloadTableView(table);
         },

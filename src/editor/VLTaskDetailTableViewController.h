@@ -4,6 +4,7 @@
 #include "VLFirstCommentRowView.h"
 #include "VLSentenceEditCellView.h"
 #include "VLSentenceRowModel.h"
+#include "VLSentenceSaver.h"
 #include "VLTranslateRowView.h"
 
 #include "app/ui/VLBasicTableController.h"
@@ -136,8 +137,6 @@ protected:
 
 private:
     friend class VLSentenceTableModel;
-    struct MemoryState;
-    struct CapturedSave;
 
     int targetColumn() const;
     QModelIndex modelIndex(int row, int column) const;
@@ -154,7 +153,7 @@ private:
     void showAlertLater(const QString &key);
     void titleCommentButton(VLSentenceEditCellView *cell, int count);
 
-    void startSave(const CapturedSave &save, bool reloadWhenAnswered);
+    void startSave(const VLSentenceSaver::Capture &save, bool reloadWhenAnswered);
     void saveWasAnswered(bool saved, bool reloadWhenAnswered);
     void requestReload();
     bool userIsTyping() const;
@@ -177,7 +176,10 @@ private:
     QString m_edittingText;
     // "Use" or "Copy source" on a cell without focus: the text the edit started from.
     std::optional<std::pair<int, QString>> m_keptEdittingText;
-    std::shared_ptr<MemoryState> m_memory;
+    std::shared_ptr<VLSentenceSaver::Memory> m_memory;
+    // The session of the last edit start; a deleted session reads as null, never as the current one.
+    QPointer<KRSession> m_editSession;
+    bool m_editSessionKnown = false;
     QHash<int, QPointer<VLSentenceEditCellView>> m_cells;
     QHash<const QWidget *, QPersistentModelIndex> m_viewIndex;
     bool m_reloadPending = false;

@@ -1,6 +1,11 @@
 #include "VLTextView.h"
 
+#include "app/state/VLOpenWork.h"
+
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QTextDocument>
@@ -71,9 +76,21 @@ void VLTextView::centreText()
     setViewportMargins(0, top, 0, 0);
 }
 
+void VLTextView::setSingleLine(bool singleLine)
+{
+    m_singleLine = singleLine;
+    setTabChangesFocus(true);
+}
+
 void VLTextView::beginEdit()
 {
     m_editStarted = true;
+    // Closing the window, quitting or logging out ends this edit first.
+    QPointer<VLTextView> self(this);
+    VLOpenWork::shared()->editOpened(this, [self] {
+        if (self)
+            self->endEdit();
+    });
     setReadOnly(false);
     setBezel(true);
     setIsEditing(true);
@@ -86,6 +103,7 @@ void VLTextView::endEdit()
     if (!m_editStarted)
         return;
     m_editStarted = false;
+    VLOpenWork::shared()->editClosed(this);
     setReadOnly(true);
     setIsEditing(false);
     setBezel(false);
@@ -115,6 +133,10 @@ void VLTextView::mousePressEvent(QMouseEvent *event)
     if (hasFocus() && !m_editStarted)
         beginEdit();
     QPlainTextEdit::mousePressEvent(event);
+    // A press into text being edited is the editor's: the table under it never sees it as a
+    // row press, which would close the row it lies in.
+    if (!isReadOnly())
+        event->accept();
 }
 
 void VLTextView::resizeEvent(QResizeEvent *event)
@@ -126,8 +148,51 @@ void VLTextView::resizeEvent(QResizeEvent *event)
 
 bool VLTextView::event(QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && !isReadOnly()) {
+        // A press on the margin around the text (which centres it) is a press on this
+        // editor too, not on the row under it.
+        QPlainTextEdit::event(event);
+        event->accept();
+        return true;
+    }
     const bool handled = QPlainTextEdit::event(event);
     if (event->type() == QEvent::FontChange && !m_isEditing)
         centreText();
     return handled;
+}
+
+void VLTextView::keyPressEvent(QKeyEvent *event)
+{
+    const bool endsLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab
+        || event->key() == Qt::Key_Backtab;
+    if (m_singleLine && m_editStarted && endsLine) {
+        // The edit ends here as a focus loss would; the focus goes to no other field.
+        endEdit();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void VLTextView::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_singleLine || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029), QChar(0x0b)})
+        text.replace(lineBreak, QLatin1Char(' '));
+    insertPlainText(text);
+}
+
+bool VLTextView::focusNextPrevChild(bool next)
+{
+    // Tab ends a one-line edit where it is, as Return does.
+    if (m_singleLine && m_editStarted) {
+        endEdit();
+        return true;
+    }
+    return QPlainTextEdit::focusNextPrevChild(next);
 }

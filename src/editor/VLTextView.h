@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 class QFrame;
+class QMimeData;
 class VLTextView;
 
 class VLTextViewDelegate
@@ -43,12 +44,20 @@ public:
     // Ends a running edit exactly as losing the focus would; the focus stays where it is.
     void endEdit();
 
+    // One line: Return and Tab end the edit as a focus loss does, and a line break that is
+    // pasted or dropped becomes a blank. A line break already in the text stays.
+    bool isSingleLine() const { return m_singleLine; }
+    void setSingleLine(bool singleLine);
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void beginEdit();
@@ -57,4 +66,5 @@ private:
     VLTextViewDelegate *m_vlDelegate = nullptr;
     bool m_isEditing = false;
     bool m_editStarted = false;
+    bool m_singleLine = false;
 };

@@ -5,6 +5,7 @@
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
@@ -19,6 +20,7 @@
 #include "home/shell/VLHomePromptMaskViewController.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,33 +324,48 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
                                                      const QString &state)
 {
     view();
-    m_currentPage = page;
+    m_requestedPage = page;
+    m_loading = true;
     QPointer<QWidget> covered = view();
-    if (savesPending()) {
-        // Sent once the saves are answered, with the page's choices as they are then.
-        m_loadWaitsForSaves = true;
+    if (!m_bypassSaveWait && savesPending()) {
+        // Sent once the saves are answered, with the page's choices as they are then; a save
+        // that hangs holds it for the page time-out at most.
         ProgressOverlay::showWaitingHUDFromView(covered);
+        if (m_loadWaitsForSaves)
+            return;
+        m_loadWaitsForSaves = true;
+        m_waitingLoadSession = KRSession::current();
+        const quint64 waiting = ++m_waitingLoadGeneration;
+        QPointer<VLMyFileViewController> self(this);
+        QTimer::singleShot(int(VLOpenWork::waitLimit() * 1000), this, [self, waiting] {
+            if (self && self->m_loadWaitsForSaves && self->m_waitingLoadGeneration == waiting)
+                self->sendWaitingLoad();
+        });
         return;
     }
+    const qint64 pageSize = m_requestedPageSize.value_or(m_pageSize);
     VLSentencePageLoader::Query query;
     query.projectId = projectId.value_or(QString());
     query.taskId = taskId.value_or(QString());
     query.otherTxtKey = m_ui->searchTextField->text();
     query.searchStatus = searchDictionary().value(state);
     query.pageIndex = qint32(page);
-    query.pageSize = qint32(m_pageSize);
+    query.pageSize = qint32(pageSize);
 
     const quint64 generation = ++m_sentenceGeneration;
     ProgressOverlay::showWaitingHUDFromView(covered);
     QPointer<VLMyFileViewController> self(this);
     KRRequestContext context;
     context.settle = [self, covered, generation](KRSettle settle) {
-        if (settle != KRSettle::Completed && (!self || self->m_sentenceGeneration == generation))
+        if (settle != KRSettle::Completed && (!self || self->m_sentenceGeneration == generation)) {
             ProgressOverlay::dismissFromView(covered);
+            if (self)
+                self->m_loading = false;
+        }
     };
     VLSentencePageLoader::load(
         query,
-        [self, covered, generation](const VLSentencePageLoader::Result &result) {
+        [self, covered, generation, page, pageSize](const VLSentencePageLoader::Result &result) {
             if (!self) {
                 ProgressOverlay::dismissFromView(covered);
                 return;
@@ -356,12 +373,16 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
             if (self->m_sentenceGeneration != generation)
                 return;
             ProgressOverlay::dismissFromView(covered);
-            // A failed page keeps its rows, silently.
-            if (result.outcome != VLSentencePageLoader::Outcome::Loaded)
-                return;
+            self->m_loading = false;
+            self->m_requestedPageSize.reset();
+            // A failed page keeps its rows, silently, and the pager shows their page again.
             VLTaskDetailTableViewController *table = self->m_tableController;
-            if (!table)
+            if (result.outcome != VLSentencePageLoader::Outcome::Loaded || !table) {
+                self->showCurrentPageInPager();
                 return;
+            }
+            self->m_currentPage = page;
+            self->m_pageSize = pageSize;
             table->endEditing();
             self->m_page = result.page;
             table->setSentencePage(self->m_page);
@@ -407,10 +428,37 @@ void VLMyFileViewController::savesDidSettle()
             m_retiringTables.removeAt(i);
         }
     }
-    if (m_loadWaitsForSaves && !savesPending()) {
-        m_loadWaitsForSaves = false;
-        getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+    if (m_loadWaitsForSaves && !savesPending())
+        sendWaitingLoad();
+}
+
+void VLMyFileViewController::sendWaitingLoad()
+{
+    m_loadWaitsForSaves = false;
+    ++m_waitingLoadGeneration;
+    KRSession *session = m_waitingLoadSession.data();
+    if (!session || session->isEnded()) {
+        // Asked for in a session that is over: it goes with it.
+        ProgressOverlay::dismissFromView(view());
+        m_loading = false;
+        return;
     }
+    // Past the wait a save still on its way no longer holds the page.
+    m_bypassSaveWait = true;
+    getProjectDetailWithPId(m_PId, m_TId, m_requestedPage, taskState());
+    m_bypassSaveWait = false;
+}
+
+void VLMyFileViewController::showCurrentPageInPager()
+{
+    VLSelectTabController *pager = tabController();
+    if (!pager || !pager->paging().hasButtons())
+        return;
+    pager->selectPageSize(m_pageSize);
+    const qint64 page = qBound<qint64>(1, m_currentPage, pager->pages());
+    const qint64 distance =
+        page < pager->minIndex() ? page - pager->minIndex() : (page > pager->maxIndex() ? page - pager->maxIndex() : 0);
+    pager->moveSelectPageWithIndex(page, distance);
 }
 
 void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex)
@@ -472,7 +520,8 @@ void VLMyFileViewController::onReloadTableView(VLTaskDetailTableViewController *
 {
     if (table != m_tableController)
         return;
-    getProjectDetailWithPId(m_PId, m_TId, m_currentPage, taskState());
+    // A page the user asked for and not shown yet is the one to reload.
+    getProjectDetailWithPId(m_PId, m_TId, m_loading ? m_requestedPage : m_currentPage, taskState());
 }
 
 void VLMyFileViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
@@ -480,8 +529,7 @@ void VLMyFileViewController::reloadPage(qint64 page, qint64 pageSize, bool newSi
     endEditing();
     if (newSize)
         m_reloadTabView = true;
-    m_currentPage = page;
-    m_pageSize = pageSize;
+    m_requestedPageSize = pageSize;
     getProjectDetailWithPId(m_PId, m_TId, page, taskState());
 }
 
@@ -490,7 +538,6 @@ void VLMyFileViewController::siftSearchButtonAction()
     view();
     endEditing();
     m_reloadTabView = true;
-    m_currentPage = 1;
     getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
 }
 

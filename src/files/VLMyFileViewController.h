@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/http/KRSession.h"
 #include "api/records/VLProjectRecords.h"
 #include "editor/VLMemoryStoreQueryViewController.h"
 #include "editor/VLSentencePage.h"
@@ -127,6 +128,9 @@ private:
     // A save of the rows shown, or of a table just replaced, has not been answered yet.
     bool savesPending() const;
     void savesDidSettle();
+    void sendWaitingLoad();
+    // The pager back on the page whose rows are shown, after a load that failed.
+    void showCurrentPageInPager();
     QWidget *windowContentView() const;
 
     std::unique_ptr<Ui::VLMyFileViewController> m_ui;
@@ -137,8 +141,17 @@ private:
     QPointer<VLTaskDetailTableViewController> m_tableController;
     // Tables replaced while a save of theirs was on its way; they go once it is answered.
     QList<QPointer<VLTaskDetailTableViewController>> m_retiringTables;
-    // A sentence load waits for those saves, so that it shows the saved texts.
+    // A sentence load waits for those saves, so that it shows the saved texts; at most the
+    // page time-out, and never past the end of the session it was asked in.
     bool m_loadWaitsForSaves = false;
+    QPointer<KRSession> m_waitingLoadSession;
+    quint64 m_waitingLoadGeneration = 0;
+    // The page and size asked for; they become the current ones when their rows are shown.
+    qint64 m_requestedPage = 1;
+    std::optional<qint64> m_requestedPageSize;
+    bool m_bypassSaveWait = false;
+    // A load has been asked for and not answered.
+    bool m_loading = false;
     QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
     QWidget *m_enptyView = nullptr;

@@ -219,8 +219,8 @@ private Q_SLOTS:
             << QStringList{u""_s} << u""_s << true << 0 << 0 << u"ChangeFail"_s << u"target 1"_s;
         QTest::newRow("unknown language numbers: no codes")
             << QStringList{u"new"_s} << u""_s << false << 1 << 1 << u""_s << u"new"_s;
-        QTest::newRow("Result fail: ChangeFail")
-            << QStringList{u"new"_s} << u"fail"_s << true << 1 << 1 << u"ChangeFail"_s << u"target 1"_s;
+        QTest::newRow("Result fail: SaveRefused")
+            << QStringList{u"new"_s} << u"fail"_s << true << 1 << 1 << u"SaveRefused"_s << u"target 1"_s;
         QTest::newRow("a service code: its alert")
             << QStringList{u"new"_s} << u"code"_s << true << 1 << 1 << u"4005"_s << u"target 1"_s;
     }

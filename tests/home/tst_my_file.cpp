@@ -324,9 +324,10 @@ private Q_SLOTS:
         if (last == u"font18"_s)
             QCOMPARE(table()->fontSize(), 18.0);
         if (last == u"failedPage"_s) {
-            // The rows stay, silently.
+            // The rows stay, silently, and so does the page they come from.
             QCOMPARE(page()->sentencePage()->sentenceIdArray.size(), 10);
-            QCOMPARE(page()->currentPage(), 2);
+            QCOMPARE(page()->currentPage(), 1);
+            QCOMPARE(page()->tabController()->selectIndex(), 1);
             QVERIFY(page()->sentencePage()->taskTableSource.first().Src.startsWith(u"Alpha 1."_s));
         }
         if (!steps.contains(u"save"_s) && !steps.contains(u"failedPage"_s))

@@ -1,10 +1,14 @@
 #include "VLTerminationSignals.h"
 
+#include "app/state/VLOpenWork.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,27 +26,37 @@ void onSignal(int)
 
 } // namespace
 
-bool VLTerminationSignals::install(QCoreApplication *application)
+bool VLTerminationSignals::install(QCoreApplication *application, std::function<void()> exit)
 {
     if (!application || signalSockets[0] != -1)
         return false;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0)
         return false;
     ::fcntl(signalSockets[0], F_SETFL, O_NONBLOCK);
+    if (!exit)
+        exit = [] { QCoreApplication::exit(0); };
     auto *notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, application);
     // A signal that comes before the main loop runs (the credential store's bounded wait runs
     // a loop of its own) would be forgotten when the main loop starts: ask again until it ends.
     auto *again = new QTimer(application);
     again->setInterval(100);
-    QObject::connect(again, &QTimer::timeout, application, [] { QCoreApplication::exit(0); });
+    QObject::connect(again, &QTimer::timeout, application, exit);
     QObject::connect(application, &QCoreApplication::aboutToQuit, again, &QTimer::stop);
-    QObject::connect(notifier, &QSocketNotifier::activated, application, [again] {
+    auto ending = std::make_shared<bool>(false);
+    QObject::connect(notifier, &QSocketNotifier::activated, application, [again, exit, ending] {
         char bytes[16];
         [[maybe_unused]] const ssize_t read = ::read(signalSockets[1], bytes, sizeof bytes);
         // exit(), not quit(): a window that refuses to close (a question waiting for its
         // answer) must not keep the process alive; exit() also ends the modal loops.
-        QCoreApplication::exit(0);
-        again->start();
+        const auto end = [again, exit] {
+            exit();
+            again->start();
+        };
+        if (std::exchange(*ending, true)) {
+            end();
+            return;
+        }
+        VLOpenWork::shared()->finish(nullptr, nullptr, end);
     });
 
     struct sigaction action = {};

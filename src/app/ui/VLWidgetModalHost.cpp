@@ -2,6 +2,8 @@
 
 #include "VLAlertDialog.h"
 
+#include "app/state/VLOpenWork.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWindow>
@@ -54,5 +56,6 @@ int VLWidgetModalHost::runDialog(QDialog *dialog, const QString &)
 
 void VLWidgetModalHost::terminateApplication()
 {
-    QCoreApplication::quit();
+    // What is being typed is saved before the application ends.
+    VLOpenWork::shared()->finish(nullptr, nullptr, [] { QCoreApplication::quit(); });
 }

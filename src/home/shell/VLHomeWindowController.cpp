@@ -4,6 +4,7 @@
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/state/VLOpenWork.h"
 #include "api/http/VLMessageCenter.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
@@ -66,6 +67,36 @@ int VLHomeWindowController::functionMenuWidth() const
 bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::Close) {
+        // An edit open in the window is saved first; the window closes once that save has
+        // been answered or has given up.
+        if (!m_closeNow
+            && (VLOpenWork::shared()->hasOpenEdit(m_mainWindow) || VLOpenWork::shared()->savesInFlight() > 0)) {
+            event->ignore();
+            if (m_closeWaitsForSaves)
+                return true;
+            m_closeWaitsForSaves = true;
+            auto inside = std::make_shared<bool>(true);
+            auto doneInside = std::make_shared<bool>(false);
+            QPointer<VLHomeWindowController> self(this);
+            VLOpenWork::shared()->finish(m_mainWindow, contentView(), [self, inside, doneInside] {
+                if (*inside) {
+                    *doneInside = true;
+                    return;
+                }
+                if (!self)
+                    return;
+                self->m_closeWaitsForSaves = false;
+                self->m_closeNow = true;
+                self->close();
+                self->m_closeNow = false;
+            });
+            *inside = false;
+            if (!*doneInside)
+                return true;
+            // Nothing left to wait for: it closes now.
+            m_closeWaitsForSaves = false;
+            event->accept();
+        }
         windowWillClose();
         // Once the close has returned, and only when it was not refused. A window hidden
         // with the application (to the tray) keeps its page.
@@ -288,6 +319,19 @@ void VLHomeWindowController::performMenuOperation(qint32 operation)
 }
 
 void VLHomeWindowController::logOut()
+{
+    QPointer<QWidget> covered = contentView();
+    if (!covered)
+        return;
+    // What is being typed is saved under this passport before the server ends it.
+    QPointer<VLHomeWindowController> self(this);
+    VLOpenWork::shared()->finish(nullptr, covered, [self] {
+        if (self)
+            self->sendLogOut();
+    });
+}
+
+void VLHomeWindowController::sendLogOut()
 {
     QPointer<QWidget> covered = contentView();
     if (!covered)

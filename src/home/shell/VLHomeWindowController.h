@@ -96,9 +96,13 @@ private:
     void showPersonalMemoryPage();
     void performMenuOperation(qint32 operation);
     void logOut();
+    void sendLogOut();
 
     std::unique_ptr<Ui::VLHomeWindowController> m_ui;
     QPointer<QMainWindow> m_mainWindow;
+    // A close waits for the saves of the edits it ended; then it goes through.
+    bool m_closeWaitsForSaves = false;
+    bool m_closeNow = false;
     QPointer<VLHomeTitlebarAccessoryViewController> m_titlebarAccessoryViewController;
     QPointer<VLFunctionMenuViewController> m_functionViewController;
     QPointer<VLMyFilePage> m_myFileViewController;

@@ -1,0 +1,417 @@
+// The sentence table and the task-editing page under a person's mouse and keyboard: every
+// press, move and key goes in through the shown window (VLUserInput), against the in-process
+// simulator.
+
+#include "VLScriptedModalHost.h"
+#include "VLSentenceTestHost.h"
+#include "VLSimFixture.h"
+#include "VLUserInput.h"
+#include "VLWaitUntil.h"
+#include "VLWidgetFixture.h"
+
+#include "api/http/KRSession.h"
+#include "api/http/VLConfiguration.h"
+#include "app/ui/VLOnlyPopulateTableView.h"
+#include "editor/VLEditTaskViewController.h"
+#include "handlers/VLSimReferenceHandlers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fragment = u"api/FileFragment"_s;
+const QString pageAction = u"GetFragmentBySearchVer2"_s;
+
+QString sourceOf(int i)
+{
+    return u"Sentence number %1 of the test document."_s.arg(i);
+}
+
+class PageHost final : public QWidget, public VLEditTaskViewControllerDelegate
+{
+public:
+    void popVLEditTaskViewWith(VLEditTaskViewController *) override {}
+};
+
+} // namespace
+
+class TestSentenceInput : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VLSimFixture> m_sim;
+    std::unique_ptr<VLScriptedModalHost> m_modal;
+    std::unique_ptr<VLSentenceTestHost> m_host;
+    std::unique_ptr<PageHost> m_pageHost;
+    QPointer<VLEditTaskViewController> m_page;
+    double m_timeout = 0;
+
+    VLSimulator &sim() { return m_sim->sim(); }
+    VLTaskDetailTableViewController *table() { return m_page ? m_page->tableController() : m_host->table; }
+    VLSimSentence &stored(int i) { return sim().store().memories.taskSentences[u"t1"_s].sentences[i]; }
+    int count(const QString &action) { return sim().count(fragment, action); }
+    QString sentTarget() { return sim().last(fragment, u"TransUpdate"_s)->params.value(u"tgtText"_s).toString(); }
+
+    // `count` sentences; sentence i has comments.value(i) comments.
+    void seed(int sentences, const QList<int> &comments = {})
+    {
+        VLSimTaskSentences task;
+        task.task.TaskId = u"t1"_s;
+        task.task.ProjectId = u"p1"_s;
+        task.task.Account = sim().options().demoAccount;
+        task.task.FileName = u"test.txt"_s;
+        task.task.SrcLangNo = 2;
+        task.task.TgtLangNo = 1;
+        for (int i = 0; i < sentences; ++i) {
+            VLSimSentence sentence;
+            sentence.Id = u"f%1"_s.arg(i);
+            sentence.Src = sourceOf(i);
+            sentence.Tgt = sentence.OriginalTgt = u"target %1"_s.arg(i);
+            sentence.Score = 80;
+            for (int c = 0; c < comments.value(i); ++c)
+                sentence.comments.append({u"seg%1-%2"_s.arg(i).arg(c), sim().options().demoAccount,
+                                          u"comment %1"_s.arg(c), QDateTime::currentDateTime()});
+            task.sentences.append(sentence);
+        }
+        sim().store().memories.taskSentences.insert(u"t1"_s, task);
+    }
+    void seedMatches(int i, int count)
+    {
+        for (int k = 0; k < count; ++k) {
+            VLSimCorpus corpus;
+            corpus.Id = u"c%1"_s.arg(k);
+            corpus.MemoryId = u"m-other"_s;
+            corpus.Account = sim().options().demoAccount;
+            corpus.languages = {vlSimLanguageCode(2), vlSimLanguageCode(1)};
+            corpus.SrcText = sourceOf(i) + QString(k, QLatin1Char('!'));
+            corpus.TgtText = u"match %1"_s.arg(k);
+            sim().store().memories.corpora.push_back(corpus);
+        }
+    }
+    void openHost()
+    {
+        m_host = std::make_unique<VLSentenceTestHost>(u"p1"_s, u"t1"_s);
+        QVERIFY(VLUserInput::showWindow(m_host.get()));
+        m_host->loadPage(1);
+        QVERIFY(vlWaitUntil([&] { return m_host->loaded == 1; }));
+    }
+    // The task-editing page, 10 rows a page.
+    void openPage()
+    {
+        SearchPTask project;
+        VLProject info;
+        info.Id = u"p1"_s;
+        project.Project = info;
+        VLTask task;
+        task.Id = u"t1"_s;
+        task.TaskName = u"test.txt"_s;
+        task.SrcLangNo = 2;
+        task.TgtLangNo = 1;
+        TaskFile file;
+        file.TaskInfo = task;
+        m_pageHost = std::make_unique<PageHost>();
+        m_pageHost->resize(1500, 800);
+        auto *layout = new QVBoxLayout(m_pageHost.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_page = VLEditTaskViewController::initWithPTask(project, file, m_pageHost.get());
+        m_page->setDelegate(m_pageHost.get());
+        layout->addWidget(m_page->view());
+        QVERIFY(VLUserInput::showWindow(m_pageHost.get()));
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 1 && !m_page->isLoading(); }));
+    }
+    VLSentenceEditCellView *cell(int s) { return table()->cellForSentence(s, true); }
+    VLTextView *text(int s) { return cell(s)->labelTextView(); }
+    // A press on the target's text (or on the cell's top band, outside the text), then the
+    // cursor to the end.
+    void startEdit(int s, bool onTheBand = false)
+    {
+        if (onTheBand)
+            VLUserInput::click(cell(s), QPoint(cell(s)->width() / 2, 2));
+        else
+            VLUserInput::click(text(s));
+        QVERIFY(vlWaitUntil([&] { return text(s)->hasStartedEdit(); }));
+        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
+    }
+    // A press on the score column of sentence row `row`: somewhere else in the table.
+    void pressElsewhere(int row)
+    {
+        VLOnlyPopulateTableView *view = table()->tableView();
+        const QRect score = view->visualRect(view->model()->index(row, 3));
+        VLUserInput::click(view->viewport(), score.center());
+    }
+    QPushButton *pageButton(qint64 page)
+    {
+        for (QPushButton *button : m_page->tabController()->pageButtons()) {
+            if (VLSelectTabController::tagOf(button) == page)
+                return button;
+        }
+        return nullptr;
+    }
+    // The table view's rows and row views are those the row model counts.
+    bool viewAgreesWithTheRows()
+    {
+        VLOnlyPopulateTableView *view = table()->tableView();
+        const VLSentenceRowModel &rows = table()->rowModel();
+        if (view->model()->rowCount() != rows.numberOfRows())
+            return false;
+        for (int r = 0; r < rows.numberOfRows(); ++r) {
+            const bool inserted = rows.mapRow(r).kind != VLSentenceRowModel::Kind::Sentence;
+            if (inserted != (view->indexWidget(view->model()->index(r, 0)) != nullptr))
+                return false;
+        }
+        return true;
+    }
+
+private Q_SLOTS:
+
+    void init()
+    {
+        m_timeout = VLConfiguration::current().startupTimeoutInterval;
+        m_sim = std::make_unique<VLSimFixture>();
+        m_modal = std::make_unique<VLScriptedModalHost>();
+        VLWidgetFixture::signIn(*m_sim);
+        VLLanguage en;
+        en.No = 2;
+        en.Code = u"en"_s;
+        VLLanguage zh;
+        zh.No = 1;
+        zh.Code = u"zh-cn"_s;
+        VLMainDataModel::shareModel()->updateLanguageList({zh, en});
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_pageHost.reset();
+        vlWaitUntil([] { return false; }, 30);
+        KRSession::endCurrent();
+        m_modal.reset();
+        m_sim.reset();
+        VLConfiguration::current().startupTimeoutInterval = m_timeout;
+    }
+
+    // The three buttons of the cell being edited run their actions and keep the edit; a press
+    // anywhere on a cell starts its edit, and a press elsewhere ends it.
+    void cellButtonsWorkWithAMouse()
+    {
+        seed(10, {0, 2});
+        seedMatches(1, 2);
+        openHost();
+        startEdit(1, true);
+        VLUserInput::type(u" x"_s);
+        QCOMPARE(text(1)->text(), u"target 1 x"_s);
+
+        VLUserInput::click(cell(1)->firstButton());
+        QVERIFY(vlWaitUntil([&] { return table()->translateRowCount() == 2; }));
+        QCOMPARE(count(u"Search"_s), 1);
+        QVERIFY(qobject_cast<VLTranslateRowView *>(table()->rowViewAtRow(2)));
+        QVERIFY(text(1)->hasStartedEdit());
+
+        VLUserInput::click(cell(1)->thirdButton());
+        QCOMPARE(text(1)->text(), sourceOf(1));
+        QVERIFY(text(1)->hasStartedEdit());
+
+        VLUserInput::click(cell(1)->secondButton());
+        QVERIFY(vlWaitUntil([&] { return table()->lastCommentRowCount() == 2; }));
+        QVERIFY(qobject_cast<VLCommentRowView *>(table()->rowViewAtRow(2)));
+        QCOMPARE(table()->translateRowCount(), 0);
+        QVERIFY(text(1)->hasStartedEdit());
+        QVERIFY(viewAgreesWithTheRows());
+        QCOMPARE(count(u"TransUpdate"_s), 0);
+
+        pressElsewhere(6);
+        QVERIFY(vlWaitUntil([&] { return count(u"TransUpdate"_s) == 1; }));
+        QCOMPARE(sentTarget(), sourceOf(1));
+        QVERIFY(!text(1)->hasStartedEdit());
+    }
+
+    // Return and Tab end the edit and save it; a pasted line break is a blank; one the server
+    // sent stays.
+    void aTargetIsOneLine_data()
+    {
+        QTest::addColumn<QString>("serverTarget");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<int>("endKey");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("Return") << u""_s << u""_s << int(Qt::Key_Return) << u"target 1 more"_s;
+        QTest::newRow("keypad Enter") << u""_s << u""_s << int(Qt::Key_Enter) << u"target 1 more"_s;
+        QTest::newRow("Tab") << u""_s << u""_s << int(Qt::Key_Tab) << u"target 1 more"_s;
+        QTest::newRow("pasted breaks") << u""_s << u"a\nb\r\nc"_s << int(Qt::Key_Return) << u"target 1 morea b c"_s;
+        QTest::newRow("the server's break")
+            << u"first\nsecond"_s << u""_s << int(Qt::Key_Return) << u"first\nsecond more"_s;
+    }
+    void aTargetIsOneLine()
+    {
+        QFETCH(QString, serverTarget);
+        QFETCH(QString, paste);
+        QFETCH(int, endKey);
+        QFETCH(QString, saved);
+        seed(10);
+        if (!serverTarget.isEmpty())
+            stored(1).Tgt = serverTarget;
+        openHost();
+        if (!serverTarget.isEmpty())
+            QCOMPARE(text(1)->text(), serverTarget);
+        startEdit(1);
+        VLUserInput::type(u" more"_s);
+        if (!paste.isEmpty()) {
+            QGuiApplication::clipboard()->setText(paste);
+            VLUserInput::key(Qt::Key_V, Qt::ControlModifier);
+        }
+        VLUserInput::key(Qt::Key(endKey));
+        QVERIFY(vlWaitUntil([&] { return count(u"TransUpdate"_s) == 1; }));
+        QCOMPARE(sentTarget(), saved);
+        QVERIFY(!text(1)->hasStartedEdit());
+        QVERIFY(vlWaitUntil([&] { return stored(1).Tgt == saved; }));
+    }
+
+    // Code 0 without "success": the server did not save it, and the alert says so.
+    void aRefusedSaveSaysSo()
+    {
+        seed(10);
+        sim().script(fragment, u"TransUpdate"_s, VLSimReply::ok({{u"Result"_s, u"fail"_s}}));
+        openHost();
+        startEdit(1);
+        VLUserInput::type(u" refused"_s);
+        pressElsewhere(6);
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SaveRefused"_s);
+        QVERIFY(!VLScriptedModalHost::textsOf(m_modal->lastAlert().request).join(u' ').contains(u"empty"_s));
+        QCOMPARE(text(1)->text(), u"target 1 refused"_s);
+        QCOMPARE(stored(1).Tgt, u"target 1"_s);
+    }
+
+    // A save the server never answers gives up after the page time-out, says so and keeps
+    // its text in the cell.
+    void aHangingSaveGivesUp()
+    {
+        VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(500) / 1000.0;
+        seed(10);
+        openHost();
+        sim().hold(fragment, u"TransUpdate"_s);
+        startEdit(1);
+        VLUserInput::type(u" held"_s);
+        pressElsewhere(6);
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }, 3000));
+        QVERIFY(VLScriptedModalHost::textsOf(m_modal->lastAlert().request).join(u' ').contains(u"-1001"_s));
+        QCOMPARE(text(1)->text(), u"target 1 held"_s);
+        QCOMPARE(table()->savesInFlight(), 0);
+    }
+
+    // A comment added or deleted whose reload fails: the rows on screen are the rows the
+    // model counts, and the next press counts against them.
+    void commentAreaAgreesAfterAFailedReload_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("delete") << false;
+        QTest::newRow("add") << true;
+    }
+    void commentAreaAgreesAfterAFailedReload()
+    {
+        QFETCH(bool, add);
+        seed(10, {0, 2});
+        openHost();
+        startEdit(1);
+        VLUserInput::click(cell(1)->secondButton());
+        QVERIFY(vlWaitUntil([&] { return table()->lastCommentRowCount() == 2; }));
+        auto *first = qobject_cast<VLCommentRowView *>(table()->rowViewAtRow(2));
+        QVERIFY(first);
+        sim().injectFault(fragment, pageAction, VLSimFault::Http500);
+        if (add) {
+            VLUserInput::click(first->addCommentButton());
+            QVERIFY(vlWaitUntil([&] { return table()->isAddingComment(); }));
+            QPointer<VLFirstCommentRowView> input = qobject_cast<VLFirstCommentRowView *>(table()->rowViewAtRow(2));
+            QVERIFY(input);
+            // The new row is laid out before a hand can reach it.
+            vlWaitUntil([] { return false; }, 50);
+            VLUserInput::click(input->contentTextView());
+            QVERIFY(vlWaitUntil([&] { return input && input->contentTextView()->hasStartedEdit(); }));
+            VLUserInput::type(u"a new note"_s);
+            VLUserInput::click(input->submitButton());
+        } else {
+            VLUserInput::click(first->delectButton());
+        }
+        QVERIFY(vlWaitUntil([&] { return count(u"EditFileFragmentSecComs"_s) == 1; }));
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2; }));
+        vlWaitUntil([] { return false; }, 50);
+        QVERIFY(viewAgreesWithTheRows());
+        QCOMPARE(table()->lastCommentRowCount(), 0);
+        QVERIFY(!table()->rowViewAtRow(2));
+
+        // The next press opens the area again on the rows as shown.
+        startEdit(1);
+        VLUserInput::click(cell(1)->secondButton());
+        QVERIFY(vlWaitUntil([&] { return table()->lastCommentRowCount() == 2; }));
+        QVERIFY(viewAgreesWithTheRows());
+    }
+
+    // The pager shows the page the rows come from: a failed load keeps page 1, and the save's
+    // reload loads page 1 again.
+    void currentPageOnlyWithItsRows()
+    {
+        seed(25);
+        openPage();
+        sim().injectFault(fragment, pageAction, VLSimFault::Http500);
+        QPushButton *second = pageButton(2);
+        QVERIFY(second);
+        VLUserInput::click(second);
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2 && !m_page->isLoading(); }));
+        m_modal->clear();
+        QCOMPARE(m_page->currentPage(), 1);
+        QCOMPARE(m_page->tabController()->selectIndex(), 1);
+        QCOMPARE(m_page->tableController()->sentencePage()->sentenceIdArray.value(0), u"f0"_s);
+
+        startEdit(1);
+        VLUserInput::type(u" saved"_s);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 3 && !m_page->isLoading(); }));
+        QCOMPARE(sim().last(fragment, pageAction)->params.value(u"PageIndex"_s).toInt(), 1);
+        QCOMPARE(m_page->tableController()->sentencePage()->sentenceIdArray.value(1), u"f1"_s);
+        QCOMPARE(text(1)->text(), u"target 1 saved"_s);
+    }
+
+    // A page change that waits for a hanging save waits the page time-out at most, under the
+    // overlay, and then shows the page.
+    void aPageWaitsForAHangingSaveAtMostTheTimeOut()
+    {
+        VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(600) / 1000.0;
+        seed(25);
+        openPage();
+        sim().hold(fragment, u"TransUpdate"_s);
+        startEdit(1);
+        VLUserInput::type(u" held"_s);
+        VLUserInput::click(pageButton(2));
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
+        QVERIFY(m_page->isLoading());
+        QCOMPARE(count(pageAction), 1);
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2 && !m_page->isLoading(); }, 4000));
+        QCOMPARE(sim().last(fragment, pageAction)->params.value(u"PageIndex"_s).toInt(), 2);
+        QCOMPARE(m_page->currentPage(), 2);
+    }
+
+    // A load that waited for a save belongs to the session it was asked in: after logout it
+    // is never sent, nor is the save.
+    void aWaitingLoadEndsWithTheSession()
+    {
+        seed(25);
+        openPage();
+        sim().hold(u"api/Memory"_s, u"GetMemoryByMeName"_s);
+        startEdit(1);
+        VLUserInput::type(u" late"_s);
+        VLUserInput::click(pageButton(2));
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(u"api/Memory"_s, u"GetMemoryByMeName"_s) == 1; }));
+        KRSession::endCurrent();
+        sim().release(u"api/Memory"_s, u"GetMemoryByMeName"_s);
+        QVERIFY(!vlWaitUntil([&] { return count(pageAction) > 1 || count(u"TransUpdate"_s) > 0; }, 400));
+        QVERIFY(vlWaitUntil([&] { return !m_page->isLoading(); }));
+    }
+};
+
+QTEST_MAIN(TestSentenceInput)
+#include "tst_sentence_input.moc"

@@ -1,0 +1,207 @@
+// The end of a window or of the application over an open edit: what is being typed is saved
+// first, and the close or the exit goes on once that save has been answered.
+
+#include "VLScriptedModalHost.h"
+#include "VLSimFixture.h"
+#include "VLUserInput.h"
+#include "VLWaitUntil.h"
+#include "VLWidgetFixture.h"
+
+#include "api/http/KRSession.h"
+#include "app/services/VLTerminationSignals.h"
+#include "app/ui/ProgressOverlay.h"
+#include "editor/VLSentencePageLoader.h"
+#include "editor/VLTaskDetailTableViewController.h"
+#include "home/navigation/VLNavigationTableViewController.h"
+#include "home/shell/VLHomeWindowController.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fragment = u"api/FileFragment"_s;
+
+// A my-file page that shows page 1 of task t1 in a sentence table.
+class TablePage final : public VLMyFilePage, public VLTaskDetailTableViewControllerDelegate
+{
+public:
+    void setDelegate(VLMyFileViewControllerDelegate *) override {}
+    void onReloadTableView(VLTaskDetailTableViewController *) override {}
+    QPointer<VLTaskDetailTableViewController> table;
+    bool loaded = false;
+
+protected:
+    QWidget *createView() override
+    {
+        auto *view = new QWidget;
+        auto *layout = new QVBoxLayout(view);
+        table = new VLTaskDetailTableViewController(this);
+        table->setDelegate(this);
+        table->setFontSize(14);
+        table->setColumns(4);
+        table->setColumnName({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
+        table->setWidArray({u"50"_s, u"354"_s, u"354"_s, u"84"_s});
+        table->setTitleName({u"No."_s, u"Source"_s, u"Target"_s, u"Score"_s, u"Format"_s});
+        layout->addWidget(table->view());
+        VLSentencePageLoader::Query query;
+        query.projectId = u"p1"_s;
+        query.taskId = u"t1"_s;
+        query.pageIndex = 1;
+        query.pageSize = 10;
+        QPointer<TablePage> self(this);
+        VLSentencePageLoader::load(query, [self](const VLSentencePageLoader::Result &result) {
+            if (!self || !self->table || result.outcome != VLSentencePageLoader::Outcome::Loaded)
+                return;
+            self->table->setSentencePage(result.page);
+            self->table->setSrcLanguageNo(u"2"_s);
+            self->table->setTgtLanguageNo(u"1"_s);
+            self->table->clearStatusMehtod();
+            self->table->reloadData();
+            self->loaded = true;
+        });
+        return view;
+    }
+};
+
+} // namespace
+
+class TestSessionEnd : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VLSimFixture> m_sim;
+    std::unique_ptr<VLScriptedModalHost> m_modal;
+    std::unique_ptr<VLHomeWindowController> m_home;
+    QPointer<TablePage> m_page;
+
+    VLSimulator &sim() { return m_sim->sim(); }
+    QString storedTarget() { return sim().store().memories.taskSentences[u"t1"_s].sentences[1].Tgt; }
+
+    void openWithAnEdit()
+    {
+        VLSimTaskSentences task;
+        task.task.TaskId = u"t1"_s;
+        task.task.ProjectId = u"p1"_s;
+        task.task.Account = sim().options().demoAccount;
+        task.task.SrcLangNo = 2;
+        task.task.TgtLangNo = 1;
+        for (int i = 0; i < 5; ++i) {
+            VLSimSentence sentence;
+            sentence.Id = u"f%1"_s.arg(i);
+            sentence.Src = u"source %1"_s.arg(i);
+            sentence.Tgt = sentence.OriginalTgt = u"target %1"_s.arg(i);
+            task.sentences.append(sentence);
+        }
+        sim().store().memories.taskSentences.insert(u"t1"_s, task);
+        VLMyFilePageSlot::registerFactory([this] {
+            auto page = std::make_unique<TablePage>();
+            m_page = page.get();
+            return page;
+        });
+        m_home = std::make_unique<VLHomeWindowController>();
+        m_home->showWindow(nullptr, 1);
+        QVERIFY(VLUserInput::showWindow(m_home->window()));
+        QVERIFY(vlWaitUntil([&] { return m_page && m_page->loaded; }));
+        VLSentenceEditCellView *cell = m_page->table->cellForSentence(1, true);
+        QVERIFY(vlWaitUntil([&] { return cell->isVisible(); }));
+        VLUserInput::click(cell->labelTextView());
+        QVERIFY(vlWaitUntil([&] { return cell->labelTextView()->hasStartedEdit(); }));
+        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
+        VLUserInput::type(u" typed"_s);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_sim = std::make_unique<VLSimFixture>();
+        m_modal = std::make_unique<VLScriptedModalHost>();
+        VLWidgetFixture::signIn(*m_sim);
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        VLMyFilePageSlot::registerFactory({});
+        vlWaitUntil([] { return false; }, 30);
+        KRSession::endCurrent();
+        m_modal.reset();
+        m_sim.reset();
+    }
+
+    // The window manager closes the window: the edit is saved, under the overlay, and the
+    // window goes once the save is answered.
+    void closingTheWindowSavesFirst()
+    {
+        openWithAnEdit();
+        sim().hold(fragment, u"TransUpdate"_s);
+        QWidget *window = m_home->window();
+        window->windowHandle()->close();
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
+        QVERIFY(window->isVisible());
+        QVERIFY(ProgressOverlay::overlayForView(m_home->contentView())
+                && ProgressOverlay::overlayForView(m_home->contentView())->isCovering());
+        sim().release(fragment, u"TransUpdate"_s);
+        QVERIFY(vlWaitUntil([&] { return !window->isVisible(); }));
+        QCOMPARE(storedTarget(), u"target 1 typed"_s);
+    }
+
+    // "Log out" in the user menu: the edit is saved under the passport it was made with,
+    // and the logout goes to the server only once that save is answered.
+    void logoutFromTheUserMenuSavesFirst()
+    {
+        openWithAnEdit();
+        sim().hold(fragment, u"TransUpdate"_s);
+        VLUserInput::click(m_home->titlebarAccessoryViewController()->userSettingButton());
+        QVERIFY(vlWaitUntil(
+            [&] { return m_home->functionViewController() && m_home->functionViewController()->isOpen(); }));
+        QTableWidget *menu = m_home->functionViewController()->navigationController()->tableView();
+        const QRect logOut = menu->visualRect(menu->model()->index(menu->rowCount() - 1, 0));
+        VLUserInput::click(menu->viewport(), logOut.center());
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
+        QVERIFY(!vlWaitUntil([&] { return sim().count(u"api/User"_s, u"LogOutVer2"_s) > 0; }, 200));
+        sim().release(fragment, u"TransUpdate"_s);
+        QVERIFY(vlWaitUntil([&] { return sim().count(u"api/User"_s, u"LogOutVer2"_s) == 1; }));
+        QCOMPARE(storedTarget(), u"target 1 typed"_s);
+    }
+
+    // A logout that ends the session first (an expired passport) leaves an open edit unsent:
+    // the table's end does not send it under the next session.
+    void anEditAtLogoutIsNeverSentAfterIt()
+    {
+        openWithAnEdit();
+        KRSession::endCurrent();
+        m_home.reset();
+        QVERIFY(!vlWaitUntil(
+            [&] {
+                return sim().count(u"api/Memory"_s, u"GetMemoryByMeName"_s) > 0
+                    || sim().count(fragment, u"TransUpdate"_s) > 0;
+            },
+            400));
+        QCOMPARE(storedTarget(), u"target 1"_s);
+    }
+
+    // SIGTERM: the edit is saved, then the application ends.
+    void sigtermSavesFirst()
+    {
+        int exits = 0;
+        int savesAtExit = -1;
+        QVERIFY(VLTerminationSignals::install(qApp, [&] {
+            if (exits++ == 0)
+                savesAtExit = sim().count(fragment, u"TransUpdate"_s);
+        }));
+        openWithAnEdit();
+        ::raise(SIGTERM);
+        QVERIFY(vlWaitUntil([&] { return exits > 0; }));
+        QCOMPARE(savesAtExit, 1);
+        QCOMPARE(storedTarget(), u"target 1 typed"_s);
+    }
+};
+
+QTEST_MAIN(TestSessionEnd)
+#include "tst_session_end.moc"
