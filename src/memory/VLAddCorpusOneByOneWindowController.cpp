@@ -20,7 +20,7 @@
 
 VLAddCorpusOneByOneWindowController::VLAddCorpusOneByOneWindowController(const VLTBMemoryLang &memoryLang,
                                                                          QObject *parent)
-    : VLBasicWindowController(parent), m_memoryLang(memoryLang)
+    : VLMemoryWindowController(parent), m_memoryLang(memoryLang)
 {
 }
 
@@ -132,7 +132,6 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     connect(m_ui->cancelButton, &QPushButton::clicked, this,
             &VLAddCorpusOneByOneWindowController::onCancelButtonAction);
     shown->resize(shown->width(), bareWindowHeight + rowHeight);
-    shown->installEventFilter(this);
     reloadTable();
 }
 
@@ -253,7 +252,7 @@ void VLAddCorpusOneByOneWindowController::onCancelButtonAction()
 void VLAddCorpusOneByOneWindowController::onConfirmButtonAction()
 {
     window();
-    if (m_saving)
+    if (m_saving || isSessionEnded())
         return;
     endEditing();
     for (qsizetype row = 0; row < m_requestList.size(); ++row) {
@@ -301,14 +300,14 @@ void VLAddCorpusOneByOneWindowController::sendRequest()
             }
             self->sendRequest();
         },
-        std::move(context));
+        vlWithPageTimeout(std::move(context)));
 }
 
 void VLAddCorpusOneByOneWindowController::saveRunDidStop()
 {
     m_saving = false;
     ProgressOverlay::dismissFromView(window());
-    deleteIfReleased();
+    workDidSettle();
 }
 
 void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
@@ -342,7 +341,7 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
                 refused.append(m_requestList.at(row));
         }
         m_requestList = refused;
-        if (m_ui) {
+        if (m_ui && !isSessionEnded()) {
             const int rows = int(std::min<qsizetype>(m_requestList.size(), maximumGrownRows - 1));
             setWindowHeight(bareWindowHeight + rows * rowHeight);
             reloadTable();
@@ -355,28 +354,17 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
     if (saved > 0) {
         if (VLAddCorpusOneByOneWindowControllerDelegate *host = delegate())
             host->addCorpusOneByOneWindowControllerOperationDone(this);
+        else
+            Q_EMIT VLMemoryNotices::instance()->storesDidChange();
     }
     if (self)
-        deleteIfReleased();
+        workDidSettle();
 }
 
-void VLAddCorpusOneByOneWindowController::releaseWhenSaved()
+void VLAddCorpusOneByOneWindowController::sessionDidEnd()
 {
-    m_releaseWhenSaved = true;
-    deleteIfReleased();
-}
-
-void VLAddCorpusOneByOneWindowController::deleteIfReleased()
-{
-    // Rows still shown stay until their window closes.
-    QWidget *shown = isWindowLoaded() ? window() : nullptr;
-    if (m_releaseWhenSaved && !m_saving && (!shown || !shown->isVisible()))
-        deleteLater();
-}
-
-bool VLAddCorpusOneByOneWindowController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide && isWindowLoaded() && watched == window())
-        VLModalHost::runLater(this, [this] { deleteIfReleased(); });
-    return VLBasicWindowController::eventFilter(watched, event);
+    m_requestList.clear();
+    m_saved.clear();
+    reloadTable();
+    VLMemoryWindowController::sessionDidEnd();
 }

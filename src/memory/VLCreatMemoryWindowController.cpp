@@ -55,7 +55,11 @@ void showImportFailure(qint32 code)
 void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    if (judgement == VLCreatMemoryWindowController::FileJudgement::TooLarge)
+    if (judgement == VLCreatMemoryWindowController::FileJudgement::UnsupportedType)
+        VLAlert::showAlertWithTips(
+            windowTexts()->localizedStringForKey(QStringLiteral("ImportFileUnsupported")).arg(name),
+            QStringLiteral("ImportFileUnsupported"));
+    else if (judgement == VLCreatMemoryWindowController::FileJudgement::TooLarge)
         VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileTooLarge")).arg(name),
                                    QStringLiteral("ImportFileTooLarge"));
     else
@@ -94,7 +98,7 @@ struct VLCreatMemoryWindowController::Import
 
 VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory,
                                                              QObject *parent)
-    : VLBasicWindowController(parent)
+    : VLMemoryWindowController(parent)
     , m_memory(memory)
     , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
 {
@@ -162,12 +166,24 @@ QComboBox *VLCreatMemoryWindowController::secondDomainComboBox() const
     return m_ui ? m_ui->secondDomainComboBox : nullptr;
 }
 
+bool VLCreatMemoryWindowController::isSupportedFileName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const char *supported : {"tmx", "xls", "xlsx"}) {
+        if (suffix.compare(QLatin1String(supported), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 VLCreatMemoryWindowController::FileJudgement VLCreatMemoryWindowController::judgeImportFile(const QString &path)
 {
     // Judged from the file system alone: nothing is opened, so a FIFO never blocks.
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable())
         return FileJudgement::Unreadable;
+    if (!isSupportedFileName(path))
+        return FileJudgement::UnsupportedType;
     if (info.size() > maximumImportFileSize)
         return FileJudgement::TooLarge;
     return FileJudgement::Accepted;
@@ -320,7 +336,9 @@ void VLCreatMemoryWindowController::takePickedFile(const QString &path)
 {
     const QFileInfo info(path);
     const QString resolved = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const FileJudgement judgement = judgeImportFile(resolved);
+    // The name chosen and the file it leads to both name a memory file.
+    const FileJudgement judgement =
+        isSupportedFileName(path) ? judgeImportFile(resolved) : FileJudgement::UnsupportedType;
     if (judgement != FileJudgement::Accepted)
         return showFileRefusal(judgement, resolved);
     window();
@@ -342,7 +360,7 @@ void VLCreatMemoryWindowController::cancelUploadFileButtonAction()
 void VLCreatMemoryWindowController::confirmButtonAction()
 {
     window();
-    if (m_creating)
+    if (m_creating || isSessionEnded())
         return;
     const QString name = m_ui->nameText->text();
     if (name.isEmpty() || VLUtils::isBlank(name))
@@ -395,6 +413,7 @@ void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepComp
             return;
         self->m_creating = false;
         ProgressOverlay::dismissFromView(self->window());
+        self->workDidSettle();
     };
     VLMemoryHTTPManager().creatWithRequest(
         request,
@@ -411,7 +430,7 @@ void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepComp
             if (self)
                 (*shared)(!self->m_memoryStoreId.isEmpty(), reply.ErrorResult);
         },
-        std::move(context));
+        vlWithPageTimeout(std::move(context)));
 }
 
 void VLCreatMemoryWindowController::storeDidCreate(bool success)
@@ -419,7 +438,7 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
     m_creating = false;
     ProgressOverlay::dismissFromView(window());
     if (!success)
-        return;
+        return workDidSettle();
     QPointer<VLCreatMemoryWindowController> self(this);
     const std::optional<QString> path = m_uploadFilePath;
     const QString storeId = m_memoryStoreId;
@@ -436,12 +455,23 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
     }
     if (self) {
         close();
+        // Its page may have gone meanwhile: then a list on show hears of the new store.
         if (VLCreatMemoryWindowControllerDelegate *host = delegate())
             host->creatMemoryWindowControllerCreateDone(this);
+        else
+            Q_EMIT VLMemoryNotices::instance()->storesDidChange();
     }
     // The import belongs to no window: it runs on when this controller goes.
     if (path && session && !session->isEnded())
         startImport(storeId, *path, session);
+    if (self)
+        workDidSettle();
+}
+
+void VLCreatMemoryWindowController::sessionDidEnd()
+{
+    cancelUploadFileButtonAction();
+    VLMemoryWindowController::sessionDidEnd();
 }
 
 QString VLCreatMemoryWindowController::calculateMemoryNumber()
@@ -470,7 +500,12 @@ void VLCreatMemoryWindowController::startImport(const QString &memoryStoreId, co
     import->chain = chain;
     import->flow.setChain(chain);
     ++s_runningImports;
-    QObject::connect(chain, &KRChain::ended, chain, [] { --s_runningImports; });
+    QObject::connect(chain, &KRChain::ended, chain, [memoryStoreId](KRChain::End end) {
+        --s_runningImports;
+        // What the user started has ended: a list on show shows what it left in the store.
+        if (end == KRChain::End::Succeeded || end == KRChain::End::Failed)
+            Q_EMIT VLMemoryNotices::instance()->importDidEnd(memoryStoreId);
+    });
     const auto step = [import](void (*run)(const std::shared_ptr<Import> &, StepCompletion)) {
         return [import, run] {
             run(import, [import](bool success, const std::optional<QString> &) {

@@ -8,7 +8,7 @@
 #include "app/ui/VLModalHost.h"
 
 VLDeleteMemoryWindowController::VLDeleteMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
-    : VLBasicWindowController(parent), m_memory(memory)
+    : VLMemoryWindowController(parent), m_memory(memory)
 {
 }
 
@@ -63,12 +63,12 @@ void VLDeleteMemoryWindowController::onCancelButtonAction()
 void VLDeleteMemoryWindowController::onConfirmButtonAction()
 {
     window();
-    if (isSending())
+    if (isSending() || isSessionEnded())
         return;
     VLMemoryRemoveDocsHTTPRequest request;
     request.MemoryIds = m_memory.Memory.value_or(VLTBMemory()).Id;
     QPointer<VLDeleteMemoryWindowController> self(this);
-    KRRequestContext context = beginSending(/*covered=*/false);
+    KRRequestContext context = beginWork(/*covered=*/false);
     VLMemoryHTTPManager().RemoveDocsWithRequest(
         request,
         [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
@@ -78,8 +78,12 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
             if (!reply.isSuccess()) {
                 const QString text = reply.ErrorResult.value_or(QString());
                 if (text.isEmpty())
-                    return VLAlert::showAlertWithHttpResponse(reply);
-                return VLAlert::showAlertWithTips(text);
+                    VLAlert::showAlertWithHttpResponse(reply);
+                else
+                    VLAlert::showAlertWithTips(text);
+                if (self)
+                    self->workDidSettle();
+                return;
             }
             VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
                                        QStringLiteral("DelectMemorySuccess"));
@@ -88,6 +92,9 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
             self->close();
             if (VLDeleteMemoryWindowControllerDelegate *host = self->delegate())
                 host->deleteMemoryWindowControllerDeleteDone(self);
+            else
+                Q_EMIT VLMemoryNotices::instance()->storesDidChange();
+            self->workDidSettle();
         },
         std::move(context));
 }

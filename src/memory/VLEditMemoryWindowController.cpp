@@ -12,7 +12,7 @@
 #include <utility>
 
 VLEditMemoryWindowController::VLEditMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
-    : VLBasicWindowController(parent)
+    : VLMemoryWindowController(parent)
     , m_memory(memory)
     , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
 {
@@ -102,7 +102,7 @@ void VLEditMemoryWindowController::onCancelButtonAction()
 void VLEditMemoryWindowController::onConfirmButtonAction()
 {
     window();
-    if (isSending())
+    if (isSending() || isSessionEnded())
         return;
     const VLTBMemory store = m_memory.Memory.value_or(VLTBMemory());
     VLMemoryUpdateHTTPRequest request;
@@ -118,15 +118,19 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
         request.Domain = store.Domain;
     }
     QPointer<VLEditMemoryWindowController> self(this);
-    KRRequestContext context = beginSending();
+    KRRequestContext context = beginWork();
     VLMemoryHTTPManager().UpdateWithRequest(
         request,
         [self](const VLMemoryUpdateHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             self->endSending();
-            if (!reply.isSuccess())
-                return VLAlert::showAlertWithHttpResponse(reply);
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                if (self)
+                    self->workDidSettle();
+                return;
+            }
             VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("EditMemoryLibrary")),
                                        QStringLiteral("EditMemoryLibrary"));
             if (!self)
@@ -134,6 +138,9 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
             self->close();
             if (VLEditMemoryWindowControllerDelegate *host = self->delegate())
                 host->editMemoryWindowControllerEditDone(self);
+            else
+                Q_EMIT VLMemoryNotices::instance()->storesDidChange();
+            self->workDidSettle();
         },
         std::move(context));
 }
