@@ -30,11 +30,13 @@ void VLAddCorpusOneByOneWindowController::setDelegate(VLAddCorpusOneByOneWindowC
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLAddCorpusOneByOneWindowControllerDelegate *VLAddCorpusOneByOneWindowController::delegate() const
 {
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }

@@ -96,6 +96,7 @@ private:
     VLTBMemoryLang m_memoryLang;
     VLAddCorpusOneByOneWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
     QList<VLMemorySaveCorporaHTTPRequest> m_requestList;
     // Per row of the current run: saved.
     QList<bool> m_saved;

@@ -111,12 +111,14 @@ void VLCreatMemoryWindowController::setDelegate(VLCreatMemoryWindowControllerDel
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLCreatMemoryWindowControllerDelegate *VLCreatMemoryWindowController::delegate() const
 {
     // A delegate that is an object and has gone is not called.
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }

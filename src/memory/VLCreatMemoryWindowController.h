@@ -120,6 +120,7 @@ private:
     std::optional<VLTBMemoryLang> m_memory;
     VLCreatMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
     QStringList m_supportFileTypes;
     std::optional<QString> m_uploadFilePath;

@@ -18,11 +18,13 @@ void VLDeleteMemoryWindowController::setDelegate(VLDeleteMemoryWindowControllerD
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLDeleteMemoryWindowControllerDelegate *VLDeleteMemoryWindowController::delegate() const
 {
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }

@@ -53,4 +53,5 @@ private:
     VLTBMemoryLang m_memory;
     VLDeleteMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
 };

@@ -65,5 +65,6 @@ private:
     VLTBMemoryLang m_memory;
     VLEditMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
 };

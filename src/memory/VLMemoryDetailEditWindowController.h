@@ -76,4 +76,5 @@ private:
     VLLanguage m_tgtLanguage;
     VLMemoryDetailEditWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
 };
