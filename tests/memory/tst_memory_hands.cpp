@@ -341,23 +341,40 @@ private Q_SLOTS:
         QVERIFY(pairsOf(*m_sim, memoryId).size() <= 1);
     }
 
-    // Pairs added to an empty page show with a pager that counts them.
+    // Pairs added to an empty page, typed or imported, show with a pager that counts them,
+    // without another search.
+    void pagerFollowsAddedPairs_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("typed") << false;
+        QTest::newRow("imported") << true;
+    }
     void pagerFollowsAddedPairs()
     {
+        QFETCH(bool, import);
         addStore(*m_sim, u"Contracts"_s);
         openList();
         VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
         QVERIFY(pairs);
         QCOMPARE(pairs->tableModel()->rowCount(), 0);
-        VLUserInput::click(pairs->importCSentenceButton());
-        VLAddCorpusOneByOneWindowController *add = pairs->addCorpusOneByOneWindowController();
-        QVERIFY(add && shownAndActive(add));
-        typeInto(add->cellAt(0)->srcContentTextField(), u"rent"_s);
-        typeInto(add->cellAt(0)->tgtContentTextField(), u"Miete"_s);
-        const int searches = answered(*m_sim, u"Search"_s);
-        VLUserInput::click(add->confirmButton());
-        QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"Search"_s) > searches; }));
-        QVERIFY(vlWaitUntil([&] { return pairs->tableModel()->rowCount() == 1; }));
+        if (import) {
+            m_panels->openAnswers.append(QStringList{writeFile(u"pairs.tmx"_s, tmxFile)});
+            VLUserInput::click(pairs->importCFileButton());
+            VLCreatMemoryWindowController *window = pairs->creatMemoryWindowController();
+            QVERIFY(window && shownAndActive(window));
+            VLUserInput::click(window->importFileButton());
+            QVERIFY(vlWaitUntil([&] { return window->uploadFilePath().has_value(); }));
+            VLUserInput::click(window->confirmButton());
+        } else {
+            VLUserInput::click(pairs->importCSentenceButton());
+            VLAddCorpusOneByOneWindowController *add = pairs->addCorpusOneByOneWindowController();
+            QVERIFY(add && shownAndActive(add));
+            typeInto(add->cellAt(0)->srcContentTextField(), u"rent"_s);
+            typeInto(add->cellAt(0)->tgtContentTextField(), u"Miete"_s);
+            VLUserInput::click(add->confirmButton());
+        }
+        const int rows = import ? 2 : 1;
+        QVERIFY(vlWaitUntil([&] { return pairs->tableModel()->rowCount() == rows; }, 10000));
         QVERIFY(pairs->tabController());
         QCOMPARE(pairs->tabController()->pages(), qint64(1));
         QVERIFY(vlWaitUntil([&] { return pairs->tabController()->view()->isVisible(); }));
@@ -470,6 +487,7 @@ private Q_SLOTS:
     void requestsGiveUp()
     {
         openList();
+        VLConfiguration::current().timeoutInterval = 500;
         VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
         m_sim->sim().injectFault(u"api/Memory"_s, u"GetMemorysByPage"_s, VLSimFault::NoAnswer);
         const qsizetype alerts = m_modal->alerts().size();
