@@ -44,12 +44,16 @@ VLLocalizationService *windowTexts()
         VLLocalizable::resourceNameForClass(VLCreatMemoryWindowController::staticLocalizationClassName()));
 }
 
-// The import flow's failure: the window's text of the code, else the code itself.
+// The import flow's failure: the window's text of the code, else a sentence that carries the
+// code, never the bare number.
 void showImportFailure(qint32 code)
 {
     const QString key = QString::number(code);
     const QString text = windowTexts()->localizedStringForKey(key);
-    VLAlert::showAlertWithTips(text.isEmpty() ? key : text, key);
+    if (!text.isEmpty())
+        return VLAlert::showAlertWithTips(text, key);
+    VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFailedWithCode")).arg(code),
+                               QStringLiteral("ImportFailedWithCode"));
 }
 
 void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, const QString &path)
