@@ -16,6 +16,8 @@
 #include "memory/VLPersonalMemoryDetailViewController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 
+#include "editor/VLMemoryStoreQueryTableCellView.h"
+
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "app/services/KREventService.h"
@@ -434,7 +436,11 @@ private Q_SLOTS:
             typeInto(pairs->keywordTextField(), keyword);
             VLUserInput::key(Qt::Key_Return);
             QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"Search"_s) > searches; }));
-            QVERIFY(vlWaitUntil([&] { return pairs->tableModel()->rowCount() == 1; }));
+            // The rows of the keyword search, with the server's marks.
+            QVERIFY(vlWaitUntil([&] {
+                auto *cell = qobject_cast<VLMemoryStoreQueryTableCellView *>(pairs->cellAt(0, 0));
+                return cell && !cell->contentLabel()->highlightedText().hits.isEmpty();
+            }));
         }
         QCOMPARE(pairs->cellText(0, 0), shown);
         VLUserInput::click(pairOperations(pairs, 0)->editButton());
