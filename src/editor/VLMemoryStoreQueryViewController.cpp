@@ -297,15 +297,22 @@ void VLMemoryStoreQueryViewController::getProjectWith(VLSelectTabController *, q
                 return;
             }
             self->m_lastResponse = reply;
-            if (page == 1)
-                self->initTabController();
-            self->m_shownPage = self->m_tabController ? self->m_tabController->selectIndex() : 1;
+            // A count that moved since the pager was built gets a new pager on this page, or
+            // on the last one when this page is gone.
+            if (page == 1 || self->resultCount() != self->m_pagerCount)
+                self->initTabController(page);
+            self->m_shownPage = self->m_tabController ? std::max<qint64>(1, self->m_tabController->selectIndex()) : 1;
             self->reloadResults();
         },
         std::move(context));
 }
 
-void VLMemoryStoreQueryViewController::initTabController()
+qsizetype VLMemoryStoreQueryViewController::resultCount() const
+{
+    return m_lastResponse && m_lastResponse->CorpusList ? m_lastResponse->CorpusList->size() : 0;
+}
+
+void VLMemoryStoreQueryViewController::initTabController(qint64 page)
 {
     if (m_tabController) {
         m_tabController->setDelegate(nullptr);
@@ -315,13 +322,18 @@ void VLMemoryStoreQueryViewController::initTabController()
         }
         m_tabController->deleteLater();
     }
-    const qsizetype count = m_lastResponse && m_lastResponse->CorpusList ? m_lastResponse->CorpusList->size() : 0;
+    const qsizetype count = resultCount();
+    m_pagerCount = count;
     auto *pager = new VLSelectTabController(this);
     pager->setIsHiddenGoto(true);
     pager->setPages((count + resultPageSize - 1) / resultPageSize);
     pager->setDelegate(this);
     m_tabController = pager;
     QWidget *pagerView = pager->view();
+    if (pager->paging().hasButtons() && page > 1) {
+        const qint64 shown = qBound<qint64>(1, page, pager->pages());
+        pager->moveSelectPageWithIndex(shown, shown - pager->maxIndex());
+    }
     pagerView->setParent(m_ui->pagerArea);
     pagerView->show();
     placeTabController();

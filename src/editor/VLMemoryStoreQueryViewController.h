@@ -114,7 +114,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void initTabController();
+    // A new pager for the results, showing `page` (clamped to its pages).
+    void initTabController(qint64 page = 1);
+    qsizetype resultCount() const;
     void placeTabController();
     void placeSitesView();
     void reloadResults();
@@ -139,6 +141,8 @@ private:
     QPointer<VLOnlyPopulateTableView> m_table;
     // The page the rows show: the pager's selection when the last reply came.
     qint64 m_shownPage = 1;
+    // The result count the pager was built from.
+    qsizetype m_pagerCount = -1;
     bool m_showingSites = false;
     bool m_searching = false;
 };

@@ -20,7 +20,7 @@
 
 VLAddCorpusOneByOneWindowController::VLAddCorpusOneByOneWindowController(const VLTBMemoryLang &memoryLang,
                                                                          QObject *parent)
-    : VLBasicWindowController(parent), m_memoryLang(memoryLang)
+    : VLMemoryWindowController(parent), m_memoryLang(memoryLang)
 {
 }
 
@@ -30,11 +30,13 @@ void VLAddCorpusOneByOneWindowController::setDelegate(VLAddCorpusOneByOneWindowC
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLAddCorpusOneByOneWindowControllerDelegate *VLAddCorpusOneByOneWindowController::delegate() const
 {
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }
@@ -133,7 +135,6 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
             &VLAddCorpusOneByOneWindowController::onCancelButtonAction);
     setEscapeButton(m_ui->cancelButton);
     shown->resize(shown->width(), bareWindowHeight + rowHeight);
-    shown->installEventFilter(this);
     reloadTable();
 }
 
@@ -254,7 +255,7 @@ void VLAddCorpusOneByOneWindowController::onCancelButtonAction()
 void VLAddCorpusOneByOneWindowController::onConfirmButtonAction()
 {
     window();
-    if (m_saving)
+    if (m_saving || isSessionEnded())
         return;
     endEditing();
     for (qsizetype row = 0; row < m_requestList.size(); ++row) {
@@ -302,14 +303,14 @@ void VLAddCorpusOneByOneWindowController::sendRequest()
             }
             self->sendRequest();
         },
-        std::move(context));
+        vlWithPageTimeout(std::move(context)));
 }
 
 void VLAddCorpusOneByOneWindowController::saveRunDidStop()
 {
     m_saving = false;
     ProgressOverlay::dismissFromView(window());
-    deleteIfReleased();
+    workDidSettle();
 }
 
 void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
@@ -345,7 +346,7 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
                 refused.append(m_requestList.at(row));
         }
         m_requestList = refused;
-        if (m_ui) {
+        if (m_ui && !isSessionEnded()) {
             const int rows = int(std::min<qsizetype>(m_requestList.size(), maximumGrownRows - 1));
             setWindowHeight(bareWindowHeight + rows * rowHeight);
             reloadTable();
@@ -358,28 +359,17 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
     if (saved > 0) {
         if (VLAddCorpusOneByOneWindowControllerDelegate *host = delegate())
             host->addCorpusOneByOneWindowControllerOperationDone(this);
+        else
+            Q_EMIT VLMemoryNotices::instance()->storesDidChange();
     }
     if (self)
-        deleteIfReleased();
+        workDidSettle();
 }
 
-void VLAddCorpusOneByOneWindowController::releaseWhenSaved()
+void VLAddCorpusOneByOneWindowController::sessionDidEnd()
 {
-    m_releaseWhenSaved = true;
-    deleteIfReleased();
-}
-
-void VLAddCorpusOneByOneWindowController::deleteIfReleased()
-{
-    // Rows still shown stay until their window closes.
-    QWidget *shown = isWindowLoaded() ? window() : nullptr;
-    if (m_releaseWhenSaved && !m_saving && (!shown || !shown->isVisible()))
-        deleteLater();
-}
-
-bool VLAddCorpusOneByOneWindowController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide && isWindowLoaded() && watched == window())
-        VLModalHost::runLater(this, [this] { deleteIfReleased(); });
-    return VLBasicWindowController::eventFilter(watched, event);
+    m_requestList.clear();
+    m_saved.clear();
+    reloadTable();
+    VLMemoryWindowController::sessionDidEnd();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "VLMemoryWindowController.h"
+
 #include "VLAddCorpusOneByOneTableCellView.h"
 
 #include "api/messages/VLMemoryMessages.h"
 #include "api/records/VLMemoryRecords.h"
-#include "app/ui/VLBasicWindowController.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,7 +32,7 @@ public:
 // New sentence pairs typed row by row, each row with its own two languages, saved with one
 // request per row, one after the other. Rows the server refuses stay in the window with their
 // texts; the saved ones leave it.
-class VLAddCorpusOneByOneWindowController : public VLBasicWindowController,
+class VLAddCorpusOneByOneWindowController : public VLMemoryWindowController,
                                             public VLAddCorpusOneByOneTableCellViewDelegate
 {
     Q_OBJECT
@@ -51,6 +52,7 @@ public:
     qint64 numberOfRequestDone() const { return m_numberOfRequestDone; }
     qint64 numberOfOperationDone() const { return m_numberOfOperationDone; }
     bool isSaving() const { return m_saving; }
+    bool isBusy() const override { return m_saving; }
 
     QTableView *tableView() const;
     QPushButton *confirmButton() const;
@@ -66,9 +68,6 @@ public:
     void onCancelButtonAction();
     void sendRequest();
 
-    // Its owner lets go: it deletes itself once no run is going and its window is closed.
-    void releaseWhenSaved();
-
     void addCorpusOneByOneTableCellViewDidTapControlButton(VLAddCorpusOneByOneTableCellView *cell) override;
     void addCorpusOneByOneTableCellDidSelectSrcLanguageAtIndex(VLAddCorpusOneByOneTableCellView *cell,
                                                                qint64 index) override;
@@ -81,11 +80,11 @@ public:
 
 protected:
     void windowDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Its rows hold the user's account and store: they go with the session.
+    void sessionDidEnd() override;
 
 private:
     VLAddCorpusOneByOneWindowControllerDelegate *delegate() const;
-    void deleteIfReleased();
     VLESCorpus *pairOfRow(int row);
     void endEditing();
     void reloadTable();
@@ -97,6 +96,7 @@ private:
     VLTBMemoryLang m_memoryLang;
     VLAddCorpusOneByOneWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
     QList<VLMemorySaveCorporaHTTPRequest> m_requestList;
     // Per row of the current run: saved.
     QList<bool> m_saved;
@@ -104,5 +104,4 @@ private:
     qint64 m_numberOfOperationDone = 0;
     QStandardItemModel *m_model = nullptr;
     bool m_saving = false;
-    bool m_releaseWhenSaved = false;
 };

@@ -44,18 +44,26 @@ VLLocalizationService *windowTexts()
         VLLocalizable::resourceNameForClass(VLCreatMemoryWindowController::staticLocalizationClassName()));
 }
 
-// The import flow's failure: the window's text of the code, else the code itself.
+// The import flow's failure: the window's text of the code, else a sentence that carries the
+// code, never the bare number.
 void showImportFailure(qint32 code)
 {
     const QString key = QString::number(code);
     const QString text = windowTexts()->localizedStringForKey(key);
-    VLAlert::showAlertWithTips(text.isEmpty() ? key : text, key);
+    if (!text.isEmpty())
+        return VLAlert::showAlertWithTips(text, key);
+    VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFailedWithCode")).arg(code),
+                               QStringLiteral("ImportFailedWithCode"));
 }
 
 void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    if (judgement == VLCreatMemoryWindowController::FileJudgement::TooLarge)
+    if (judgement == VLCreatMemoryWindowController::FileJudgement::UnsupportedType)
+        VLAlert::showAlertWithTips(
+            windowTexts()->localizedStringForKey(QStringLiteral("ImportFileUnsupported")).arg(name),
+            QStringLiteral("ImportFileUnsupported"));
+    else if (judgement == VLCreatMemoryWindowController::FileJudgement::TooLarge)
         VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileTooLarge")).arg(name),
                                    QStringLiteral("ImportFileTooLarge"));
     else
@@ -94,7 +102,7 @@ struct VLCreatMemoryWindowController::Import
 
 VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory,
                                                              QObject *parent)
-    : VLBasicWindowController(parent)
+    : VLMemoryWindowController(parent)
     , m_memory(memory)
     , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
 {
@@ -107,12 +115,14 @@ void VLCreatMemoryWindowController::setDelegate(VLCreatMemoryWindowControllerDel
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLCreatMemoryWindowControllerDelegate *VLCreatMemoryWindowController::delegate() const
 {
     // A delegate that is an object and has gone is not called.
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }
@@ -162,12 +172,24 @@ QComboBox *VLCreatMemoryWindowController::secondDomainComboBox() const
     return m_ui ? m_ui->secondDomainComboBox : nullptr;
 }
 
+bool VLCreatMemoryWindowController::isSupportedFileName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const char *supported : {"tmx", "xls", "xlsx"}) {
+        if (suffix.compare(QLatin1String(supported), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 VLCreatMemoryWindowController::FileJudgement VLCreatMemoryWindowController::judgeImportFile(const QString &path)
 {
     // Judged from the file system alone: nothing is opened, so a FIFO never blocks.
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable())
         return FileJudgement::Unreadable;
+    if (!isSupportedFileName(path))
+        return FileJudgement::UnsupportedType;
     if (info.size() > maximumImportFileSize)
         return FileJudgement::TooLarge;
     return FileJudgement::Accepted;
@@ -321,7 +343,9 @@ void VLCreatMemoryWindowController::takePickedFile(const QString &path)
 {
     const QFileInfo info(path);
     const QString resolved = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const FileJudgement judgement = judgeImportFile(resolved);
+    // The name chosen and the file it leads to both name a memory file.
+    const FileJudgement judgement =
+        isSupportedFileName(path) ? judgeImportFile(resolved) : FileJudgement::UnsupportedType;
     if (judgement != FileJudgement::Accepted)
         return showFileRefusal(judgement, resolved);
     window();
@@ -343,7 +367,7 @@ void VLCreatMemoryWindowController::cancelUploadFileButtonAction()
 void VLCreatMemoryWindowController::confirmButtonAction()
 {
     window();
-    if (m_creating)
+    if (m_creating || isSessionEnded())
         return;
     const QString name = m_ui->nameText->text();
     if (name.isEmpty() || VLUtils::isBlank(name))
@@ -396,6 +420,7 @@ void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepComp
             return;
         self->m_creating = false;
         ProgressOverlay::dismissFromView(self->window());
+        self->workDidSettle();
     };
     VLMemoryHTTPManager().creatWithRequest(
         request,
@@ -412,7 +437,7 @@ void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepComp
             if (self)
                 (*shared)(!self->m_memoryStoreId.isEmpty(), reply.ErrorResult);
         },
-        std::move(context));
+        vlWithPageTimeout(std::move(context)));
 }
 
 void VLCreatMemoryWindowController::storeDidCreate(bool success)
@@ -420,7 +445,7 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
     m_creating = false;
     ProgressOverlay::dismissFromView(window());
     if (!success)
-        return;
+        return workDidSettle();
     QPointer<VLCreatMemoryWindowController> self(this);
     const std::optional<QString> path = m_uploadFilePath;
     const QString storeId = m_memoryStoreId;
@@ -437,12 +462,23 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
     }
     if (self) {
         close();
+        // Its page may have gone meanwhile: then a list on show hears of the new store.
         if (VLCreatMemoryWindowControllerDelegate *host = delegate())
             host->creatMemoryWindowControllerCreateDone(this);
+        else
+            Q_EMIT VLMemoryNotices::instance()->storesDidChange();
     }
     // The import belongs to no window: it runs on when this controller goes.
     if (path && session && !session->isEnded())
         startImport(storeId, *path, session);
+    if (self)
+        workDidSettle();
+}
+
+void VLCreatMemoryWindowController::sessionDidEnd()
+{
+    cancelUploadFileButtonAction();
+    VLMemoryWindowController::sessionDidEnd();
 }
 
 QString VLCreatMemoryWindowController::calculateMemoryNumber()
@@ -471,7 +507,12 @@ void VLCreatMemoryWindowController::startImport(const QString &memoryStoreId, co
     import->chain = chain;
     import->flow.setChain(chain);
     ++s_runningImports;
-    QObject::connect(chain, &KRChain::ended, chain, [] { --s_runningImports; });
+    QObject::connect(chain, &KRChain::ended, chain, [memoryStoreId](KRChain::End end) {
+        --s_runningImports;
+        // What the user started has ended: a list on show shows what it left in the store.
+        if (end == KRChain::End::Succeeded || end == KRChain::End::Failed)
+            Q_EMIT VLMemoryNotices::instance()->importDidEnd(memoryStoreId);
+    });
     const auto step = [import](void (*run)(const std::shared_ptr<Import> &, StepCompletion)) {
         return [import, run] {
             run(import, [import](bool success, const std::optional<QString> &) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "VLDomainComboBoxesManager.h"
+#include "VLMemoryWindowController.h"
 
 #include "api/http/KRSession.h"
 #include "api/records/VLMemoryRecords.h"
-#include "app/ui/VLBasicWindowController.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -34,7 +34,7 @@ public:
 // existing store (import mode, name and domain fixed). The import runs after the window has
 // closed, as a chain of its own: upload, start the import flow, poll it to the end. It goes on
 // when the window or its page goes away, and ends at logout.
-class VLCreatMemoryWindowController : public VLBasicWindowController, public VLDomainComboBoxesManagerDelegate
+class VLCreatMemoryWindowController : public VLMemoryWindowController, public VLDomainComboBoxesManagerDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLCreatMemoryWindowController)
@@ -45,8 +45,10 @@ public:
     static constexpr qint64 maximumImportFileSize = qint64(1) << 30;
 
     // What the file system says of a picked file.
-    enum class FileJudgement { Accepted, Unreadable, TooLarge };
+    enum class FileJudgement { Accepted, Unreadable, TooLarge, UnsupportedType };
     static FileJudgement judgeImportFile(const QString &path);
+    // .tmx, .xls or .xlsx, in any case: a name typed into the chooser passes no filter.
+    static bool isSupportedFileName(const QString &path);
 
     // No store: create mode.
     explicit VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory = std::nullopt,
@@ -62,6 +64,7 @@ public:
     QString memoryStoreId() const { return m_memoryStoreId; }
     // The store is being made: Confirm is waiting for the server.
     bool isCreating() const { return m_creating; }
+    bool isBusy() const override { return m_creating; }
 
     QLineEdit *nameText() const;
     QPushButton *confirmButton() const;
@@ -105,6 +108,7 @@ public:
 
 protected:
     void windowDidLoad() override;
+    void sessionDidEnd() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -116,6 +120,7 @@ private:
     std::optional<VLTBMemoryLang> m_memory;
     VLCreatMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
     QStringList m_supportFileTypes;
     std::optional<QString> m_uploadFilePath;

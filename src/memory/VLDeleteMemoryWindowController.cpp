@@ -8,7 +8,7 @@
 #include "app/ui/VLModalHost.h"
 
 VLDeleteMemoryWindowController::VLDeleteMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
-    : VLBasicWindowController(parent), m_memory(memory)
+    : VLMemoryWindowController(parent), m_memory(memory)
 {
 }
 
@@ -18,11 +18,13 @@ void VLDeleteMemoryWindowController::setDelegate(VLDeleteMemoryWindowControllerD
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLDeleteMemoryWindowControllerDelegate *VLDeleteMemoryWindowController::delegate() const
 {
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }
@@ -63,12 +65,12 @@ void VLDeleteMemoryWindowController::onCancelButtonAction()
 void VLDeleteMemoryWindowController::onConfirmButtonAction()
 {
     window();
-    if (isSending())
+    if (isSending() || isSessionEnded())
         return;
     VLMemoryRemoveDocsHTTPRequest request;
     request.MemoryIds = m_memory.Memory.value_or(VLTBMemory()).Id;
     QPointer<VLDeleteMemoryWindowController> self(this);
-    KRRequestContext context = beginSending(/*covered=*/false);
+    KRRequestContext context = beginWork(/*covered=*/false);
     VLMemoryHTTPManager().RemoveDocsWithRequest(
         request,
         [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
@@ -78,8 +80,12 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
             if (!reply.isSuccess()) {
                 const QString text = reply.ErrorResult.value_or(QString());
                 if (text.isEmpty())
-                    return VLAlert::showAlertWithHttpResponse(reply);
-                return VLAlert::showAlertWithTips(text);
+                    VLAlert::showAlertWithHttpResponse(reply);
+                else
+                    VLAlert::showAlertWithTips(text);
+                if (self)
+                    self->workDidSettle();
+                return;
             }
             VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
                                              QStringLiteral("DelectMemorySuccess"));
@@ -88,6 +94,9 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
             self->close();
             if (VLDeleteMemoryWindowControllerDelegate *host = self->delegate())
                 host->deleteMemoryWindowControllerDeleteDone(self);
+            else
+                Q_EMIT VLMemoryNotices::instance()->storesDidChange();
+            self->workDidSettle();
         },
         std::move(context));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "VLMemoryWindowController.h"
+
 #include "api/records/VLMemoryRecords.h"
-#include "app/ui/VLBasicWindowController.h"
 
 #include <QPointer>
 
@@ -24,7 +25,7 @@ public:
 
 // Asks whether to delete a whole store and deletes it. The store list asks with an alert of
 // its own; this window is for hosts that want a window.
-class VLDeleteMemoryWindowController : public VLBasicWindowController
+class VLDeleteMemoryWindowController : public VLMemoryWindowController
 {
     Q_OBJECT
     VL_LOCALIZED(VLDeleteMemoryWindowController)
@@ -52,4 +53,5 @@ private:
     VLTBMemoryLang m_memory;
     VLDeleteMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
 };

@@ -12,7 +12,7 @@
 #include <utility>
 
 VLEditMemoryWindowController::VLEditMemoryWindowController(const VLTBMemoryLang &memory, QObject *parent)
-    : VLBasicWindowController(parent)
+    : VLMemoryWindowController(parent)
     , m_memory(memory)
     , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
 {
@@ -25,11 +25,13 @@ void VLEditMemoryWindowController::setDelegate(VLEditMemoryWindowControllerDeleg
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLEditMemoryWindowControllerDelegate *VLEditMemoryWindowController::delegate() const
 {
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }
@@ -102,7 +104,7 @@ void VLEditMemoryWindowController::onCancelButtonAction()
 void VLEditMemoryWindowController::onConfirmButtonAction()
 {
     window();
-    if (isSending())
+    if (isSending() || isSessionEnded())
         return;
     const VLTBMemory store = m_memory.Memory.value_or(VLTBMemory());
     VLMemoryUpdateHTTPRequest request;
@@ -118,15 +120,19 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
         request.Domain = store.Domain;
     }
     QPointer<VLEditMemoryWindowController> self(this);
-    KRRequestContext context = beginSending();
+    KRRequestContext context = beginWork();
     VLMemoryHTTPManager().UpdateWithRequest(
         request,
         [self](const VLMemoryUpdateHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             self->endSending();
-            if (!reply.isSuccess())
-                return VLAlert::showAlertWithHttpResponse(reply);
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                if (self)
+                    self->workDidSettle();
+                return;
+            }
             VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("EditMemoryLibrary")),
                                        QStringLiteral("EditMemoryLibrary"));
             if (!self)
@@ -134,6 +140,9 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
             self->close();
             if (VLEditMemoryWindowControllerDelegate *host = self->delegate())
                 host->editMemoryWindowControllerEditDone(self);
+            else
+                Q_EMIT VLMemoryNotices::instance()->storesDidChange();
+            self->workDidSettle();
         },
         std::move(context));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "VLMemoryWindowController.h"
+
 #include "VLDomainComboBoxesManager.h"
 
 #include "api/records/VLMemoryRecords.h"
-#include "app/ui/VLBasicWindowController.h"
 
 #include <QPointer>
 
@@ -28,7 +29,7 @@ public:
 
 // Renames a store and, while it holds no sentence pairs, changes its domain. A store with
 // pairs shows its domain as text and keeps it.
-class VLEditMemoryWindowController : public VLBasicWindowController, public VLDomainComboBoxesManagerDelegate
+class VLEditMemoryWindowController : public VLMemoryWindowController, public VLDomainComboBoxesManagerDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLEditMemoryWindowController)
@@ -64,5 +65,6 @@ private:
     VLTBMemoryLang m_memory;
     VLEditMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
 };

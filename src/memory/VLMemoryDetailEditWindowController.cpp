@@ -10,7 +10,7 @@
 #include "app/util/VLStringUtils.h"
 
 VLMemoryDetailEditWindowController::VLMemoryDetailEditWindowController(QObject *parent)
-    : VLBasicWindowController(parent)
+    : VLMemoryWindowController(parent)
 {
 }
 
@@ -20,11 +20,13 @@ void VLMemoryDetailEditWindowController::setDelegate(VLMemoryDetailEditWindowCon
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
+    // Asked once, while it is alive: a gone delegate cannot be asked what it was.
+    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 VLMemoryDetailEditWindowControllerDelegate *VLMemoryDetailEditWindowController::delegate() const
 {
-    if (!m_delegate || (dynamic_cast<QObject *>(m_delegate) && !m_delegateObject))
+    if (!m_delegate || (m_delegateTracked && !m_delegateObject))
         return nullptr;
     return m_delegate;
 }
@@ -59,11 +61,12 @@ void VLMemoryDetailEditWindowController::windowDidLoad()
     QWidget *shown = window();
     m_ui = std::make_unique<Ui::VLMemoryDetailEditWindowController>();
     m_ui->setupUi(shown);
-    // The search marks its hits; they are no part of the pair.
-    m_ui->srcTextView->setPlainText(
-        VLUtils::highlightedFormatStringWithString(m_corpus.SrcText.value_or(QString())).text);
-    m_ui->tgtTextView->setPlainText(
-        VLUtils::highlightedFormatStringWithString(m_corpus.TgtText.value_or(QString())).text);
+    const auto asShown = [this](const std::optional<QString> &text) {
+        return m_marked ? VLUtils::highlightedFormatStringWithString(text.value_or(QString())).text
+                        : text.value_or(QString());
+    };
+    m_ui->srcTextView->setPlainText(asShown(m_corpus.SrcText));
+    m_ui->tgtTextView->setPlainText(asShown(m_corpus.TgtText));
     for (QLabel *label :
          {m_ui->srcLanguageLabel, m_ui->tgtLanguageLabel, m_ui->srcLanguageTitle, m_ui->tgtLanguageTitle})
         label->setTextFormat(Qt::PlainText);
@@ -89,7 +92,7 @@ void VLMemoryDetailEditWindowController::cancelButtonAction()
 void VLMemoryDetailEditWindowController::onSaveCorpora()
 {
     window();
-    if (isSending())
+    if (isSending() || isSessionEnded())
         return;
     VLESCorpus pair;
     pair.Id = m_corpus.Id;
@@ -109,7 +112,7 @@ void VLMemoryDetailEditWindowController::onSaveCorpora()
     request.MemoryCopus = QList<VLESCorpus>{pair};
 
     QPointer<VLMemoryDetailEditWindowController> self(this);
-    KRRequestContext context = beginSending();
+    KRRequestContext context = beginWork();
     VLMemoryHTTPManager().saveCorporaWithRequest(
         request,
         [self](const VLMemorySaveCorporaHTTPResponse &reply, const KRError &) {
@@ -117,11 +120,18 @@ void VLMemoryDetailEditWindowController::onSaveCorpora()
                 return;
             self->endSending();
             // The window stays with the user's texts.
-            if (!reply.isSuccess())
-                return VLAlert::showAlertWithHttpResponse(reply);
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                if (self)
+                    self->workDidSettle();
+                return;
+            }
             self->close();
             if (VLMemoryDetailEditWindowControllerDelegate *host = self->delegate())
                 host->onMemoryDetailViewNeedReloadWith(self);
+            else
+                Q_EMIT VLMemoryNotices::instance()->storesDidChange();
+            self->workDidSettle();
         },
         std::move(context));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "VLMemoryWindowController.h"
+
 #include "api/records/VLMemoryRecords.h"
 #include "api/records/VLReferenceRecords.h"
-#include "app/ui/VLBasicWindowController.h"
 
 #include <QPointer>
 
@@ -27,7 +28,7 @@ public:
 
 // Edits the two texts of one sentence pair and saves it under the languages it was shown in.
 // The texts are shown and saved without the search's hit marks.
-class VLMemoryDetailEditWindowController : public VLBasicWindowController
+class VLMemoryDetailEditWindowController : public VLMemoryWindowController
 {
     Q_OBJECT
     VL_LOCALIZED(VLMemoryDetailEditWindowController)
@@ -36,7 +37,14 @@ public:
     ~VLMemoryDetailEditWindowController() override;
 
     // Before the window loads.
-    void setCorpus(const VLESCorpus &corpus) { m_corpus = corpus; }
+    // `marked`: the pair comes from a search with a keyword, whose hits the server marked with
+    // "<em>" and "</em>"; those marks are no part of the pair. Without one, the texts are the
+    // pair's own, marks and all.
+    void setCorpus(const VLESCorpus &corpus, bool marked = false)
+    {
+        m_corpus = corpus;
+        m_marked = marked;
+    }
     void setSrcLanguage(const VLLanguage &language) { m_srcLanguage = language; }
     void setTgtLanguage(const VLLanguage &language) { m_tgtLanguage = language; }
     const VLESCorpus &corpus() const { return m_corpus; }
@@ -63,8 +71,10 @@ private:
 
     std::unique_ptr<Ui::VLMemoryDetailEditWindowController> m_ui;
     VLESCorpus m_corpus;
+    bool m_marked = false;
     VLLanguage m_srcLanguage;
     VLLanguage m_tgtLanguage;
     VLMemoryDetailEditWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateTracked = false;
 };

@@ -34,11 +34,15 @@ QFont cellFont()
     return VLTextFit::bodyFont();
 }
 
-// A pair text as the search gave it: its hits marked, in the body text, wrapped anywhere.
-QWidget *makeTextCell(const QString &serverText)
+// A pair text in the body text, wrapped anywhere. Only a search with a keyword marks its hits;
+// any other "<em>" is the pair's own text.
+QWidget *makeTextCell(const QString &serverText, bool marked)
 {
     VLMemoryStoreQueryTableCellView *cell = VLMemoryStoreQueryTableCellView::nib();
-    cell->setServerText(serverText);
+    if (marked)
+        cell->setServerText(serverText);
+    else
+        cell->contentLabel()->setHighlightedText(VLUtils::VLHighlightedText{serverText, {}});
     cell->contentLabel()->setTextColor(QApplication::palette().color(QPalette::Text));
     cell->contentLabel()->setFont(cellFont());
     return cell;
@@ -69,9 +73,10 @@ VLPersonalMemoryDetailViewController::VLPersonalMemoryDetailViewController(const
 
 VLPersonalMemoryDetailViewController::~VLPersonalMemoryDetailViewController()
 {
-    // A save run goes on without the page and ends its window itself.
-    if (m_addCorpusOneByOneWindowController && m_addCorpusOneByOneWindowController->isSaving())
-        m_addCorpusOneByOneWindowController.release()->releaseWhenSaved();
+    // A window with a request on its way, or on screen, lives on without the page.
+    VLMemoryWindowController::letGo(m_detailEditWindowController);
+    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
+    VLMemoryWindowController::letGo(m_addCorpusOneByOneWindowController);
 }
 
 void VLPersonalMemoryDetailViewController::registerPersonalMemoryDetailPage()
@@ -199,6 +204,11 @@ void VLPersonalMemoryDetailViewController::viewDidLoad()
             &VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction);
     m_tableViewport = table->viewport();
     m_tableViewport->installEventFilter(this);
+
+    // Windows and imports that outlived the page that opened them.
+    connect(VLMemoryNotices::instance(), &VLMemoryNotices::storesDidChange, this, [this] { reloadIfShown({}); });
+    connect(VLMemoryNotices::instance(), &VLMemoryNotices::importDidEnd, this,
+            [this](const QString &memoryId) { reloadIfShown(memoryId); });
 }
 
 bool VLPersonalMemoryDetailViewController::eventFilter(QObject *watched, QEvent *event)
@@ -333,6 +343,7 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
     const VLMemorySearchHTTPRequest request = memorySearchRequestWithPageNumber(page);
     // The rows that come back are in these languages, whatever the boxes show by then.
     const ShownPair languages{getCurrentSourceLanguage(), getCurrentTargetLanguage()};
+    const bool marked = !request.Keyword.value_or(QString()).isEmpty();
     QPointer<VLPersonalMemoryDetailViewController> self(this);
     KRRequestContext context;
     context.settle = [covered](KRSettle settle) {
@@ -341,7 +352,7 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
     };
     VLMemoryHTTPManager().searchWithRequest(
         request,
-        [self, covered, page, languages](const VLMemorySearchHTTPResponse &reply, const KRError &error) {
+        [self, covered, page, languages, marked](const VLMemorySearchHTTPResponse &reply, const KRError &error) {
             ProgressOverlay::dismissFromView(covered);
             if (!self)
                 return;
@@ -350,6 +361,7 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
             self->m_lastResponse = reply;
             self->m_shownSourceLanguage = languages.source;
             self->m_shownTargetLanguage = languages.target;
+            self->m_shownMarked = marked;
             self->reloadTable();
             if (page == 1) {
                 self->initTabController(reply.RecordCount, 1);
@@ -362,7 +374,7 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
             if (const qint64 last = self->initTabController(reply.RecordCount, page))
                 self->getMemoryListWithPageNumber(last);
         },
-        std::move(context));
+        vlWithPageTimeout(std::move(context)));
 }
 
 qint64 VLPersonalMemoryDetailViewController::initTabController(qint64 recordCount, qint64 page)
@@ -393,6 +405,9 @@ void VLPersonalMemoryDetailViewController::onLookOverSampleButtonAction()
 
 void VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction()
 {
+    if (raiseShown(m_creatMemoryWindowController.get()))
+        return;
+    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
     m_creatMemoryWindowController = std::make_unique<VLCreatMemoryWindowController>(m_memoryLang);
     m_creatMemoryWindowController->setDelegate(this);
     m_creatMemoryWindowController->showWindow();
@@ -400,8 +415,9 @@ void VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction()
 
 void VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction()
 {
-    if (m_addCorpusOneByOneWindowController && m_addCorpusOneByOneWindowController->isSaving())
-        m_addCorpusOneByOneWindowController.release()->releaseWhenSaved();
+    if (raiseShown(m_addCorpusOneByOneWindowController.get()))
+        return;
+    VLMemoryWindowController::letGo(m_addCorpusOneByOneWindowController);
     m_addCorpusOneByOneWindowController = std::make_unique<VLAddCorpusOneByOneWindowController>(m_memoryLang);
     m_addCorpusOneByOneWindowController->setDelegate(this);
     m_addCorpusOneByOneWindowController->showWindow();
@@ -423,6 +439,23 @@ void VLPersonalMemoryDetailViewController::onMemoryDetailViewNeedReloadWith(VLMe
     getMemoryListWithPageNumber(1);
 }
 
+bool VLPersonalMemoryDetailViewController::raiseShown(VLMemoryWindowController *controller)
+{
+    if (!controller || !controller->isShown() || controller->isSessionEnded())
+        return false;
+    controller->showWindow();
+    return true;
+}
+
+void VLPersonalMemoryDetailViewController::reloadIfShown(const QString &memoryId)
+{
+    if (!m_ui || !view()->isVisible())
+        return;
+    if (!memoryId.isEmpty() && memoryId != m_memoryLang.Memory.value_or(VLTBMemory()).Id.value_or(QString()))
+        return;
+    reloadSelectedPage();
+}
+
 // ---- the table -----------------------------------------------------------------------------
 
 void VLPersonalMemoryDetailViewController::reloadTable()
@@ -442,8 +475,10 @@ void VLPersonalMemoryDetailViewController::reloadTable()
             m_model->setItem(row, column, item);
         }
         const VLESCorpus &corpus = rows.at(row);
-        table->setIndexWidget(m_model->index(row, SourceColumn), makeTextCell(corpus.SrcText.value_or(QString())));
-        table->setIndexWidget(m_model->index(row, TargetColumn), makeTextCell(corpus.TgtText.value_or(QString())));
+        table->setIndexWidget(m_model->index(row, SourceColumn),
+                              makeTextCell(corpus.SrcText.value_or(QString()), m_shownMarked));
+        table->setIndexWidget(m_model->index(row, TargetColumn),
+                              makeTextCell(corpus.TgtText.value_or(QString()), m_shownMarked));
         auto *operations = new VLPersonalMemoryStoreOperationTableCellView;
         operations->setDelegate(this);
         table->setIndexWidget(m_model->index(row, OperationColumn), operations);
@@ -467,8 +502,12 @@ qreal VLPersonalMemoryDetailViewController::heightOfRow(int row) const
         return minimumRowHeight;
     const VLESCorpus &corpus = rows.at(row);
     // Measured as shown, without the marks.
-    const QString source = VLUtils::highlightedFormatStringWithString(corpus.SrcText.value_or(QString())).text;
-    const QString target = VLUtils::highlightedFormatStringWithString(corpus.TgtText.value_or(QString())).text;
+    const auto shown = [this](const std::optional<QString> &text) {
+        return m_shownMarked ? VLUtils::highlightedFormatStringWithString(text.value_or(QString())).text
+                             : text.value_or(QString());
+    };
+    const QString source = shown(corpus.SrcText);
+    const QString target = shown(corpus.TgtText);
     const float height = std::max({float(minimumRowHeight),
                                    float(columnHeightWithText(source, m_ui->tableView->columnWidth(SourceColumn))),
                                    float(columnHeightWithText(target, m_ui->tableView->columnWidth(TargetColumn)))});
@@ -521,9 +560,14 @@ void VLPersonalMemoryDetailViewController::personalMemoryStoreOperationTableCell
     const QList<VLESCorpus> rows = corpusList();
     if (row < 0 || row >= rows.size() || !m_shownSourceLanguage || !m_shownTargetLanguage)
         return;
+    // The same pair again brings its window forward; another pair gets a window of its own.
+    if (m_detailEditWindowController && m_detailEditWindowController->corpus().Id == rows.at(row).Id
+        && raiseShown(m_detailEditWindowController.get()))
+        return;
+    VLMemoryWindowController::letGo(m_detailEditWindowController);
     m_detailEditWindowController = std::make_unique<VLMemoryDetailEditWindowController>();
     m_detailEditWindowController->setDelegate(this);
-    m_detailEditWindowController->setCorpus(rows.at(row));
+    m_detailEditWindowController->setCorpus(rows.at(row), m_shownMarked);
     m_detailEditWindowController->setSrcLanguage(*m_shownSourceLanguage);
     m_detailEditWindowController->setTgtLanguage(*m_shownTargetLanguage);
     m_detailEditWindowController->showWindow();
@@ -558,7 +602,8 @@ void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus
     if (languages.target)
         request.TgtLangCode = languages.target->Code;
     VLMemoryHTTPManager().DeleteCorporaByIdsWithRequest(
-        request, [self](const KRMemoryDeleteCorporaByIdsResponse &reply, const KRError &) {
+        request,
+        [self](const KRMemoryDeleteCorporaByIdsResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess())
@@ -567,5 +612,6 @@ void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus
                                              QStringLiteral("DelectSentenceSuccess"));
             if (self)
                 self->reloadSelectedPage();
-        });
+        },
+        vlWithPageTimeout());
 }

@@ -141,6 +141,10 @@ private:
     void reloadSelectedPage();
     void confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages);
     QWidget *overlayView();
+    // Brings a window on show forward; false when there is none.
+    static bool raiseShown(VLMemoryWindowController *controller);
+    // Reloads the page on show; only for that store when one is named.
+    void reloadIfShown(const QString &memoryId);
 
     std::unique_ptr<Ui::VLPersonalMemoryDetailViewController> m_ui;
     VLTBMemoryLang m_memoryLang;
@@ -152,6 +156,8 @@ private:
     qint64 m_previousTargetIndex = 1;
     std::optional<VLLanguage> m_shownSourceLanguage;
     std::optional<VLLanguage> m_shownTargetLanguage;
+    // The rows shown came from a search with a keyword, which marks its hits with "<em>".
+    bool m_shownMarked = false;
     QStandardItemModel *m_model = nullptr;
     QPointer<QWidget> m_tableViewport;
     std::unique_ptr<VLMemoryDetailEditWindowController> m_detailEditWindowController;

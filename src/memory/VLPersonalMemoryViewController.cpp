@@ -61,6 +61,9 @@ VLPersonalMemoryViewController::VLPersonalMemoryViewController(QObject *parent)
 VLPersonalMemoryViewController::~VLPersonalMemoryViewController()
 {
     clearSubViewControllers();
+    // A window with a request on its way, or on screen, lives on without the page.
+    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
+    VLMemoryWindowController::letGo(m_editMemoryWindowController);
     for (QCalendarWidget *picker : {m_startDatePicker.data(), m_endDatePicker.data()}) {
         if (picker)
             KREventService::defaultService()->removeEventReceiver(this, picker);
@@ -195,6 +198,10 @@ void VLPersonalMemoryViewController::viewDidLoad()
 
     KREventService::defaultService()->addEventReceiver(this, m_startDatePicker);
     KREventService::defaultService()->addEventReceiver(this, m_endDatePicker);
+
+    // Windows and imports that outlived the page that opened them.
+    connect(VLMemoryNotices::instance(), &VLMemoryNotices::storesDidChange, this, [this] { reloadIfShown(); });
+    connect(VLMemoryNotices::instance(), &VLMemoryNotices::importDidEnd, this, [this] { reloadIfShown(); });
 
     settingNationalLanguage();
 
@@ -357,7 +364,7 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
                     Q_EMIT self->memoryListDidLoad(page);
             });
         },
-        std::move(context));
+        vlWithPageTimeout(std::move(context)));
 }
 
 qint64 VLPersonalMemoryViewController::initTabController(qint64 recordCount, qint64 page)
@@ -625,13 +632,36 @@ void VLPersonalMemoryViewController::personalMemoryStoreOperationTableCellViewDi
     const QList<VLTBMemoryLang> rows = memoryLangList();
     if (row < 0 || row >= rows.size())
         return;
+    // The same store again brings its window forward; another store gets a window of its own.
+    const std::optional<QString> id = rows.at(row).Memory.value_or(VLTBMemory()).Id;
+    if (m_editMemoryWindowController && m_editMemoryWindowController->memory().Memory.value_or(VLTBMemory()).Id == id
+        && raiseShown(m_editMemoryWindowController.get()))
+        return;
+    VLMemoryWindowController::letGo(m_editMemoryWindowController);
     m_editMemoryWindowController = std::make_unique<VLEditMemoryWindowController>(rows.at(row));
     m_editMemoryWindowController->setDelegate(this);
     m_editMemoryWindowController->showWindow();
 }
 
+bool VLPersonalMemoryViewController::raiseShown(VLMemoryWindowController *controller)
+{
+    if (!controller || !controller->isShown() || controller->isSessionEnded())
+        return false;
+    controller->showWindow();
+    return true;
+}
+
+void VLPersonalMemoryViewController::reloadIfShown()
+{
+    if (m_ui && view()->isVisible())
+        reloadSelectedPage();
+}
+
 void VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction()
 {
+    if (raiseShown(m_creatMemoryWindowController.get()))
+        return;
+    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
     m_creatMemoryWindowController = std::make_unique<VLCreatMemoryWindowController>();
     m_creatMemoryWindowController->setDelegate(this);
     m_creatMemoryWindowController->showWindow();
@@ -672,8 +702,9 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
         return;
     VLMemoryRemoveDocsHTTPRequest request;
     request.MemoryIds = store.Id;
-    VLMemoryHTTPManager()
-        .RemoveDocsWithRequest(request, [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
+    VLMemoryHTTPManager().RemoveDocsWithRequest(
+        request,
+        [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
@@ -686,5 +717,6 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
                                              QStringLiteral("DelectMemorySuccess"));
             if (self)
                 self->reloadSelectedPage();
-        });
+        },
+        vlWithPageTimeout());
 }

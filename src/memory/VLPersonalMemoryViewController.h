@@ -142,6 +142,8 @@ private:
     void reloadSelectedPage();
     void confirmAndDeleteMemory(const VLTBMemoryLang &memoryLang);
     QWidget *overlayView();
+    static bool raiseShown(VLMemoryWindowController *controller);
+    void reloadIfShown();
     QPushButton *buttonOfPicker(const QCalendarWidget *picker) const;
     void removePicker(QCalendarWidget *picker);
 

@@ -94,11 +94,14 @@ private Q_SLOTS:
         QVERIFY(reloadBy([&] { create->confirmButton()->click(); }));
         QVERIFY(rowOf(u"Glossary"_s) >= 0);
         QVERIFY(vlWaitUntil([] { return VLCreatMemoryWindowController::runningImports() == 0; }));
-        QVERIFY(reloadBy([&] { page->queryButton()->click(); }));
+        // The list on show reloads by itself when the import ends.
+        const auto countCell = [&]() -> VLPersonalMemoryStoreNormalTableCellView * {
+            const int row = rowOf(u"Glossary"_s);
+            return row < 0 ? nullptr : qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(page->cellAt(row, 4));
+        };
+        QVERIFY(vlWaitUntil([&] { return countCell() && countCell()->titleButton()->text() == u"3"_s; }));
         const int glossary = rowOf(u"Glossary"_s);
         QCOMPARE(page->memoryLangList().at(glossary).Memory->MemoryCorpusCount, 3);
-        auto *count = qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(page->cellAt(glossary, 4));
-        QCOMPARE(count->titleButton()->text(), u"3"_s);
 
         // Rename.
         auto *operations = qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(page->cellAt(glossary, 6));

@@ -329,8 +329,8 @@ private Q_SLOTS:
         QCOMPARE(window->requestList().size(), 3);
     }
 
-    // The edit window shows and saves the pair without the search's marks, under the languages
-    // it was given, with the pair's own id, store and domain.
+    // The edit window shows and saves a pair of a keyword search without the search's marks,
+    // under the languages it was given, with the pair's own id, store and domain.
     void editSavesWithoutMarks()
     {
         const VLSimCorpus &stored = addPair(*m_sim, m_memoryId, u"租金"_s, u"the rent"_s);
@@ -342,7 +342,7 @@ private Q_SLOTS:
         pair.TgtText = u"the <em>rent</em> is due"_s;
         VLMemoryDetailEditWindowController window;
         window.setDelegate(m_recorder.get());
-        window.setCorpus(pair);
+        window.setCorpus(pair, /*marked=*/true);
         window.setSrcLanguage(numberedLanguages().at(0));
         window.setTgtLanguage(numberedLanguages().at(1));
         window.showWindow();

@@ -183,7 +183,8 @@ private Q_SLOTS:
         }
     }
 
-    // A text that wraps makes its row taller than 44; short pairs keep 44; marks are not shown.
+    // A text that wraps makes its row taller than 44; short pairs keep 44. Without a keyword
+    // nothing was marked by the search: a pair's own "<em>" is its text.
     void rowHeights()
     {
         const QString longText = QString(u"abcdefghij "_s).repeated(80);
@@ -196,11 +197,11 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return rows->sectionSize(1) > 3 * 44; }));
         QCOMPARE(rows->sectionSize(0), 44);
         QCOMPARE(rows->sectionSize(2), 44);
-        QCOMPARE(m_page->cellText(2, 0), u"a marked word"_s);
-        QCOMPARE(m_page->cellText(2, 1), u"ein markiertes Wort"_s);
-        auto *marked = qobject_cast<VLMemoryStoreQueryTableCellView *>(m_page->cellAt(2, 0));
-        QVERIFY(marked);
-        QCOMPARE(marked->contentLabel()->highlightedText().hits, (QList<VLUtils::VLHighlightedText::Range>{{2, 6}}));
+        QCOMPARE(m_page->cellText(2, 0), u"a <em>marked</em> word"_s);
+        QCOMPARE(m_page->cellText(2, 1), u"ein <em>markiertes</em> Wort"_s);
+        auto *own = qobject_cast<VLMemoryStoreQueryTableCellView *>(m_page->cellAt(2, 0));
+        QVERIFY(own);
+        QVERIFY(own->contentLabel()->highlightedText().hits.isEmpty());
         QCOMPARE(VLPersonalMemoryDetailViewController::columnHeightWithText(QString(), 100), 0.0);
 
         // Wider columns wrap the long text into fewer lines.

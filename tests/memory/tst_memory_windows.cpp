@@ -245,6 +245,9 @@ private Q_SLOTS:
             << false << u"pairs.tmx"_s << tmxFile << u"runEmpty"_s << created << QStringList{forCreate} << 0;
         QTest::newRow("status 3") << false << u"pairs.tmx"_s << tmxFile << u"status3"_s << happy
                                   << QStringList{forCreate, u"3"_s} << 0;
+        QTest::newRow("status without a text of its own")
+            << false << u"pairs.tmx"_s << tmxFile << u"status4242"_s << happy
+            << QStringList{forCreate, u"ImportFailedWithCode"_s} << 0;
         QTest::newRow("poll time-out") << false << u"pairs.tmx"_s << tmxFile << u"noAnswer"_s
                                        << (created + QStringList{u"ReadProgressByFlowId"_s})
                                        << QStringList{forCreate, u"-1001"_s} << 0;
@@ -277,6 +280,8 @@ private Q_SLOTS:
             sim.script(u"api/Import"_s, u"RunImportMemory"_s, VLSimReply::ok());
         else if (fault == "status3"_L1)
             m_sim->store().projects.progressFailStatus = 3;
+        else if (fault == "status4242"_L1)
+            m_sim->store().projects.progressFailStatus = 4242;
         else if (fault == "noAnswer"_L1)
             sim.injectFault(u"api/Progress"_s, u"ReadProgressByFlowId"_s, VLSimFault::NoAnswer);
         else if (fault == "expired"_L1)

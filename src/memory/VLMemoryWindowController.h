@@ -1,0 +1,75 @@
+#pragma once
+
+#include "api/http/KRSession.h"
+#include "app/ui/VLBasicWindowController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+// The memory pages' requests give up after this long without progress, as the start-up
+// reads do: a person is waiting on each of them.
+KRRequestContext vlWithPageTimeout(KRRequestContext context = {});
+
+// What the memory pages hear from windows and runs that outlive the page that opened them.
+class VLMemoryNotices : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    static VLMemoryNotices *instance();
+
+Q_SIGNALS:
+    // A store was made or changed by a window whose page has gone.
+    void storesDidChange();
+    // An import the user started into that store has ended.
+    void importDidEnd(const QString &memoryId);
+};
+
+// Base of the memory pages' windows. A window belongs to the signed-in period it was opened in:
+// at logout it closes and drops what it had prepared. Its opener may let go of it at any time
+// (a second open, the page rebuilt); it then lives on by itself while a request of it is on its
+// way or its window is on screen, so that no reply is dropped with it and nothing typed is lost.
+class VLMemoryWindowController : public VLBasicWindowController
+{
+    Q_OBJECT
+public:
+    explicit VLMemoryWindowController(QObject *parent = nullptr);
+    ~VLMemoryWindowController() override;
+
+    // A request (or a run of them) is on its way.
+    virtual bool isBusy() const { return isSending(); }
+    bool isShown() const;
+    // The signed-in period it was opened in has ended: it sends nothing more.
+    bool isSessionEnded() const { return !m_session || m_session->isEnded(); }
+    // Gives up ownership: it deletes itself once it is neither busy nor shown.
+    void releaseWhenIdle();
+
+    // What an opener does with the window it held: lets it go, alive while it still has work
+    // or is on screen, or destroyed at once.
+    template <class Controller>
+    static void letGo(std::unique_ptr<Controller> &held)
+    {
+        if (held && (held->isBusy() || held->isShown()))
+            held.release()->releaseWhenIdle();
+        held.reset();
+    }
+
+protected:
+    // One request from this window (VLBasicWindowController::beginSending) that gives up after
+    // the pages' time-out and tells workDidSettle() when it ends without its reply.
+    KRRequestContext beginWork(bool covered = true);
+
+    QWidget *createWindow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // At logout: the window closes; a subclass also drops what it prepared.
+    virtual void sessionDidEnd();
+    // A subclass calls this when its work settles, however it settles.
+    void workDidSettle();
+
+private:
+    void deleteIfReleased();
+
+    QPointer<KRSession> m_session;
+    bool m_released = false;
+};

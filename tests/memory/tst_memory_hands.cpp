@@ -1,0 +1,507 @@
+// The memory pages under a person's hands, driven by mouse and key events on shown windows
+// against the in-process simulator: a window's reply outlives a second open and a rebuilt
+// page, windows end with their session, the pair page's pager follows the count, the import
+// takes only memory files and reloads the list when it ends, the pair window keeps a pair's
+// own marks, Return searches, and the pages' requests give up after the pages' time-out.
+#include "VLPairTestSupport.h"
+#include "VLScriptedFilePanels.h"
+#include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
+
+#include "memory/VLAddCorpusOneByOneWindowController.h"
+#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLEditMemoryWindowController.h"
+#include "memory/VLMemoryClock.h"
+#include "memory/VLMemoryDetailEditWindowController.h"
+#include "memory/VLPersonalMemoryDetailViewController.h"
+#include "memory/VLPersonalMemoryViewController.h"
+
+#include "editor/VLMemoryStoreQueryTableCellView.h"
+
+#include "api/http/KRSession.h"
+#include "api/http/VLConfiguration.h"
+#include "app/services/KREventService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace VLMemoryTest;
+using namespace VLPairTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray tmxFile =
+    R"(<?xml version="1.0" encoding="UTF-8"?><tmx version="1.4"><header/><body>)"
+    R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
+    R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Goodbye</seg></tuv></tu>)"
+    R"(</body></tmx>)";
+
+} // namespace
+
+class TestMemoryHands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VLSimFixture> m_sim;
+    std::unique_ptr<VLScriptedModalHost> m_modal;
+    std::unique_ptr<VLScriptedFilePanels> m_panels;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_host;
+    QPointer<VLPersonalMemoryViewController> m_page;
+    VLConfiguration m_configuration;
+    int m_loads = 0;
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write the test file");
+        return path;
+    }
+    int journaled(const QString &controller, const QString &action) const
+    {
+        int count = 0;
+        for (const VLSimJournalEntry &entry : m_sim->sim().journal())
+            count += entry.controller == controller && entry.action == action;
+        return count;
+    }
+    QStringList alertKeys() const
+    {
+        QStringList keys;
+        for (const VLScriptedModalHost::AlertRun &run : m_modal->alerts())
+            keys.append(run.request.scriptKey());
+        return keys;
+    }
+    // The store list in a host window, as the home window holds it.
+    void openList()
+    {
+        if (!m_host) {
+            m_host = std::make_unique<QWidget>();
+            m_host->resize(1100, 700);
+            new QVBoxLayout(m_host.get());
+            QVERIFY(VLUserInput::showWindow(m_host.get()));
+        }
+        m_page = new VLPersonalMemoryViewController;
+        connect(m_page, &VLPersonalMemoryViewController::memoryListDidLoad, this, [this] { ++m_loads; });
+        const int before = m_loads;
+        m_host->layout()->addWidget(m_page->view());
+        QVERIFY(vlWaitUntil([&] { return m_loads > before; }));
+    }
+    // A click on the page's tab builds a new page in place of the old one.
+    void rebuildList()
+    {
+        delete m_page;
+        openList();
+    }
+    int rowOfStore(const QString &name) const
+    {
+        const QList<VLTBMemoryLang> rows = m_page->memoryLangList();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows.at(row).Memory->MeName == name)
+                return row;
+        }
+        return -1;
+    }
+    std::optional<VLTBMemory> shownStore(const QString &name) const
+    {
+        const int row = rowOfStore(name);
+        return row < 0 ? std::nullopt : m_page->memoryLangList().at(row).Memory;
+    }
+    VLPersonalMemoryStoreOperationTableCellView *storeOperations(int row) const
+    {
+        return qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(m_page->cellAt(row, 6));
+    }
+    // A click on a store's name opens its pairs over the list.
+    VLPersonalMemoryDetailViewController *openPairs(const QString &name)
+    {
+        const int row = rowOfStore(name);
+        auto *cell = qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(m_page->cellAt(row, 0));
+        if (!cell)
+            return nullptr;
+        const int searches = answered(*m_sim, u"Search"_s);
+        VLUserInput::click(cell->titleButton());
+        auto *pairs =
+            qobject_cast<VLPersonalMemoryDetailViewController *>(m_page->personalMemoryDetailViewController());
+        if (!pairs || !vlWaitUntil([&] { return answered(*m_sim, u"Search"_s) > searches && pairs->lastResponse(); }))
+            return nullptr;
+        return pairs;
+    }
+    VLPersonalMemoryStoreOperationTableCellView *pairOperations(VLPersonalMemoryDetailViewController *pairs, int row)
+    {
+        return qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(
+            pairs->cellAt(row, VLPersonalMemoryDetailViewController::OperationColumn));
+    }
+    // Clicks into the field and types, as a person replaces what it shows.
+    static void typeInto(QWidget *field, const QString &text)
+    {
+        VLUserInput::click(field);
+        VLUserInput::key(Qt::Key_A, Qt::ControlModifier);
+        VLUserInput::key(Qt::Key_Delete);
+        VLUserInput::type(text);
+    }
+    static bool shownAndActive(VLBasicWindowController *controller)
+    {
+        return vlWaitUntil([controller] { return controller->window()->isVisible(); })
+            && VLUserInput::showWindow(controller->window());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        KREventService::resetDefaultServiceForTesting();
+        m_configuration = VLConfiguration::current();
+        m_sim = std::make_unique<VLSimFixture>();
+        m_modal = std::make_unique<VLScriptedModalHost>();
+        m_panels = std::make_unique<VLScriptedFilePanels>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        signIn(*m_sim);
+        VLMainDataModel *model = VLMainDataModel::shareModel();
+        VLUserInfo user = *model->currentUser();
+        user.Companykey = m_sim->store().findAccount(user.Account.value_or(QString()))->Companykey;
+        model->updateCurrentUser(user);
+        VLPersonalMemoryDetailViewController::registerPersonalMemoryDetailPage();
+        VLMemoryClock::setNowForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
+    }
+    void cleanup()
+    {
+        QVERIFY(vlWaitUntil([] { return VLCreatMemoryWindowController::runningImports() == 0; }, 10000));
+        delete m_page;
+        m_host.reset();
+        // Windows let go of by their page delete themselves later.
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_panels.reset();
+        m_modal.reset();
+        m_sim.reset();
+        m_dir.reset();
+        VLConfiguration::current() = m_configuration;
+        VLMemoryClock::setNowForTesting({});
+    }
+
+    // Memory/Create on its way: a second Create brings the window forward and a rebuilt page
+    // leaves it alone; its reply still imports the file, and the list on show then shows the
+    // store with the imported pairs.
+    void createReplyOutlivesItsWindow_data()
+    {
+        QTest::addColumn<bool>("rebuildPage");
+        QTest::newRow("second Create") << false;
+        QTest::newRow("page rebuilt") << true;
+    }
+    void createReplyOutlivesItsWindow()
+    {
+        QFETCH(bool, rebuildPage);
+        openList();
+        m_panels->openAnswers.append(QStringList{writeFile(u"pairs.tmx"_s, tmxFile)});
+        VLUserInput::click(m_page->createMemoryStoreButton());
+        QPointer<VLCreatMemoryWindowController> window = m_page->creatMemoryWindowController();
+        QVERIFY(window && shownAndActive(window));
+        typeInto(window->nameText(), u"Contracts"_s);
+        VLUserInput::click(window->importFileButton());
+        QVERIFY(vlWaitUntil([&] { return window->uploadFilePath().has_value(); }));
+        m_sim->sim().hold(u"api/Memory"_s, u"Create"_s);
+        VLUserInput::click(window->confirmButton());
+        QVERIFY(vlWaitUntil([&] { return m_sim->sim().heldCount(u"api/Memory"_s, u"Create"_s) == 1; }));
+
+        if (rebuildPage) {
+            rebuildList();
+        } else {
+            VLUserInput::click(m_page->createMemoryStoreButton());
+            QCOMPARE(m_page->creatMemoryWindowController(), window.data());
+        }
+        QVERIFY(window && window->window()->isVisible());
+
+        m_sim->sim().release(u"api/Memory"_s, u"Create"_s);
+        QVERIFY(vlWaitUntil([&] { return alertKeys().contains(u"UploadFileForCreate"_s); }));
+        QVERIFY(vlWaitUntil([&] { return journaled(u"api/Import"_s, u"RunImportMemory"_s) == 1; }));
+        QVERIFY(vlWaitUntil(
+            [&] {
+                const std::optional<VLTBMemory> store = shownStore(u"Contracts"_s);
+                return store && store->MemoryCorpusCount == 2;
+            },
+            10000));
+        QCOMPARE(journaled(u"api/Memory"_s, u"Create"_s), 1);
+    }
+
+    // The edit-store and edit-pair windows with their save on its way when the page is rebuilt:
+    // they stay until the reply, which is shown, and then go.
+    void editRepliesOutliveThePage_data()
+    {
+        QTest::addColumn<bool>("pair");
+        QTest::newRow("edit store") << false;
+        QTest::newRow("edit pair") << true;
+    }
+    void editRepliesOutliveThePage()
+    {
+        QFETCH(bool, pair);
+        const QString memoryId = addStore(*m_sim, u"Contracts"_s).Id;
+        addPair(*m_sim, memoryId, u"租金"_s, u"rent"_s);
+        openList();
+        QPointer<VLBasicWindowController> window;
+        QString action;
+        if (pair) {
+            VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+            QVERIFY(pairs);
+            VLUserInput::click(pairOperations(pairs, 0)->editButton());
+            auto *edit = pairs->detailEditWindowController();
+            QVERIFY(edit && shownAndActive(edit));
+            typeInto(edit->tgtTextView(), u"the rent"_s);
+            action = u"SaveCorpora"_s;
+            m_sim->sim().hold(u"api/Memory"_s, action);
+            VLUserInput::click(edit->comfirnButton());
+            window = edit;
+        } else {
+            VLUserInput::click(storeOperations(rowOfStore(u"Contracts"_s))->editButton());
+            auto *edit = m_page->editMemoryWindowController();
+            QVERIFY(edit && shownAndActive(edit));
+            typeInto(edit->memoryNameTextField(), u"Leases"_s);
+            action = u"Update"_s;
+            m_sim->sim().hold(u"api/Memory"_s, action);
+            VLUserInput::click(edit->confirmButton());
+            window = edit;
+        }
+        QVERIFY(vlWaitUntil([&] { return m_sim->sim().heldCount(u"api/Memory"_s, action) == 1; }));
+        rebuildList();
+        QVERIFY(window && window->window()->isVisible());
+
+        m_sim->sim().release(u"api/Memory"_s, action);
+        QVERIFY(vlWaitUntil([&] { return !window; }));
+        if (pair) {
+            QCOMPARE(pairsOf(*m_sim, memoryId).first().TgtText, u"the rent"_s);
+        } else {
+            QVERIFY(alertKeys().contains(u"EditMemoryLibrary"_s));
+            // The new page on show hears of the change.
+            QVERIFY(vlWaitUntil([&] { return rowOfStore(u"Leases"_s) >= 0; }));
+        }
+    }
+
+    // Logout closes the memory windows, also an add-pairs window whose page went during its
+    // save run and which kept a refused row; nothing it prepared is sent after another sign-in.
+    void windowsEndWithTheSession_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("create") << u"create"_s;
+        QTest::newRow("add pairs, saving") << u"saving"_s;
+        QTest::newRow("add pairs, refused row kept") << u"refused"_s;
+    }
+    void windowsEndWithTheSession()
+    {
+        QFETCH(QString, window);
+        const QString memoryId = addStore(*m_sim, u"Contracts"_s).Id;
+        openList();
+        QPointer<VLBasicWindowController> shown;
+        if (window == u"create"_s) {
+            VLUserInput::click(m_page->createMemoryStoreButton());
+            shown = m_page->creatMemoryWindowController();
+            QVERIFY(shown && shownAndActive(shown));
+            typeInto(m_page->creatMemoryWindowController()->nameText(), u"Draft"_s);
+        } else {
+            VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+            QVERIFY(pairs);
+            VLUserInput::click(pairs->importCSentenceButton());
+            QPointer<VLAddCorpusOneByOneWindowController> add = pairs->addCorpusOneByOneWindowController();
+            QVERIFY(add && shownAndActive(add));
+            typeInto(add->cellAt(0)->srcContentTextField(), u"rent"_s);
+            typeInto(add->cellAt(0)->tgtContentTextField(), u"Miete"_s);
+            if (window == u"refused"_s)
+                m_sim->sim().script(u"api/Memory"_s, u"SaveCorpora"_s, VLSimReply::fail(1001, u"Refused"_s));
+            m_sim->sim().hold(u"api/Memory"_s, u"SaveCorpora"_s);
+            VLUserInput::click(add->confirmButton());
+            QVERIFY(vlWaitUntil([&] { return m_sim->sim().heldCount(u"api/Memory"_s, u"SaveCorpora"_s) == 1; }));
+            // The page goes during the run.
+            rebuildList();
+            QVERIFY(add && add->window()->isVisible());
+            if (window == u"refused"_s) {
+                m_sim->sim().release(u"api/Memory"_s, u"SaveCorpora"_s);
+                QVERIFY(vlWaitUntil([&] { return add && !add->isSaving(); }));
+                // Within its session the refused row stays for another try.
+                QVERIFY(add->window()->isVisible());
+                QCOMPARE(add->requestList().size(), 1);
+            }
+            shown = add.data();
+        }
+
+        KRSession::endCurrent();
+        QVERIFY(vlWaitUntil([&] { return !shown || !shown->window()->isVisible(); }));
+        signIn(*m_sim);
+        if (window != u"create"_s) {
+            // Let go of by its page, it goes with its session.
+            QVERIFY(vlWaitUntil([&] { return !shown; }));
+        }
+        QTest::qWait(vlScaledTimeout(50));
+        QCOMPARE(journaled(u"api/Memory"_s, u"SaveCorpora"_s), window == u"create"_s ? 0 : 1);
+        QCOMPARE(journaled(u"api/Memory"_s, u"Create"_s), 0);
+        QVERIFY(pairsOf(*m_sim, memoryId).size() <= 1);
+    }
+
+    // Pairs added to an empty page, typed or imported, show with a pager that counts them,
+    // without another search.
+    void pagerFollowsAddedPairs_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("typed") << false;
+        QTest::newRow("imported") << true;
+    }
+    void pagerFollowsAddedPairs()
+    {
+        QFETCH(bool, import);
+        addStore(*m_sim, u"Contracts"_s);
+        openList();
+        VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+        QVERIFY(pairs);
+        QCOMPARE(pairs->tableModel()->rowCount(), 0);
+        if (import) {
+            m_panels->openAnswers.append(QStringList{writeFile(u"pairs.tmx"_s, tmxFile)});
+            VLUserInput::click(pairs->importCFileButton());
+            VLCreatMemoryWindowController *window = pairs->creatMemoryWindowController();
+            QVERIFY(window && shownAndActive(window));
+            VLUserInput::click(window->importFileButton());
+            QVERIFY(vlWaitUntil([&] { return window->uploadFilePath().has_value(); }));
+            VLUserInput::click(window->confirmButton());
+        } else {
+            VLUserInput::click(pairs->importCSentenceButton());
+            VLAddCorpusOneByOneWindowController *add = pairs->addCorpusOneByOneWindowController();
+            QVERIFY(add && shownAndActive(add));
+            typeInto(add->cellAt(0)->srcContentTextField(), u"rent"_s);
+            typeInto(add->cellAt(0)->tgtContentTextField(), u"Miete"_s);
+            VLUserInput::click(add->confirmButton());
+        }
+        const int rows = import ? 2 : 1;
+        QVERIFY(vlWaitUntil([&] { return pairs->tableModel()->rowCount() == rows; }, 10000));
+        QVERIFY(pairs->tabController());
+        QCOMPARE(pairs->tabController()->pages(), qint64(1));
+        QVERIFY(vlWaitUntil([&] { return pairs->tabController()->view()->isVisible(); }));
+    }
+
+    // A name typed into the chooser is judged by its suffix, in any case, before any request.
+    void importTakesMemoryFilesOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("txt") << u"notes.txt"_s << false;
+        QTest::newRow("no suffix") << u"tmx"_s << false;
+        QTest::newRow("TMX") << u"pairs.TMX"_s << true;
+        QTest::newRow("Xlsx") << u"book.Xlsx"_s << true;
+    }
+    void importTakesMemoryFilesOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        openList();
+        m_panels->openAnswers.append(QStringList{writeFile(name, tmxFile)});
+        VLUserInput::click(m_page->createMemoryStoreButton());
+        VLCreatMemoryWindowController *window = m_page->creatMemoryWindowController();
+        QVERIFY(window && shownAndActive(window));
+        m_sim->sim().clearJournal();
+        VLUserInput::click(window->importFileButton());
+        QVERIFY(vlWaitUntil([&] { return m_panels->openAnswers.isEmpty(); }));
+        QTest::qWait(vlScaledTimeout(20));
+        QCOMPARE(window->uploadFilePath().has_value(), taken);
+        QCOMPARE(window->uploadFileLable()->isVisible(), taken);
+        QCOMPARE(alertKeys().contains(u"ImportFileUnsupported"_s), !taken);
+        QVERIFY(m_sim->sim().journal().isEmpty());
+    }
+
+    // Only a keyword search marks its hits: a pair's own "<em>" is shown and saved unchanged.
+    void pairWindowKeepsOwnMarks_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no keyword, own marks")
+            << QString() << u"a <em>literal</em> tag"_s << u"a <em>literal</em> tag"_s;
+        QTest::newRow("keyword, server marks") << u"rent"_s << u"the rent is due"_s << u"the rent is due"_s;
+    }
+    void pairWindowKeepsOwnMarks()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, source);
+        QFETCH(QString, shown);
+        const QString memoryId = addStore(*m_sim, u"Contracts"_s).Id;
+        addPair(*m_sim, memoryId, source, u"target"_s);
+        openList();
+        VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+        QVERIFY(pairs);
+        if (!keyword.isEmpty()) {
+            const int searches = answered(*m_sim, u"Search"_s);
+            typeInto(pairs->keywordTextField(), keyword);
+            VLUserInput::key(Qt::Key_Return);
+            QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"Search"_s) > searches; }));
+            // The rows of the keyword search, with the server's marks.
+            QVERIFY(vlWaitUntil([&] {
+                auto *cell = qobject_cast<VLMemoryStoreQueryTableCellView *>(pairs->cellAt(0, 0));
+                return cell && !cell->contentLabel()->highlightedText().hits.isEmpty();
+            }));
+        }
+        QCOMPARE(pairs->cellText(0, 0), shown);
+        VLUserInput::click(pairOperations(pairs, 0)->editButton());
+        VLMemoryDetailEditWindowController *edit = pairs->detailEditWindowController();
+        QVERIFY(edit && shownAndActive(edit));
+        QCOMPARE(edit->srcTextView()->toPlainText(), shown);
+        VLUserInput::click(edit->comfirnButton());
+        QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"SaveCorpora"_s) == 1; }));
+        const QJsonObject body =
+            lastParams(*m_sim, u"SaveCorpora"_s).value(u"MemoryCopus"_s).toArray().first().toObject();
+        QCOMPARE(body.value(u"SrcText"_s).toString(), shown);
+        QCOMPARE(pairsOf(*m_sim, memoryId).first().SrcText, shown);
+    }
+
+    // Return in a search field runs the search with what was typed.
+    void returnSearches_data()
+    {
+        QTest::addColumn<bool>("pairPage");
+        QTest::newRow("store list") << false;
+        QTest::newRow("pair page") << true;
+    }
+    void returnSearches()
+    {
+        QFETCH(bool, pairPage);
+        const QString memoryId = addStore(*m_sim, u"Contracts"_s).Id;
+        addStore(*m_sim, u"Leases"_s);
+        addPair(*m_sim, memoryId, u"the rent"_s, u"Miete"_s);
+        addPair(*m_sim, memoryId, u"the lease"_s, u"Pacht"_s);
+        openList();
+        if (pairPage) {
+            VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+            QVERIFY(pairs);
+            const int searches = answered(*m_sim, u"Search"_s);
+            typeInto(pairs->keywordTextField(), u"lease"_s);
+            VLUserInput::key(Qt::Key_Return);
+            QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"Search"_s) > searches; }));
+            QCOMPARE(lastParams(*m_sim, u"Search"_s).value(u"Keyword"_s).toString(), u"lease"_s);
+            QVERIFY(vlWaitUntil([&] { return pairs->tableModel()->rowCount() == 1; }));
+        } else {
+            const int before = m_loads;
+            typeInto(m_page->memoryStoreNameTextField(), u"Leases"_s);
+            VLUserInput::key(Qt::Key_Return);
+            QVERIFY(vlWaitUntil([&] { return m_loads > before; }));
+            QCOMPARE(lastParams(*m_sim, u"GetMemorysByPage"_s).value(u"MeName"_s).toString(), u"Leases"_s);
+            QCOMPARE(m_page->memoryLangList().size(), 1);
+        }
+    }
+
+    // A list request without an answer gives up after the pages' time-out and gives the page back.
+    void requestsGiveUp()
+    {
+        openList();
+        VLConfiguration::current().timeoutInterval = 500;
+        VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        m_sim->sim().injectFault(u"api/Memory"_s, u"GetMemorysByPage"_s, VLSimFault::NoAnswer);
+        const qsizetype alerts = m_modal->alerts().size();
+        VLUserInput::click(m_page->queryButton());
+        QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() > alerts; }, 10000));
+        QVERIFY(!covered(m_host.get()));
+    }
+};
+
+QTEST_MAIN(TestMemoryHands)
+#include "tst_memory_hands.moc"
