@@ -146,17 +146,19 @@ void VLAccountViewController::getAccountInformation()
     VLUserGetAccountHTTPRequest request;
     request.LoginName = user ? user->LoginName() : std::nullopt;
     QPointer<VLAccountViewController> self(this);
-    VLUserHTTPManager().getAccountWithRequest(request,
-                                              [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
-                                                  if (!self)
-                                                      return;
-                                                  if (reply.ServiceCode != 0) {
-                                                      VLAlert::showAlertWithHttpResponse(reply);
-                                                      return;
-                                                  }
-                                                  if (reply.Account)
-                                                      self->showAccount(*reply.Account);
-                                              });
+    VLUserHTTPManager().getAccountWithRequest(
+        request,
+        [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            if (reply.ServiceCode != 0) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return;
+            }
+            if (reply.Account)
+                self->showAccount(*reply.Account);
+        },
+        pageContext());
 }
 
 void VLAccountViewController::showAccount(const VLSysAccount &account)
@@ -180,7 +182,8 @@ void VLAccountViewController::getTransWords()
     request.userId = user ? user->Id : std::nullopt;
     QPointer<VLAccountViewController> self(this);
     VLUserHTTPManager().GetTransWordsByIdWithRequest(
-        request, [self](const VLUserGetTransWordsByIdHTTPResponse &reply, const KRError &) {
+        request,
+        [self](const VLUserGetTransWordsByIdHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (reply.ServiceCode != 0) {
@@ -195,7 +198,8 @@ void VLAccountViewController::getTransWords()
                     .arg(self->localizedStringForKey(QStringLiteral("RestNumber")).toHtmlEscaped(),
                          linkColor().name(QColor::HexRgb), words.toHtmlEscaped(),
                          self->localizedStringForKey(QStringLiteral("RestNumber - 2")).toHtmlEscaped()));
-        });
+        },
+        pageContext());
 }
 
 void VLAccountViewController::sexButtonAction(QAbstractButton *sender)

@@ -34,12 +34,6 @@ void turnButton(QAbstractButton *button, const QString &image, bool on)
     button->setEnabled(on);
 }
 
-void showCodeAlert(const VLLocalizable &texts, const VLTovikEmailReplyBase &reply)
-{
-    const QString key = reply.codeKey().isEmpty() ? QStringLiteral("-1") : reply.codeKey();
-    VLAlert::showAlertWithTips(texts.localizedStringForKey(key), key);
-}
-
 } // namespace
 
 VLEmailSettingViewController::VLEmailSettingViewController(QObject *parent) : VLSettingsPageController(parent) {}
@@ -134,11 +128,10 @@ void VLEmailSettingViewController::getAccountInformationWtih(std::function<void(
     request.LoginName = user ? user->LoginName() : std::nullopt;
     QPointer<VLEmailSettingViewController> self(this);
     ++m_loading;
-    KRRequestContext context;
-    context.settle = [self](KRSettle) {
+    KRRequestContext context = pageContext([self](KRSettle) {
         if (self)
             --self->m_loading;
-    };
+    });
     VLUserHTTPManager().getAccountWithRequest(
         request,
         [self, completion](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
@@ -171,11 +164,10 @@ void VLEmailSettingViewController::initUserEmailData()
     QPointer<VLEmailSettingViewController> self(this);
     const quint64 generation = ++m_infoGeneration;
     ++m_loading;
-    KRRequestContext context;
-    context.settle = [self](KRSettle) {
+    KRRequestContext context = pageContext([self](KRSettle) {
         if (self)
             --self->m_loading;
-    };
+    });
     VLTovikEmailHTTPManager().tovikEmailInfoWithRequest(
         request,
         [self, generation](const VLTovikEmailTovikEmailInfoHTTPResponse &reply, const KRError &) {
@@ -330,7 +322,7 @@ void VLEmailSettingViewController::addEmailButtonAction()
                 if (self)
                     self->initUserEmailData();
             } else {
-                showCodeAlert(*self, reply);
+                self->showCodeAlert(reply);
             }
         },
         showWaiting());

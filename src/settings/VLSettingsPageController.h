@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
+class VLTovikEmailReplyBase;
 
 // Base of the pages the settings container hosts. A host sets the view its waiting overlay is
 // to cover ("the settings area"); a page shown on its own covers its parent, or itself when it
@@ -27,10 +30,18 @@ public:
     // queued before the overlay came sends nothing more.
     bool isWaiting() const { return !m_waitingView.isNull(); }
 
+    // A web-host refusal by its `Code`: this page's own text of the code, else the server's
+    // text, else the general text with the code. Never the global service-code text of the
+    // same digits.
+    void showCodeAlert(const VLTovikEmailReplyBase &reply) const;
+
+    // The context of a request the user waits on: it gives up after the short time-out.
+    static KRRequestContext pageContext(std::function<void(KRSettle)> settle = {});
+
 protected:
     // Covers the settings area and gives the context to send the request with: the overlay
     // ends however the request settles, also when its completion never runs (1202, 1101,
-    // logout).
+    // logout, the time-out of pageContext()).
     KRRequestContext showWaiting();
     // Uncovers the view this page covered, and no other.
     void dismissWaiting();
