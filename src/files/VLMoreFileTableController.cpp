@@ -421,10 +421,11 @@ void VLMoreFileTableController::removeProjectList(const QStringList &ids)
                 return;
             }
             self->setIsOpen(false);
-            // The ticks of the deleted go; ticks elsewhere stay.
-            for (const QString &id : ids)
-                self->m_removeList.removeAll(id);
             if (VLMoreFileTableControllerDelegate *host = self->delegate())
                 host->tableViewNeedReloadDataByDeleteList(self, emptied);
+            // Every tick goes, also those on other pages: a later batch deletes only what the
+            // user ticks anew.
+            if (self)
+                self->m_removeList.clear();
         });
 }
