@@ -2,6 +2,8 @@
 
 #include "ui_VLMyFileViewController.h"
 
+#include "api/http/VLConfiguration.h"
+#include "api/managers/VLFileFragmentHTTPManager.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
@@ -248,6 +250,7 @@ void VLMyFileViewController::getHistoryList()
         if (settle != KRSettle::Completed && (!self || self->m_projectGeneration == generation))
             ProgressOverlay::dismissFromView(page);
     };
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLProjectHTTPManager().searchProjectByParasWithRequest(
         request,
         [self, page, generation](const VLProjectSearchProjectByParasHTTPResponse &reply, const KRError &) {
@@ -342,9 +345,17 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
         if (settle != KRSettle::Completed && (!self || self->m_sentenceGeneration == generation))
             ProgressOverlay::dismissFromView(covered);
     };
-    VLSentencePageLoader::load(
-        query,
-        [self, covered, generation](const VLSentencePageLoader::Result &result) {
+    VLFileFragmentGetFragmentBySearchHTTPRequest request = VLSentencePageLoader::requestFor(query);
+    // With no task chosen the ids stay out of the request, not "".
+    if (projectId.value_or(QString()).isEmpty())
+        request.ProjectId.reset();
+    if (taskId.value_or(QString()).isEmpty())
+        request.TaskId.reset();
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
+    VLFileFragmentHTTPManager().getFragmentBySearchWithRequest(
+        request,
+        [self, covered, generation](const VLFileFragmentGetFragmentBySearchHTTPResponse &reply, const KRError &) {
+            const VLSentencePageLoader::Result result = VLSentencePageLoader::readReply(reply);
             if (!self) {
                 ProgressOverlay::dismissFromView(covered);
                 return;
