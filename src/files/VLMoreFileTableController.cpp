@@ -1,5 +1,6 @@
 #include "VLMoreFileTableController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
@@ -384,6 +385,18 @@ void VLMoreFileTableController::confirmAndDeleteProject(const QString &projectId
     removeProjectById(projectId);
 }
 
+namespace {
+
+// A delete the user waits on gives up after the short time-out.
+KRRequestContext pageContext()
+{
+    KRRequestContext context;
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
+    return context;
+}
+
+} // namespace
+
 void VLMoreFileTableController::removeProjectById(const QString &projectId)
 {
     const bool emptied = pageHoldsOnly({projectId});
@@ -391,7 +404,8 @@ void VLMoreFileTableController::removeProjectById(const QString &projectId)
     request.Id = projectId;
     QPointer<VLMoreFileTableController> self(this);
     VLProjectHTTPManager().removeProjectInfoByPIdWithRequest(
-        request, [self, projectId, emptied](const VLProjectRemoveProjectInfoByPIdHTTPResponse &reply, const KRError &) {
+        request,
+        [self, projectId, emptied](const VLProjectRemoveProjectInfoByPIdHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
@@ -401,7 +415,8 @@ void VLMoreFileTableController::removeProjectById(const QString &projectId)
             self->m_removeList.removeAll(projectId);
             if (VLMoreFileTableControllerDelegate *host = self->delegate())
                 host->tableViewNeedReloadDataByDeleteRow(self, emptied);
-        });
+        },
+        pageContext());
 }
 
 void VLMoreFileTableController::removeProjectList(const QStringList &ids)
@@ -413,7 +428,8 @@ void VLMoreFileTableController::removeProjectList(const QStringList &ids)
     request.Ids = ids;
     QPointer<VLMoreFileTableController> self(this);
     VLProjectHTTPManager().removeProjectListWithRequest(
-        request, [self, ids, emptied](const VLProjectRemoveProjectListHTTPResponse &reply, const KRError &) {
+        request,
+        [self, ids, emptied](const VLProjectRemoveProjectListHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
@@ -427,5 +443,6 @@ void VLMoreFileTableController::removeProjectList(const QStringList &ids)
             // user ticks anew.
             if (self)
                 self->m_removeList.clear();
-        });
+        },
+        pageContext());
 }

@@ -2,6 +2,7 @@
 
 #include "ui_VLMoreFileViewController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/services/KREventService.h"
@@ -234,6 +235,7 @@ void VLMoreFileViewController::getHistoryList()
         if (settle != KRSettle::Completed && (!self || self->m_loadGeneration == generation))
             ProgressOverlay::dismissFromView(page);
     };
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLProjectHTTPManager().searchProjectByParasWithRequest(
         searchRequest(),
         [self, page, generation](const VLProjectSearchProjectByParasHTTPResponse &reply, const KRError &) {

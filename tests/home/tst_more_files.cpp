@@ -4,6 +4,7 @@
 #include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
+#include "api/http/VLConfiguration.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
@@ -483,6 +484,24 @@ private Q_SLOTS:
         QVERIFY(!covered());
         QCOMPARE(page()->startDate()->text(), start);
         QCOMPARE(page()->endDate()->text(), end);
+    }
+
+    void aSilentServerIsGivenUpOn()
+    {
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        // Only the page's own short time-out can end the wait.
+        VLConfiguration &configuration = VLConfiguration::current();
+        const VLConfiguration kept = configuration;
+        configuration.timeoutInterval = 600;
+        configuration.startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        sim().injectFault(project, search, VLSimFault::NoAnswer);
+        VLUserInput::click(page()->searchButton());
+        const bool told = vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); });
+        configuration = kept;
+        QVERIFY(told);
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"-1001"_s);
+        QVERIFY(!covered());
     }
 
     void batchDeleteClearsEveryTick()

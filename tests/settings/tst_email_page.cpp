@@ -571,9 +571,14 @@ void tst_email_page::deleteWorksAgainAfterItsRequestSettles()
     // A silent server is given up on soon.
     struct ShortTimeout
     {
-        double kept = VLConfiguration::current().startupTimeoutInterval;
-        ShortTimeout() { VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0; }
-        ~ShortTimeout() { VLConfiguration::current().startupTimeoutInterval = kept; }
+        VLConfiguration kept = VLConfiguration::current();
+        ShortTimeout()
+        {
+            // Only the page's own short time-out can end the wait.
+            VLConfiguration::current().timeoutInterval = 600;
+            VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        }
+        ~ShortTimeout() { VLConfiguration::current() = kept; }
     } shortTimeout;
     VLScriptedModalHost modal;
     EmailPage page;
