@@ -140,6 +140,13 @@ void VLAccountViewController::viewWillDisappear()
         m_datePicker->hide();
 }
 
+void VLAccountViewController::sessionDidEnd()
+{
+    VLSettingsPageController::sessionDidEnd();
+    if (m_datePicker)
+        m_datePicker->hide();
+}
+
 void VLAccountViewController::getAccountInformation()
 {
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();

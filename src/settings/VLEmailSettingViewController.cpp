@@ -110,6 +110,16 @@ void VLEmailSettingViewController::viewWillDisappear()
     KRViewEvents::removeEventServer(view(), this);
 }
 
+void VLEmailSettingViewController::sessionDidEnd()
+{
+    VLSettingsPageController::sessionDidEnd();
+    if (!m_ui)
+        return;
+    // Nothing typed or chosen under the previous sign-in stays ready to send.
+    m_addEmailViewController->endAdding();
+    resetSelections();
+}
+
 QString VLEmailSettingViewController::account() const
 {
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
@@ -338,8 +348,9 @@ void VLEmailSettingViewController::removeEmailButtonAction()
     QPointer<VLEmailSettingViewController> self(this);
     VLModalHost::runLater(this, [self, address] {
         VLAlert question = VLAlert::showAlertWithButtonsAndMessage();
-        // Only OK goes on; the page may have gone while the question was up.
-        if (question.runModal() != VLModalResponse::FirstButton || !self || self->isBusy())
+        // Only OK goes on; the page, or the sign-in it was asked under, may have gone while
+        // the question was up.
+        if (question.runModal() != VLModalResponse::FirstButton || !self || self->isBusy() || self->sessionEnded())
             return;
         self->turnRemoveButton(false);
         VLTovikEmailTovikEmailSendRemoveHTTPRequest request;

@@ -8,7 +8,16 @@
 
 #include <QWidget>
 
-VLSettingsPageController::VLSettingsPageController(QObject *parent) : VLBasicViewController(parent) {}
+VLSettingsPageController::VLSettingsPageController(QObject *parent)
+    : VLBasicViewController(parent), m_session(KRSession::current())
+{
+    connect(m_session, &KRSession::ended, this, &VLSettingsPageController::sessionDidEnd);
+}
+
+void VLSettingsPageController::sessionDidEnd()
+{
+    dismissWaiting();
+}
 
 VLSettingsPageController::~VLSettingsPageController()
 {

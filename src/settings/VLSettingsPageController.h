@@ -38,7 +38,14 @@ public:
     // The context of a request the user waits on: it gives up after the short time-out.
     static KRRequestContext pageContext(std::function<void(KRSettle)> settle = {});
 
+    // The sign-in the page was made under has ended (logout, or an expired passport's new
+    // sign-in): nothing the page prepared before may go out now.
+    bool sessionEnded() const { return !m_session || m_session->isEnded(); }
+
 protected:
+    // The page's session ended: its overlay goes, and a page ends what it had open.
+    virtual void sessionDidEnd();
+
     // Covers the settings area and gives the context to send the request with: the overlay
     // ends however the request settles, also when its completion never runs (1202, 1101,
     // logout, the time-out of pageContext()).
@@ -47,6 +54,7 @@ protected:
     void dismissWaiting();
 
 private:
+    QPointer<KRSession> m_session;
     QPointer<QWidget> m_settingsArea;
     QPointer<QWidget> m_waitingView;
 };

@@ -2,6 +2,7 @@
 
 #include "VLSettingsPageFixture.h"
 
+#include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "app/services/KREventService.h"
 #include "app/state/VLMainDataModel.h"
@@ -173,6 +174,7 @@ private Q_SLOTS:
     void codeAnswersShowTheirOwnTexts();
     void deleteWorksAgainAfterItsRequestSettles_data();
     void deleteWorksAgainAfterItsRequestSettles();
+    void logoutTakesWhatThePageHadReady();
 };
 
 void tst_email_page::steps_data()
@@ -588,6 +590,39 @@ void tst_email_page::deleteWorksAgainAfterItsRequestSettles()
     runStep(page, QStringLiteral("delete 1"));
     QCOMPARE(changesSent(), (QStringList{remove + QStringLiteral(":a@x.com"), remove + QStringLiteral(":a@x.com")}));
     QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("b@x.com")});
+}
+
+void tst_email_page::logoutTakesWhatThePageHadReady()
+{
+    setServerLists({registered(), QStringLiteral("a@x.com")}, {QStringLiteral("a@x.com")});
+    VLScriptedModalHost modal;
+    modal.answerAlert(QStringLiteral("AlertConfirmDelect"), VLModalResponse::FirstButton);
+    {
+        EmailPage page;
+        // The user signs out while the remove question is up, then answers OK.
+        modal.setDuringModal([&] {
+            modal.setDuringModal({});
+            KRSession::endCurrent();
+        });
+        runStep(page, QStringLiteral("send 0"));
+        runStep(page, QStringLiteral("remove"));
+        QCOMPARE(alertKeys(modal), QStringList{QStringLiteral("AlertConfirmDelect")});
+        settle();
+        QCOMPARE(changesSent(), QStringList());
+        QVERIFY(!overlayCovers(&page.window));
+        QCOMPARE(serverLists().SendEmails, QStringList{QStringLiteral("a@x.com")});
+    }
+
+    // An input row being typed in goes with its sign-in.
+    VLWidgetFixture::signIn(*simulator);
+    EmailPage page;
+    runStep(page, QStringLiteral("addRecipient"));
+    runStep(page, QStringLiteral("type n@x.com"));
+    QVERIFY(page.common()->isEditing());
+    KRSession::endCurrent();
+    QVERIFY(!page.common()->isEditing());
+    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("a@x.com")});
+    QVERIFY(!page.addButton()->isEnabled());
 }
 
 QTEST_MAIN(tst_email_page)
