@@ -43,8 +43,11 @@ QString VLSentencePageLoader::scoreText(const QJsonValue &value)
 VLFileFragmentGetFragmentBySearchHTTPRequest VLSentencePageLoader::requestFor(const Query &query)
 {
     VLFileFragmentGetFragmentBySearchHTTPRequest request;
-    request.ProjectId = query.projectId;
-    request.TaskId = query.taskId;
+    // With no task chosen (the my-file page's filter) neither id is sent, not "".
+    if (!query.projectId.isEmpty())
+        request.ProjectId = query.projectId;
+    if (!query.taskId.isEmpty())
+        request.TaskId = query.taskId;
     request.OtherTxtKey = query.otherTxtKey;
     VLDoubleval range;
     range.StarValue = 0;

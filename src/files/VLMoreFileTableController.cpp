@@ -1,5 +1,6 @@
 #include "VLMoreFileTableController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
@@ -381,6 +382,18 @@ void VLMoreFileTableController::confirmAndDeleteProject(const QString &projectId
     removeProjectById(projectId);
 }
 
+namespace {
+
+// A delete the user waits on gives up after the short time-out.
+KRRequestContext pageContext()
+{
+    KRRequestContext context;
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
+    return context;
+}
+
+} // namespace
+
 void VLMoreFileTableController::removeProjectById(const QString &projectId)
 {
     const bool emptied = pageHoldsOnly({projectId});
@@ -388,7 +401,8 @@ void VLMoreFileTableController::removeProjectById(const QString &projectId)
     request.Id = projectId;
     QPointer<VLMoreFileTableController> self(this);
     VLProjectHTTPManager().removeProjectInfoByPIdWithRequest(
-        request, [self, projectId, emptied](const VLProjectRemoveProjectInfoByPIdHTTPResponse &reply, const KRError &) {
+        request,
+        [self, projectId, emptied](const VLProjectRemoveProjectInfoByPIdHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
@@ -398,7 +412,8 @@ void VLMoreFileTableController::removeProjectById(const QString &projectId)
             self->m_removeList.removeAll(projectId);
             if (VLMoreFileTableControllerDelegate *host = self->delegate())
                 host->tableViewNeedReloadDataByDeleteRow(self, emptied);
-        });
+        },
+        pageContext());
 }
 
 void VLMoreFileTableController::removeProjectList(const QStringList &ids)
@@ -410,7 +425,8 @@ void VLMoreFileTableController::removeProjectList(const QStringList &ids)
     request.Ids = ids;
     QPointer<VLMoreFileTableController> self(this);
     VLProjectHTTPManager().removeProjectListWithRequest(
-        request, [self, ids, emptied](const VLProjectRemoveProjectListHTTPResponse &reply, const KRError &) {
+        request,
+        [self, ids, emptied](const VLProjectRemoveProjectListHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (!reply.isSuccess()) {
@@ -418,10 +434,12 @@ void VLMoreFileTableController::removeProjectList(const QStringList &ids)
                 return;
             }
             self->setIsOpen(false);
-            // The ticks of the deleted go; ticks elsewhere stay.
-            for (const QString &id : ids)
-                self->m_removeList.removeAll(id);
             if (VLMoreFileTableControllerDelegate *host = self->delegate())
                 host->tableViewNeedReloadDataByDeleteList(self, emptied);
-        });
+            // Every tick goes, also those on other pages: a later batch deletes only what the
+            // user ticks anew.
+            if (self)
+                self->m_removeList.clear();
+        },
+        pageContext());
 }

@@ -2,6 +2,7 @@
 
 #include "ui_VLMoreFileViewController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/services/KREventService.h"
@@ -188,7 +189,8 @@ VLProjectSearchProjectByParasHTTPRequest VLMoreFileViewController::searchRequest
     request.Seartxt = m_ui ? m_ui->fNameText->text() : QString();
     request.SrcLangNo = m_srcNo;
     request.TgtLangNo = m_tgtNo;
-    // A start that does not read as a date sends no bound, as an empty one does.
+    // A start that does not read as a date sends no bound, as an empty one does (a search
+    // refuses it before it gets here).
     const QString start = m_ui ? m_ui->startDate->text().trimmed() : QString();
     request.StartCreateDate = dateOf(start).isValid() ? start : QString();
     if (m_ui)
@@ -197,9 +199,33 @@ VLProjectSearchProjectByParasHTTPRequest VLMoreFileViewController::searchRequest
     return request;
 }
 
+std::optional<QString> VLMoreFileViewController::dateRangeProblem() const
+{
+    if (!m_ui)
+        return std::nullopt;
+    const QString startText = m_ui->startDate->text().trimmed();
+    const QString endText = m_ui->endDate->text().trimmed();
+    const QDate start = dateOf(startText);
+    const QDate end = dateOf(endText);
+    if ((!startText.isEmpty() && !start.isValid()) || (!endText.isEmpty() && !end.isValid()))
+        return QStringLiteral("DateFormatError");
+    if (start.isValid() && end.isValid() && start > end)
+        return QStringLiteral("EndDateSize");
+    return std::nullopt;
+}
+
 void VLMoreFileViewController::getHistoryList()
 {
     QPointer<QWidget> page = view();
+    // A typed range is judged as a picked one is; nothing goes out under a filter the fields
+    // do not show.
+    if (const std::optional<QString> problem = dateRangeProblem()) {
+        ++m_loadGeneration;
+        ProgressOverlay::dismissFromView(page);
+        VLModalHost::runLater(this,
+                              [this, key = *problem] { VLAlert::showAlertWithTips(localizedStringForKey(key), key); });
+        return;
+    }
     const quint64 generation = ++m_loadGeneration;
     ProgressOverlay::showWaitingHUDFromView(page);
     QPointer<VLMoreFileViewController> self(this);
@@ -209,6 +235,7 @@ void VLMoreFileViewController::getHistoryList()
         if (settle != KRSettle::Completed && (!self || self->m_loadGeneration == generation))
             ProgressOverlay::dismissFromView(page);
     };
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLProjectHTTPManager().searchProjectByParasWithRequest(
         searchRequest(),
         [self, page, generation](const VLProjectSearchProjectByParasHTTPResponse &reply, const KRError &) {

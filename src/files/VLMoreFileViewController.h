@@ -70,6 +70,10 @@ public:
     static std::optional<QString> endCreateDateFor(const QString &endText);
 
     void getHistoryList();
+    // The key of what is wrong with the typed or picked dates: "DateFormatError" for a text
+    // that is not a "yyyy-MM-dd" date, "EndDateSize" for an end before the start; none when
+    // the range may be sent.
+    std::optional<QString> dateRangeProblem() const;
     void checkButtonAction();
     void batchDelectAction();
     // Shows the calendar under the start (1) or end (2) button.

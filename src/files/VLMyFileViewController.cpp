@@ -2,6 +2,7 @@
 
 #include "ui_VLMyFileViewController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
@@ -254,6 +255,7 @@ void VLMyFileViewController::getHistoryList()
         if (settle != KRSettle::Completed && (!self || self->m_projectGeneration == generation))
             ProgressOverlay::dismissFromView(page);
     };
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLProjectHTTPManager().searchProjectByParasWithRequest(
         request,
         [self, page, generation](const VLProjectSearchProjectByParasHTTPResponse &reply, const KRError &) {
@@ -363,6 +365,7 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
                 self->m_loading = false;
         }
     };
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLSentencePageLoader::load(
         query,
         [self, covered, generation, page, pageSize](const VLSentencePageLoader::Result &result) {

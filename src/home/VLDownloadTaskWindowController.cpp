@@ -2,6 +2,7 @@
 
 #include "ui_VLDownloadTaskWindowController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/services/VLDiskOperationService.h"
@@ -14,7 +15,9 @@
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLStringUtils.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +47,7 @@ VLDownloadTaskWindowController::VLDownloadTaskWindowController(QObject *parent) 
 
 VLDownloadTaskWindowController::~VLDownloadTaskWindowController()
 {
+    qApp->removeEventFilter(this);
     if (m_chain)
         m_chain->cancel();
     if (isWindowLoaded() && window())
@@ -206,6 +210,10 @@ void VLDownloadTaskWindowController::startRun(bool opens)
     if (isRunning() || m_loggedOut || m_taskList.isEmpty())
         return;
     ProgressOverlay::showWaitingHUDFromView(window());
+    // The overlay covers the window but Cancel, which stays usable above it: it ends the run.
+    // Installed after the overlay's own filter, so this one hears the presses first.
+    m_ui->cancelButton->raise();
+    qApp->installEventFilter(this);
     QPointer<VLDownloadTaskWindowController> self(this);
     downloadTaskWithCompletion([self, opens](Outcome outcome) {
         if (self)
@@ -225,10 +233,11 @@ void VLDownloadTaskWindowController::fetchRestoredFile(Completion completion)
 
 void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcome)
 {
+    qApp->removeEventFilter(this);
     if (isWindowLoaded())
         ProgressOverlay::dismissFromView(window());
     m_chain.clear();
-    if (m_loggedOut)
+    if (m_loggedOut || m_windowClosed)
         return releaseWhenDone();
     QPointer<VLDownloadTaskWindowController> self(this);
     if (outcome.path && !outcome.path->isEmpty()) {
@@ -252,6 +261,36 @@ void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcom
     releaseWhenDone();
 }
 
+bool VLDownloadTaskWindowController::isMouseEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return true;
+    default: return false;
+    }
+}
+
+bool VLDownloadTaskWindowController::cancelsUnderOverlay(QObject *watched, QEvent *event)
+{
+    if (!isRunning() || !m_ui || m_windowClosed)
+        return false;
+    if (watched == m_ui->cancelButton && isMouseEvent(event->type())) {
+        // Straight to the button, past the overlay's filter that holds the rest of the window.
+        static_cast<QObject *>(m_ui->cancelButton)->event(event);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == window()) {
+            VLModalHost::runLater(this, [this] { onCancelButtonAction(); });
+            return true;
+        }
+    }
+    return false;
+}
+
 bool VLDownloadTaskWindowController::opensSavedFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -265,9 +304,14 @@ bool VLDownloadTaskWindowController::opensSavedFile(const QString &path)
 
 bool VLDownloadTaskWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (cancelsUnderOverlay(watched, event))
+        return true;
     if (isWindowLoaded() && watched == window() && event->type() == QEvent::Close) {
         m_windowClosed = true;
-        // Once the close has gone through; the run, if any, goes on.
+        // Closing ends the run: nothing is fetched or written for a window that is gone.
+        if (m_chain)
+            m_chain->cancel();
+        // Once the close has gone through.
         VLModalHost::runLater(this, [this] { releaseWhenDone(); });
     }
     return VLBasicWindowController::eventFilter(watched, event);
@@ -276,6 +320,7 @@ bool VLDownloadTaskWindowController::eventFilter(QObject *watched, QEvent *event
 void VLDownloadTaskWindowController::closeForLogout()
 {
     m_loggedOut = true;
+    qApp->removeEventFilter(this);
     if (m_chain)
         m_chain->cancel();
     if (isWindowLoaded()) {
@@ -404,8 +449,11 @@ void VLDownloadTaskWindowController::getProjectRestoreFileWithCompletion(Complet
                                            QStringLiteral("DownFail"));
                 return completion({});
             }
-            if (!reply.hasContent())
+            if (!reply.hasContent()) {
+                // Nothing to save yet: the user is told, and the window stays for another try.
+                self->showEmptyResult();
                 return completion({std::nullopt, true});
+            }
             // The server chooses the type; the user's name field the rest.
             const QString extension = QFileInfo(textOf(reply.Name).section(u'/', -1)).suffix();
             const QString fileName = extension.isEmpty() ? baseName : baseName + u'.' + extension;
@@ -416,7 +464,7 @@ void VLDownloadTaskWindowController::getProjectRestoreFileWithCompletion(Complet
                 completion({std::move(path)});
             });
         },
-        m_chain->context());
+        fetchContext());
 }
 
 void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion completion)
@@ -438,8 +486,10 @@ void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion
                 VLAlert::showAlertWithHttpResponse(reply);
                 return completion({});
             }
-            if (!reply.hasContent())
+            if (!reply.hasContent()) {
+                self->showEmptyResult();
                 return completion({});
+            }
             self->saveBase64(*reply.Result, fileName, [self, completion](std::optional<QString> path) {
                 if (!self)
                     return completion({});
@@ -452,5 +502,17 @@ void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion
                 completion({self->m_taskRestoreFilePathList.constFirst()});
             });
         },
-        m_chain->context());
+        fetchContext());
+}
+
+KRRequestContext VLDownloadTaskWindowController::fetchContext() const
+{
+    KRRequestContext context = m_chain->context();
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
+    return context;
+}
+
+void VLDownloadTaskWindowController::showEmptyResult()
+{
+    VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("DownEmpty")), QStringLiteral("DownEmpty"));
 }

@@ -4,6 +4,7 @@
 #include "api/records/VLProjectRecords.h"
 #include "app/ui/VLBasicWindowController.h"
 
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -28,10 +29,11 @@ class VLDownloadTaskWindowController;
 // folder. Download confirms the save, Open opens the saved file.
 //
 // The subclasses share the one form and text table of this class. The window is not modal;
-// each press of Download or Open runs one chain while the overlay covers the window. The
-// controller deletes itself once its window is closed and its run has ended: a caller holds
-// it in a QPointer, and replacing it ends nothing. At logout the window closes and its run
-// sends and writes nothing more.
+// each press of Download or Open runs one chain while the overlay covers the window but its
+// Cancel button. Closing the window (Cancel, Escape, the title bar) ends its run: nothing is
+// written afterwards. The controller deletes itself once its window is closed and its run has
+// ended: a caller holds it in a QPointer, and replacing it ends nothing. At logout the window
+// closes and its run sends and writes nothing more.
 class VLDownloadTaskWindowController : public VLBasicWindowController
 {
     Q_OBJECT
@@ -118,6 +120,13 @@ protected:
     KRChain *chain() const { return m_chain.data(); }
 
 private:
+    // The context of a fetch: the run's, giving up after the short time-out.
+    KRRequestContext fetchContext() const;
+    // The server had no file, or an empty one, to give.
+    void showEmptyResult();
+    // Cancel and Escape while the overlay holds the rest of the window.
+    bool cancelsUnderOverlay(QObject *watched, QEvent *event);
+    static bool isMouseEvent(QEvent::Type type);
     void judgeCompareSetting();
     void settingNationalLanguage();
     void startRun(bool opens);

@@ -140,23 +140,32 @@ void VLAccountViewController::viewWillDisappear()
         m_datePicker->hide();
 }
 
+void VLAccountViewController::sessionDidEnd()
+{
+    VLSettingsPageController::sessionDidEnd();
+    if (m_datePicker)
+        m_datePicker->hide();
+}
+
 void VLAccountViewController::getAccountInformation()
 {
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
     VLUserGetAccountHTTPRequest request;
     request.LoginName = user ? user->LoginName() : std::nullopt;
     QPointer<VLAccountViewController> self(this);
-    VLUserHTTPManager().getAccountWithRequest(request,
-                                              [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
-                                                  if (!self)
-                                                      return;
-                                                  if (reply.ServiceCode != 0) {
-                                                      VLAlert::showAlertWithHttpResponse(reply);
-                                                      return;
-                                                  }
-                                                  if (reply.Account)
-                                                      self->showAccount(*reply.Account);
-                                              });
+    VLUserHTTPManager().getAccountWithRequest(
+        request,
+        [self](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
+            if (!self)
+                return;
+            if (reply.ServiceCode != 0) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return;
+            }
+            if (reply.Account)
+                self->showAccount(*reply.Account);
+        },
+        pageContext());
 }
 
 void VLAccountViewController::showAccount(const VLSysAccount &account)
@@ -180,7 +189,8 @@ void VLAccountViewController::getTransWords()
     request.userId = user ? user->Id : std::nullopt;
     QPointer<VLAccountViewController> self(this);
     VLUserHTTPManager().GetTransWordsByIdWithRequest(
-        request, [self](const VLUserGetTransWordsByIdHTTPResponse &reply, const KRError &) {
+        request,
+        [self](const VLUserGetTransWordsByIdHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
             if (reply.ServiceCode != 0) {
@@ -195,7 +205,8 @@ void VLAccountViewController::getTransWords()
                     .arg(self->localizedStringForKey(QStringLiteral("RestNumber")).toHtmlEscaped(),
                          linkColor().name(QColor::HexRgb), words.toHtmlEscaped(),
                          self->localizedStringForKey(QStringLiteral("RestNumber - 2")).toHtmlEscaped()));
-        });
+        },
+        pageContext());
 }
 
 void VLAccountViewController::sexButtonAction(QAbstractButton *sender)

@@ -60,6 +60,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    void sessionDidEnd() override;
 
 private:
     void showAccount(const VLSysAccount &account);

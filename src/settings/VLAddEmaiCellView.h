@@ -22,7 +22,8 @@ public:
 
 // A row of the common-address table: the address and an action button, which shows the delete
 // image while the pointer is over a row that may be deleted, or the confirm image in the input
-// row. A cell acts once: a second Return or click on the same row sends nothing more.
+// row. A cell acts once while its request is on its way: a second Return or click on the same
+// row sends nothing more until that request settles.
 class VLAddEmaiCellView : public NSTrackingTableCellView
 {
     Q_OBJECT
@@ -38,8 +39,10 @@ public:
     bool isShowPhoto() const { return m_isShowPhoto; }
     void setIsShowPhoto(bool show) { m_isShowPhoto = show; }
     void setDelegate(VLAddEmaiCellViewDelegate *delegate) { m_delegate = delegate; }
-    // The cell has sent its action.
+    // The cell has sent its action, and its request has not settled yet.
     bool isEditing() const { return m_isEditing; }
+    // The cell's request settled, however: it may act again.
+    void resetAction() { m_isEditing = false; }
     // The input row: a bordered, editable field.
     void setEditable(bool editable);
 

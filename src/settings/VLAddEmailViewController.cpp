@@ -27,14 +27,6 @@ QString accountOf(const VLMainDataModel *model)
     return user ? user->Account.value_or(QString()) : QString();
 }
 
-// A web-host refusal: the text of its code, or the code itself; no code at all is a failure
-// the server did not explain.
-void showCodeAlert(const VLLocalizable &texts, const VLTovikEmailReplyBase &reply)
-{
-    const QString key = reply.codeKey().isEmpty() ? QStringLiteral("-1") : reply.codeKey();
-    VLAlert::showAlertWithTips(texts.localizedStringForKey(key), key);
-}
-
 } // namespace
 
 VLAddEmailViewController::VLAddEmailViewController(QObject *parent) : VLSettingsPageController(parent) {}
@@ -220,8 +212,11 @@ void VLAddEmailViewController::sendActionWith(VLAddEmaiCellView *cell)
 {
     bool isRow = false;
     const qint64 row = cell->objectValue().toString().toLongLong(&isRow);
-    if (!isRow || isWaiting())
+    if (!isRow || isWaiting()) {
+        // Nothing went out for this press.
+        cell->resetAction();
         return;
+    }
     if (m_isEditing && row == m_commondEmailList.size()) {
         const QString text = cell->textLabel()->text();
         if (text.isEmpty()) {
@@ -237,9 +232,11 @@ void VLAddEmailViewController::sendActionWith(VLAddEmaiCellView *cell)
         return;
     }
     // The address is read from the row now, before anything can change the list.
-    if (row < 1 || row > m_commondEmailList.size() || m_commondEmailList.at(row - 1).isEmpty())
+    if (row < 1 || row > m_commondEmailList.size() || m_commondEmailList.at(row - 1).isEmpty()) {
+        cell->resetAction();
         return;
-    removeEmail(m_commondEmailList.at(row - 1));
+    }
+    removeEmail(m_commondEmailList.at(row - 1), cell);
 }
 
 void VLAddEmailViewController::appendEmail(const QString &address)
@@ -271,7 +268,7 @@ void VLAddEmailViewController::appendEmail(const QString &address)
                                                  QStringLiteral("AddSuccess"));
             } else {
                 self->finishAppend(address, false);
-                showCodeAlert(*self, reply);
+                self->showCodeAlert(reply);
             }
         },
         context);
@@ -289,12 +286,21 @@ void VLAddEmailViewController::finishAppend(const QString &address, bool kept)
     reloadData();
 }
 
-void VLAddEmailViewController::removeEmail(const QString &address)
+void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmaiCellView *sender)
 {
     VLTovikEmailTovikEmailRemoveHTTPRequest request;
     request.account = accountOf(mainDataModel());
     request.emails = QStringList{address};
     QPointer<VLAddEmailViewController> self(this);
+    KRRequestContext context = showWaiting();
+    // However the request settles (answered, an event, given up, logout), the row's button
+    // works again.
+    context.settle = [dismiss = context.settle, cell = QPointer<VLAddEmaiCellView>(sender)](KRSettle how) {
+        if (dismiss)
+            dismiss(how);
+        if (cell)
+            cell->resetAction();
+    };
     VLTovikEmailHTTPManager().tovikEmailRemoveWithRequest(
         request,
         [self, address](const VLTovikEmailTovikEmailRemoveHTTPResponse &reply, const KRError &) {
@@ -315,5 +321,5 @@ void VLAddEmailViewController::removeEmail(const QString &address)
             if (self && self->m_sdelegate)
                 self->m_sdelegate->onRefreshAllEmailTableWith(self);
         },
-        showWaiting());
+        std::move(context));
 }

@@ -71,7 +71,7 @@ private:
     void tableViewSelectionDidChange();
     QString registeredEmail() const;
     void appendEmail(const QString &address);
-    void removeEmail(const QString &address);
+    void removeEmail(const QString &address, VLAddEmaiCellView *sender);
     void finishAppend(const QString &address, bool kept);
     // The alert of an input error, once the key press or click is over.
     void refuseInput(const QString &key);

@@ -34,12 +34,6 @@ void turnButton(QAbstractButton *button, const QString &image, bool on)
     button->setEnabled(on);
 }
 
-void showCodeAlert(const VLLocalizable &texts, const VLTovikEmailReplyBase &reply)
-{
-    const QString key = reply.codeKey().isEmpty() ? QStringLiteral("-1") : reply.codeKey();
-    VLAlert::showAlertWithTips(texts.localizedStringForKey(key), key);
-}
-
 } // namespace
 
 VLEmailSettingViewController::VLEmailSettingViewController(QObject *parent) : VLSettingsPageController(parent) {}
@@ -116,6 +110,16 @@ void VLEmailSettingViewController::viewWillDisappear()
     KRViewEvents::removeEventServer(view(), this);
 }
 
+void VLEmailSettingViewController::sessionDidEnd()
+{
+    VLSettingsPageController::sessionDidEnd();
+    if (!m_ui)
+        return;
+    // Nothing typed or chosen under the previous sign-in stays ready to send.
+    m_addEmailViewController->endAdding();
+    resetSelections();
+}
+
 QString VLEmailSettingViewController::account() const
 {
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
@@ -134,11 +138,10 @@ void VLEmailSettingViewController::getAccountInformationWtih(std::function<void(
     request.LoginName = user ? user->LoginName() : std::nullopt;
     QPointer<VLEmailSettingViewController> self(this);
     ++m_loading;
-    KRRequestContext context;
-    context.settle = [self](KRSettle) {
+    KRRequestContext context = pageContext([self](KRSettle) {
         if (self)
             --self->m_loading;
-    };
+    });
     VLUserHTTPManager().getAccountWithRequest(
         request,
         [self, completion](const VLUserGetAccountHTTPResponse &reply, const KRError &) {
@@ -171,11 +174,10 @@ void VLEmailSettingViewController::initUserEmailData()
     QPointer<VLEmailSettingViewController> self(this);
     const quint64 generation = ++m_infoGeneration;
     ++m_loading;
-    KRRequestContext context;
-    context.settle = [self](KRSettle) {
+    KRRequestContext context = pageContext([self](KRSettle) {
         if (self)
             --self->m_loading;
-    };
+    });
     VLTovikEmailHTTPManager().tovikEmailInfoWithRequest(
         request,
         [self, generation](const VLTovikEmailTovikEmailInfoHTTPResponse &reply, const KRError &) {
@@ -330,7 +332,7 @@ void VLEmailSettingViewController::addEmailButtonAction()
                 if (self)
                     self->initUserEmailData();
             } else {
-                showCodeAlert(*self, reply);
+                self->showCodeAlert(reply);
             }
         },
         showWaiting());
@@ -346,8 +348,9 @@ void VLEmailSettingViewController::removeEmailButtonAction()
     QPointer<VLEmailSettingViewController> self(this);
     VLModalHost::runLater(this, [self, address] {
         VLAlert question = VLAlert::showAlertWithButtonsAndMessage();
-        // Only OK goes on; the page may have gone while the question was up.
-        if (question.runModal() != VLModalResponse::FirstButton || !self || self->isBusy())
+        // Only OK goes on; the page, or the sign-in it was asked under, may have gone while
+        // the question was up.
+        if (question.runModal() != VLModalResponse::FirstButton || !self || self->isBusy() || self->sessionEnded())
             return;
         self->turnRemoveButton(false);
         VLTovikEmailTovikEmailSendRemoveHTTPRequest request;

@@ -62,6 +62,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    void sessionDidEnd() override;
 
 private:
     void selectedRowWithViewController(QObject *controller, qint64 row) override;

@@ -217,6 +217,9 @@ void VLFeedbackViewController::submitButtonAction()
     if (m_isReadyPhoto)
         request.Data = m_imageData.toBase64();
     QPointer<VLFeedbackViewController> self(this);
+    KRRequestContext context = showWaiting();
+    // It carries the photo: an upload keeps the usual time-out.
+    context.timeoutInterval.reset();
     VLFeedbackHTTPManager().uploadWithRequest(
         request,
         [self](const VLFeedbackUploadHTTPResponse &reply, const KRError &) {
@@ -238,5 +241,5 @@ void VLFeedbackViewController::submitButtonAction()
             VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("ThxFeedback")),
                                              QStringLiteral("ThxFeedback"));
         },
-        showWaiting());
+        std::move(context));
 }

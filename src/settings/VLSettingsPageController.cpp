@@ -1,10 +1,23 @@
 #include "VLSettingsPageController.h"
 
+#include "api/http/VLConfiguration.h"
+#include "api/messages/VLTovikEmailMessages.h"
+#include "app/l10n/VLLocalizationService.h"
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
 
 #include <QWidget>
 
-VLSettingsPageController::VLSettingsPageController(QObject *parent) : VLBasicViewController(parent) {}
+VLSettingsPageController::VLSettingsPageController(QObject *parent)
+    : VLBasicViewController(parent), m_session(KRSession::current())
+{
+    connect(m_session, &KRSession::ended, this, &VLSettingsPageController::sessionDidEnd);
+}
+
+void VLSettingsPageController::sessionDidEnd()
+{
+    dismissWaiting();
+}
 
 VLSettingsPageController::~VLSettingsPageController()
 {
@@ -26,11 +39,17 @@ KRRequestContext VLSettingsPageController::showWaiting()
     QWidget *area = settingsArea();
     ProgressOverlay::showWaitingHUDFromView(area);
     m_waitingView = area;
-    KRRequestContext context;
-    context.settle = [self = QPointer<VLSettingsPageController>(this)](KRSettle) {
+    return pageContext([self = QPointer<VLSettingsPageController>(this)](KRSettle) {
         if (self)
             self->dismissWaiting();
-    };
+    });
+}
+
+KRRequestContext VLSettingsPageController::pageContext(std::function<void(KRSettle)> settle)
+{
+    KRRequestContext context;
+    context.settle = std::move(settle);
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     return context;
 }
 
@@ -38,4 +57,19 @@ void VLSettingsPageController::dismissWaiting()
 {
     if (QWidget *covered = std::exchange(m_waitingView, nullptr).data())
         ProgressOverlay::dismissFromView(covered);
+}
+
+void VLSettingsPageController::showCodeAlert(const VLTovikEmailReplyBase &reply) const
+{
+    const QString code = reply.codeKey();
+    const QString message = reply.Message.value_or(QString());
+    const QString serverText = message.trimmed().isEmpty() ? reply.errorText() : message;
+    if (code.isEmpty()) {
+        const QString general = QStringLiteral("AlertGeneralError");
+        VLAlert::showAlertWithTips(localizedStringForKey(general), general);
+        return;
+    }
+    const QString own = VLLocalizationService::serviceForResourceName(resourceNameForClass(localizationClassName()))
+                            ->localizedStringForKey(code);
+    VLAlert::showAlertWithTips(own.isEmpty() ? VLAlert::messageForUnknownCode(code, serverText) : own, code);
 }

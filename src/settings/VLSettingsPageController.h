@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
+class VLTovikEmailReplyBase;
 
 // Base of the pages the settings container hosts. A host sets the view its waiting overlay is
 // to cover ("the settings area"); a page shown on its own covers its parent, or itself when it
@@ -27,15 +30,31 @@ public:
     // queued before the overlay came sends nothing more.
     bool isWaiting() const { return !m_waitingView.isNull(); }
 
+    // A web-host refusal by its `Code`: this page's own text of the code, else the server's
+    // text, else the general text with the code. Never the global service-code text of the
+    // same digits.
+    void showCodeAlert(const VLTovikEmailReplyBase &reply) const;
+
+    // The context of a request the user waits on: it gives up after the short time-out.
+    static KRRequestContext pageContext(std::function<void(KRSettle)> settle = {});
+
+    // The sign-in the page was made under has ended (logout, or an expired passport's new
+    // sign-in): nothing the page prepared before may go out now.
+    bool sessionEnded() const { return !m_session || m_session->isEnded(); }
+
 protected:
+    // The page's session ended: its overlay goes, and a page ends what it had open.
+    virtual void sessionDidEnd();
+
     // Covers the settings area and gives the context to send the request with: the overlay
     // ends however the request settles, also when its completion never runs (1202, 1101,
-    // logout).
+    // logout, the time-out of pageContext()).
     KRRequestContext showWaiting();
     // Uncovers the view this page covered, and no other.
     void dismissWaiting();
 
 private:
+    QPointer<KRSession> m_session;
     QPointer<QWidget> m_settingsArea;
     QPointer<QWidget> m_waitingView;
 };

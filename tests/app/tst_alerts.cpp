@@ -102,7 +102,10 @@ private Q_SLOTS:
         const QString text =
             VLLocalizationService::globalLocalizationService()->localizedStringForKey(QString::number(code));
         QCOMPARE(text.isEmpty(), !hasText);
-        QCOMPARE(shown.messageText, text + QStringLiteral("[ErrorCode:%1]").arg(code));
+        // Never a bare number: a code without a text of its own gets the general text.
+        const QString expected = hasText ? text : global("AlertGeneralError");
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(shown.messageText, expected + QStringLiteral("[ErrorCode:%1]").arg(code));
         QCOMPARE(shown.buttons, QStringList{global("AlertSureButton")});
         QCOMPARE(shown.scriptKey(), QString::number(code));
     }
@@ -116,6 +119,63 @@ private Q_SLOTS:
         VLAlert::showAlertWithHttpResponse(reply);
         QCOMPARE(host.lastAlert().request.messageText, VLAlert::messageForServiceCode(-1001));
         QVERIFY(!host.texts().join(u' ').contains(u"internal"));
+    }
+
+    void httpResponseAlertWithoutCodeText_data()
+    {
+        QTest::addColumn<bool>("hasErrorResult");
+        QTest::addColumn<QString>("errorResult");
+        // "" for the general text.
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("server text") << true << "Quota used up"
+                                     << "Quota used up";
+        QTest::newRow("blank server text") << true << "  "
+                                           << "";
+        QTest::newRow("no server text") << false << ""
+                                        << "";
+    }
+    void httpResponseAlertWithoutCodeText()
+    {
+        QFETCH(bool, hasErrorResult);
+        QFETCH(QString, errorResult);
+        QFETCH(QString, shownText);
+        VLScriptedModalHost host;
+        KRBasicHTTPResponseObject reply;
+        reply.ServiceCode = 4242;
+        if (hasErrorResult)
+            reply.ErrorResult = errorResult;
+        VLAlert::showAlertWithHttpResponse(reply);
+        const QString text = shownText.isEmpty() ? global("AlertGeneralError") : shownText;
+        QCOMPARE(host.lastAlert().request.messageText, text + QStringLiteral("[ErrorCode:4242]"));
+        QCOMPARE(host.lastAlert().request.scriptKey(), QStringLiteral("4242"));
+    }
+
+    void replyTextAlert_data()
+    {
+        QTest::addColumn<qint32>("code");
+        QTest::addColumn<QString>("errorResult");
+        // "" for the service-code alert.
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server text as it is") << 5002 << "No more stores"
+                                              << "No more stores";
+        QTest::newRow("empty text: the code's alert") << -1004 << ""
+                                                      << "";
+        QTest::newRow("blank text, unknown code") << 5002 << " "
+                                                  << "";
+    }
+    void replyTextAlert()
+    {
+        QFETCH(qint32, code);
+        QFETCH(QString, errorResult);
+        QFETCH(QString, shown);
+        VLScriptedModalHost host;
+        KRBasicHTTPResponseObject reply;
+        reply.ServiceCode = code;
+        reply.ErrorResult = errorResult;
+        VLAlert::showAlertWithReplyText(reply);
+        QCOMPARE(host.alerts().size(), 1);
+        QCOMPARE(host.lastAlert().request.messageText, shown.isEmpty() ? VLAlert::messageForServiceCode(code) : shown);
+        QVERIFY(!host.lastAlert().request.messageText.startsWith(u'['));
     }
 
     void tipsAlert()

@@ -11,6 +11,7 @@
 #include "app/VLBusyStateOwner.h"
 #include "app/VLDesktopWidgetHost.h"
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlert.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/ui/VLCheckUpdateWindowController.h"
@@ -365,7 +366,7 @@ private Q_SLOTS:
         QTest::newRow("connection dropped")
             << QStringLiteral("velora-demo") << int(VLSimFault::CloseBeforeReply) << QStringLiteral("-1") << QString();
         QTest::newRow("code without a text")
-            << QStringLiteral("velora-demo") << -2 << QStringLiteral("4999") << QStringLiteral("4999");
+            << QStringLiteral("velora-demo") << -2 << QStringLiteral("4999") << QStringLiteral("general");
         QTest::newRow("no user") << QStringLiteral("velora-demo") << int(VLSimFault::BodyEmptyObject)
                                  << QStringLiteral("Login failed!") << QStringLiteral("Login failed!");
     }
@@ -395,10 +396,15 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QCOMPARE(alert.messageText, login->localizedStringForKey(key));
             QVERIFY(alert.messageText != key);
+        } else if (message == QStringLiteral("general")) {
+            // Never the bare digits.
+            QCOMPARE(alert.messageText, VLAlert::messageForUnknownCode(key));
+            QVERIFY(alert.messageText.endsWith(QStringLiteral("[ErrorCode:4999]")));
+            QVERIFY(!alert.messageText.startsWith(u'['));
         } else
             QCOMPARE(alert.messageText, message);
         QVERIFY(!alert.messageText.contains(u"server"));
-        QVERIFY(!alert.messageText.contains(u"wrong."));
+        QVERIFY(!alert.messageText.contains(u"wrong.") || message == QStringLiteral("general"));
         QCOMPARE(alert.buttons, QStringList{login->localizedStringForKey(QStringLiteral("Confirm"))});
         // It only informs: Escape and a window close dismiss it.
         QCOMPARE(alert.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));

@@ -2,6 +2,7 @@
 #include "VLRecordingDesktop.h"
 #include "VLScriptedFilePanels.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
 #include "VLSimReply.h"
@@ -356,10 +357,56 @@ private Q_SLOTS:
         QVERIFY(window);
         QVERIFY(window->window()->isVisible());
         QVERIFY(!covered(window));
-        QVERIFY(m_modal->alerts().isEmpty());
+        // Never in silence.
+        QCOMPARE(alertKeys(), QStringList{u"DownEmpty"_s});
+        QCOMPARE(m_modal->lastAlert().request.messageText, windowText(u"DownEmpty"_s));
         // Its buttons work again.
         QVERIFY(press(window));
         QVERIFY(vlWaitUntil([&] { return !window; }));
+    }
+
+    void nothingToFetchIsSaid_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("empty archive") << true << u"empty"_s << u"DownEmpty"_s;
+        QTest::newRow("task deleted") << false << u"deleted"_s << QString();
+        QTest::newRow("project deleted") << true << u"deleted"_s << QString();
+    }
+    void nothingToFetchIsSaid()
+    {
+        QFETCH(bool, project);
+        QFETCH(QString, setup);
+        QFETCH(QString, alert);
+        if (setup == u"empty")
+            sim().script(projectController, readerZip,
+                         VLSimReply::ok({{u"Name"_s, u"Quarter.zip"_s}, {u"Result"_s, QString()}}));
+        const VLSimProjectFixture gone =
+            addSimProject(*m_fixture, u"Gone"_s, {{u"gone.docx"_s, QByteArray("Gone.\n")}});
+        const TaskFile task = setup == u"deleted" ? gone.taskFiles.at(0) : m_project.taskFiles.at(0);
+        if (setup == u"deleted") {
+            // Deleted on the server (from another client) after the list was read.
+            VLSimProjectData &data = m_fixture->store().projects;
+            std::erase_if(data.tasks, [&](const VLSimTask &t) { return gone.taskIds.contains(t.Id); });
+            std::erase_if(data.projects, [&](const VLSimProject &p) { return p.Id == gone.projectId; });
+        }
+        QPointer<VLDownloadTaskWindowController> window;
+        if (project)
+            window = VLDownloadProjectWindowController::initWithTaskFile(task, u"Quarter"_s);
+        else
+            window = VLDownloadFileWindowController::initWithTaskFile(task);
+        QVERIFY(VLUserInput::showWindow(window->window()));
+        browseTo(window, m_folder->path());
+        VLUserInput::click(window->downloadButton());
+        QVERIFY(vlWaitUntil([&] { return !window || !window->isRunning(); }));
+        QCOMPARE(m_modal->alerts().size(), 1);
+        const VLAlertRequest &shown = m_modal->lastAlert().request;
+        if (!alert.isEmpty())
+            QCOMPARE(shown.scriptKey(), alert);
+        QVERIFY2(!shown.messageText.trimmed().isEmpty() && !shown.messageText.startsWith(u'['),
+                 qPrintable(shown.messageText));
+        QCOMPARE(filesBelow(m_folder->path()), QStringList());
     }
 
     void names_data()
@@ -470,22 +517,45 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return !window; }));
     }
 
-    void closingTheWindowLeavesItsRunGoing()
+    void closingTheWindowEndsItsRun_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << u"cancel"_s;
+        QTest::newRow("Escape") << u"escape"_s;
+        QTest::newRow("title bar") << u"close"_s;
+    }
+    void closingTheWindowEndsItsRun()
+    {
+        QFETCH(QString, how);
+        sim().hold(projectController, getRestoreFile);
         QPointer<VLDownloadTaskWindowController> window =
             VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
         window->showWindow();
+        QVERIFY(VLUserInput::showWindow(window->window()));
         browseTo(window, m_folder->path());
-        std::optional<QString> saved;
+        std::optional<QString> ended;
         connect(window, &VLDownloadTaskWindowController::downloadDidEnd, this,
-                [&saved](const std::optional<QString> &path) { saved = path.value_or(u"none"_s); });
-        window->downloadButton()->click();
-        QTest::mouseClick(window->cancelButton(), Qt::LeftButton); // covered: the click does not reach it
+                [&ended](const std::optional<QString> &path) { ended = path.value_or(u"none"_s); });
+        VLUserInput::click(window->downloadButton());
+        QVERIFY(vlWaitUntil([&] { return sim().heldCount(projectController, getRestoreFile) == 1; }));
+        QVERIFY(covered(window));
+        // "Please wait…" holds the rest of the window: Download does nothing more.
+        VLUserInput::click(window->downloadButton());
         QVERIFY(window->window()->isVisible());
-        window->close(); // the title bar's close
-        QVERIFY(vlWaitUntil([&] { return saved.has_value(); }));
-        QCOMPARE(*saved, QDir(m_folder->path()).filePath(u"report.docx"_s));
+        if (how == u"cancel")
+            VLUserInput::click(window->cancelButton());
+        else if (how == u"escape")
+            VLUserInput::key(Qt::Key_Escape);
+        else
+            window->window()->windowHandle()->close();
         QVERIFY(vlWaitUntil([&] { return !window; }));
+        // The fetch's answer comes after the window went: nothing is written.
+        sim().release(projectController, getRestoreFile);
+        vlWaitUntil([] { return false; }, 100);
+        QCOMPARE(filesBelow(m_folder->path()), QStringList());
+        QVERIFY(!ended || *ended == u"none"_s);
+        QCOMPARE(sim().count(projectController, getRestoreFile), 1);
+        QVERIFY(m_modal->alerts().isEmpty());
     }
 
     void twoWindowsEachCoveredUntilTheirOwnEnd()

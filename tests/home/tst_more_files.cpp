@@ -1,8 +1,10 @@
 #include "VLHistoryTestState.h"
 #include "VLProjectSeed.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
+#include "api/http/VLConfiguration.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
@@ -204,7 +206,6 @@ private Q_SLOTS:
         QTest::newRow("clocks go back that night")
             << u"Europe/Berlin"_s << QString() << u"2024-10-27"_s << QString() << u"2024-10-28"_s;
         QTest::newRow("no end") << QString() << QString() << QString() << QString() << u"-"_s;
-        QTest::newRow("unreadable dates") << QString() << u"May 1"_s << u"31.05.2024"_s << QString() << u"-"_s;
     }
     void searchSendsTheFilters()
     {
@@ -437,12 +438,103 @@ private Q_SLOTS:
         for (const QJsonValue &id : sim().last(project, u"RemoveProjectList"_s)->params.value(u"Ids"_s).toArray())
             got.append(id.toString());
         QCOMPARE(got, ids);
-        // The page was emptied: back to page 1, where the tick of page 1 is still on.
+        // The page was emptied: back to page 1, where no tick is left.
         QVERIFY(loaded(3));
         QCOMPARE(lastSearch().value(u"Page"_s).toInt(), 1);
         QCOMPARE(vlStoredProjectNames(*m_fixture).size(), 10);
-        QVERIFY(shownProjects().contains(u"Project 11*"_s));
+        QVERIFY(shownProjects().contains(u"Project 11"_s));
         QCOMPARE(page()->tabController()->pages(), 1);
+    }
+
+    void typedDatesAreJudgedBeforeTheSearch_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("end before start") << u"2024-06-01"_s << u"2024-05-01"_s << u"EndDateSize"_s;
+        QTest::newRow("a word for a start") << u"yesterday"_s << QString() << u"DateFormatError"_s;
+        QTest::newRow("no such day") << QString() << u"2026-13-45"_s << u"DateFormatError"_s;
+        QTest::newRow("one day") << u"2024-05-01"_s << u"2024-05-01"_s << QString();
+    }
+    void typedDatesAreJudgedBeforeTheSearch()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, alert);
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        for (const auto &[field, text] : {std::pair{page()->startDate(), start}, std::pair{page()->endDate(), end}}) {
+            VLUserInput::click(field);
+            QVERIFY(vlWaitUntil([field] { return field->hasFocus(); }));
+            VLUserInput::type(text);
+        }
+        VLUserInput::click(page()->searchButton());
+        if (alert.isEmpty()) {
+            QVERIFY(loaded(2));
+            QCOMPARE(lastSearch().value(u"StartCreateDate"_s).toString(), start);
+            QCOMPARE(lastSearch().value(u"EndCreateDate"_s).toString(), u"2024-05-02"_s);
+            QVERIFY(m_modal->alerts().isEmpty());
+            return;
+        }
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), alert);
+        QVERIFY(!m_modal->lastAlert().request.messageText.isEmpty());
+        // Nothing went out, the page is not left covered, and the fields keep what was typed.
+        QVERIFY(!vlWaitUntil([&] { return sim().count(project, search) > 1; }, 100));
+        QVERIFY(!covered());
+        QCOMPARE(page()->startDate()->text(), start);
+        QCOMPARE(page()->endDate()->text(), end);
+    }
+
+    void aSilentServerIsGivenUpOn()
+    {
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        // Only the page's own short time-out can end the wait.
+        VLConfiguration &configuration = VLConfiguration::current();
+        const VLConfiguration kept = configuration;
+        configuration.timeoutInterval = 600;
+        configuration.startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        sim().injectFault(project, search, VLSimFault::NoAnswer);
+        VLUserInput::click(page()->searchButton());
+        const bool told = vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); });
+        configuration = kept;
+        QVERIFY(told);
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"-1001"_s);
+        QVERIFY(!covered());
+    }
+
+    void batchDeleteClearsEveryTick()
+    {
+        vlSeedNumberedProjects(*m_fixture, 12);
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        VLUserInput::click(projectCell(1)->selectButton());
+        QCOMPARE(shownProjects().constFirst(), u"Project 12*"_s);
+        VLUserInput::click(page()->tabController()->pageButtons().constFirst()); // page 2
+        QVERIFY(loaded(2));
+        VLUserInput::click(projectCell(1)->selectButton());
+        m_modal->answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
+        VLUserInput::click(page()->batchDelectButton());
+        QVERIFY(vlWaitUntil([&] { return sim().count(project, u"RemoveProjectList"_s) == 1; }));
+        QCOMPARE(sim().last(project, u"RemoveProjectList"_s)->params.value(u"Ids"_s).toArray().size(), 1);
+        QVERIFY(loaded(3));
+        // The tick of page 1 went with the batch: back there nothing shows ticked, and a second
+        // batch deletes nothing.
+        QPushButton *first = nullptr;
+        for (QPushButton *button : page()->tabController()->pageButtons()) {
+            if (button->text() == u"1"_s)
+                first = button;
+        }
+        QVERIFY(first);
+        VLUserInput::click(first);
+        QVERIFY(loaded(4));
+        QCOMPARE(lastSearch().value(u"Page"_s).toInt(), 1);
+        QVERIFY(!shownProjects().join(u',').contains(u'*'));
+        VLUserInput::click(page()->batchDelectButton());
+        QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 3; }));
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SelectProject"_s);
+        QCOMPARE(sim().count(project, u"RemoveProjectList"_s), 1);
     }
 
     void deleteRecoversThePage_data()

@@ -1,6 +1,7 @@
 #include "VLHistoryTestState.h"
 #include "VLProjectSeed.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
 #include "app/ui/ProgressOverlay.h"
@@ -266,6 +267,30 @@ private Q_SLOTS:
         QCOMPARE(page()->historyRecordViewController()->tableView()->numberOfRows(), 0);
         QCOMPARE(pageRequests(), 0);
         QVERIFY(m_modal->alerts().isEmpty());
+    }
+
+    void withoutATaskTheSearchSendsNoIds()
+    {
+        seedTwo();
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        VLUserInput::click(page()->searchTextField());
+        QVERIFY(vlWaitUntil([&] { return page()->searchTextField()->hasFocus(); }));
+        VLUserInput::type(u"Alpha"_s);
+        VLUserInput::click(page()->siftSearchButton());
+        QVERIFY(answered(fragment, pageAction, 1));
+        VLUserInput::click(page()->searchTextField());
+        QVERIFY(vlWaitUntil([&] { return page()->searchTextField()->hasFocus(); }));
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(answered(fragment, pageAction, 2));
+        for (const VLSimJournalEntry &entry : sim().journal()) {
+            if (entry.controller != fragment || entry.action != pageAction)
+                continue;
+            QCOMPARE(entry.params.value(u"OtherTxtKey"_s).toString(), u"Alpha"_s);
+            QVERIFY(!entry.params.contains(u"ProjectId"_s));
+            QVERIFY(!entry.params.contains(u"TaskId"_s));
+        }
+        QVERIFY(!covered());
     }
 
     void failedProjectListAlerts()

@@ -3,6 +3,8 @@
 #include "VLRecordingDesktop.h"
 #include "VLSettingsPageFixture.h"
 
+#include "api/http/KRSession.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
@@ -415,6 +417,12 @@ void tst_account_page::pickerBelowTheFieldClosesOnAPressOutside()
 
     // Leaving the page closes it too.
     shown.showAgain();
+    QVERIFY(!picker->isVisible());
+
+    // And so does a logout.
+    shown.pressOn(shown.get<QAbstractButton>("showPickerButton"));
+    QVERIFY(picker->isVisible());
+    KRSession::endCurrent();
     QVERIFY(!picker->isVisible());
 }
 

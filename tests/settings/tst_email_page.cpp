@@ -2,6 +2,8 @@
 
 #include "VLSettingsPageFixture.h"
 
+#include "api/http/KRSession.h"
+#include "api/http/VLConfiguration.h"
 #include "app/services/KREventService.h"
 #include "app/state/VLMainDataModel.h"
 
@@ -168,6 +170,11 @@ private Q_SLOTS:
     void showReadsAccountThenLists();
     void failedAccountReadLeavesLists();
     void appendEndedByEventDropsTheAddress();
+    void codeAnswersShowTheirOwnTexts_data();
+    void codeAnswersShowTheirOwnTexts();
+    void deleteWorksAgainAfterItsRequestSettles_data();
+    void deleteWorksAgainAfterItsRequestSettles();
+    void logoutTakesWhatThePageHadReady();
 };
 
 void tst_email_page::steps_data()
@@ -486,6 +493,136 @@ void tst_email_page::appendEndedByEventDropsTheAddress()
     QVERIFY(!page.common()->isEditing());
     QCOMPARE(page.common()->commondEmailList(), QStringList{});
     QVERIFY(!alertKeys(modal).contains(QStringLiteral("AddSuccess")));
+}
+
+void tst_email_page::codeAnswersShowTheirOwnTexts_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    // "" for the general text followed by the code.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("address already listed") << "TovikEmailAppend"
+                                            << "2"
+                                            << ""
+                                            << "This address is already in the list.";
+    // The global text of the service code 3 is about files.
+    QTest::newRow("five recipients at most") << "TovikEmailSendAppend"
+                                             << "3"
+                                             << ""
+                                             << "Notifications can go to at most five addresses.";
+    QTest::newRow("a code without a text, with the server's words") << "TovikEmailSendAppend"
+                                                                    << "9"
+                                                                    << "Mailbox blocked"
+                                                                    << "Mailbox blocked[ErrorCode:9]";
+    QTest::newRow("a code without a text") << "TovikEmailAppend"
+                                           << "8"
+                                           << ""
+                                           << "";
+}
+
+void tst_email_page::codeAnswersShowTheirOwnTexts()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    setServerLists({registered(), QStringLiteral("a@x.com")}, {});
+    QJsonObject answer{{QStringLiteral("Code"), code}};
+    if (!message.isEmpty())
+        answer.insert(QStringLiteral("Message"), message);
+    simulator->sim().script(tovikEmail, action, VLSimReply::ok(answer));
+    VLScriptedModalHost modal;
+    EmailPage page;
+    if (action == QStringLiteral("TovikEmailAppend")) {
+        runStep(page, QStringLiteral("addRecipient"));
+        runStep(page, QStringLiteral("type n@x.com"));
+        runStep(page, QStringLiteral("return"));
+    } else {
+        runStep(page, QStringLiteral("common 1"));
+        runStep(page, QStringLiteral("add"));
+    }
+    QCOMPARE(alertKeys(modal), QStringList{code});
+    const QString text = modal.lastAlert().request.messageText;
+    QCOMPARE(text,
+             shown.isEmpty() ? page.page.localizedStringForKey(QStringLiteral("AlertGeneralError"))
+                     + QStringLiteral("[ErrorCode:%1]").arg(code)
+                             : shown);
+    QVERIFY(text != code);
+}
+
+void tst_email_page::deleteWorksAgainAfterItsRequestSettles_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("maintenance event") << int(VLSimFault::ServiceCode1101) << false;
+    QTest::newRow("no answer, given up") << int(VLSimFault::NoAnswer) << false;
+    QTest::newRow("refused") << -1 << true;
+}
+
+void tst_email_page::deleteWorksAgainAfterItsRequestSettles()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, refused);
+    setServerLists({registered(), QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}, {});
+    const QString remove = QStringLiteral("TovikEmailRemove");
+    if (refused)
+        simulator->sim().script(tovikEmail, remove, VLSimReply::fail(4005, QStringLiteral("refused")));
+    else
+        simulator->sim().injectFault(tovikEmail, remove, VLSimFault(fault));
+    // A silent server is given up on soon.
+    struct ShortTimeout
+    {
+        VLConfiguration kept = VLConfiguration::current();
+        ShortTimeout()
+        {
+            // Only the page's own short time-out can end the wait.
+            VLConfiguration::current().timeoutInterval = 600;
+            VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        }
+        ~ShortTimeout() { VLConfiguration::current() = kept; }
+    } shortTimeout;
+    VLScriptedModalHost modal;
+    EmailPage page;
+    runStep(page, QStringLiteral("delete 1"));
+    QCOMPARE(changesSent(), QStringList{remove + QStringLiteral(":a@x.com")});
+    // The same row's delete button, once more: this time the server answers.
+    runStep(page, QStringLiteral("delete 1"));
+    QCOMPARE(changesSent(), (QStringList{remove + QStringLiteral(":a@x.com"), remove + QStringLiteral(":a@x.com")}));
+    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("b@x.com")});
+}
+
+void tst_email_page::logoutTakesWhatThePageHadReady()
+{
+    setServerLists({registered(), QStringLiteral("a@x.com")}, {QStringLiteral("a@x.com")});
+    VLScriptedModalHost modal;
+    modal.answerAlert(QStringLiteral("AlertConfirmDelect"), VLModalResponse::FirstButton);
+    {
+        EmailPage page;
+        // The user signs out while the remove question is up, then answers OK.
+        modal.setDuringModal([&] {
+            modal.setDuringModal({});
+            KRSession::endCurrent();
+        });
+        runStep(page, QStringLiteral("send 0"));
+        runStep(page, QStringLiteral("remove"));
+        QCOMPARE(alertKeys(modal), QStringList{QStringLiteral("AlertConfirmDelect")});
+        settle();
+        QCOMPARE(changesSent(), QStringList());
+        QVERIFY(!overlayCovers(&page.window));
+        QCOMPARE(serverLists().SendEmails, QStringList{QStringLiteral("a@x.com")});
+    }
+
+    // An input row being typed in goes with its sign-in.
+    VLWidgetFixture::signIn(*simulator);
+    EmailPage page;
+    runStep(page, QStringLiteral("addRecipient"));
+    runStep(page, QStringLiteral("type n@x.com"));
+    QVERIFY(page.common()->isEditing());
+    KRSession::endCurrent();
+    QVERIFY(!page.common()->isEditing());
+    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("a@x.com")});
+    QVERIFY(!page.addButton()->isEnabled());
 }
 
 QTEST_MAIN(tst_email_page)

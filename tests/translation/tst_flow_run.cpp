@@ -362,7 +362,7 @@ private Q_SLOTS:
         QTest::newRow("usual form") << false << 3 << text(u"3"_s) + u"[ErrorCode:3]"_s;
         QTest::newRow("code text alone") << true << 3 << text(u"3"_s);
         // A code without a text never shows an empty alert.
-        QTest::newRow("code without a text") << true << 4321 << u"[ErrorCode:4321]"_s;
+        QTest::newRow("code without a text") << true << 4321 << text(u"AlertGeneralError"_s) + u"[ErrorCode:4321]"_s;
     }
 
     void pollingAlertForms()

@@ -110,12 +110,33 @@ VLAlert VLAlert::showAlertWithButtonsAndMessage(const std::optional<QString> &te
 
 void VLAlert::showAlertWithHttpResponse(const KRBasicHTTPResponseObject &response)
 {
-    showAlertWithServiceCode(response.ServiceCode);
+    const qint32 code = response.ServiceCode;
+    showAlertWithTips(messageForServiceCode(code, response.errorText()), QString::number(code));
 }
 
-QString VLAlert::messageForServiceCode(qint32 code)
+void VLAlert::showAlertWithReplyText(const KRBasicHTTPResponseObject &response)
 {
-    return QStringLiteral("%1[ErrorCode:%2]").arg(globalText(QString::number(code)), QString::number(code));
+    const QString text = response.errorText();
+    if (text.trimmed().isEmpty())
+        showAlertWithHttpResponse(response);
+    else
+        showAlertWithTips(text, QString::number(response.ServiceCode));
+}
+
+QString VLAlert::messageForServiceCode(qint32 code, const QString &serverText)
+{
+    const QString digits = QString::number(code);
+    const QString text = globalText(digits);
+    if (text.isEmpty())
+        return messageForUnknownCode(digits, serverText);
+    return QStringLiteral("%1[ErrorCode:%2]").arg(text, digits);
+}
+
+QString VLAlert::messageForUnknownCode(const QString &code, const QString &serverText)
+{
+    const QString trimmed = serverText.trimmed();
+    const QString text = trimmed.isEmpty() ? globalText(QStringLiteral("AlertGeneralError")) : trimmed;
+    return QStringLiteral("%1[ErrorCode:%2]").arg(text, code);
 }
 
 void VLAlert::showAlertWithServiceCode(qint32 code)

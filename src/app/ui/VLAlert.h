@@ -73,10 +73,19 @@ public:
     // OK (1000) and Cancel (1001), not run: the caller runs it and treats 1001 as cancel.
     // Absent text asks the delete confirmation "AlertConfirmDelect".
     static VLAlert showAlertWithButtonsAndMessage(const std::optional<QString> &text = std::nullopt);
+    // The code's alert below; a code without a text of its own shows the reply's ErrorResult
+    // in its place when there is one.
     static void showAlertWithHttpResponse(const KRBasicHTTPResponseObject &response);
-    // "<text of the code>[ErrorCode:<code>]", run at once.
+    // The reply's ErrorResult when it has one, else its service-code alert: for the pages that
+    // show the server's own text.
+    static void showAlertWithReplyText(const KRBasicHTTPResponseObject &response);
+    // "<text of the code>[ErrorCode:<code>]", run at once. A code without a text shows the
+    // general text "AlertGeneralError" in its place: never a bare number.
     static void showAlertWithServiceCode(qint32 code);
-    static QString messageForServiceCode(qint32 code);
+    static QString messageForServiceCode(qint32 code, const QString &serverText = QString());
+    // "<text>[ErrorCode:<code>]" for a code that has no text of its own: the server's text when
+    // it has one, else the general text.
+    static QString messageForUnknownCode(const QString &code, const QString &serverText = QString());
     // The e-mail notification question with its OK and Cancel, not run. needEmail starts true,
     // isShowUpAlert false.
     static VLAlert showEmailAlert();

@@ -224,12 +224,13 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
 {
     giveWindowBack();
     if (reply.ServiceCode != 0) {
-        // The window's text of the code, or its digits where there is none; never the server's
-        // own error text.
+        // The window's text of the code, or the general text with the code where there is
+        // none; never the server's own error text.
         const QString digits = QString::number(reply.ServiceCode);
+        const QString text = localizedStringForKey(digits);
         VLAlert alert;
         alert.setMessageKey(digits);
-        alert.setMessageText(localizedStringForKey(digits));
+        alert.setMessageText(text.isEmpty() || text == digits ? VLAlert::messageForUnknownCode(digits) : text);
         alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")), VLAlert::ButtonRole::Dismiss);
         alert.runModal();
         return;
