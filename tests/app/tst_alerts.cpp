@@ -8,6 +8,7 @@
 #include "app/ui/VLAlertDialog.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLWidgetModalHost.h"
+#include "VLWaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>

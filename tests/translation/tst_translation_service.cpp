@@ -115,7 +115,7 @@ private:
     {
         if (!vlTranslateToEnd(*m_delegate, paths, timeout))
             return false;
-        QTest::qWait(30);
+        QTest::qWait(vlScaledTimeout(30));
         return true;
     }
 
@@ -659,7 +659,7 @@ private Q_SLOTS:
         });
 
         QVERIFY(translate(texts(1)));
-        QTest::qWait(100); // a resend would have arrived by now
+        QTest::qWait(vlScaledTimeout(100)); // a resend would have arrived by now
         verifyEndedOnce(false);
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(m_delegate->progress.constLast(), lastProgress);
@@ -778,7 +778,7 @@ private Q_SLOTS:
         });
         QVERIFY(translate(texts(1)));
         verifyEndedOnce(false);
-        QTest::qWait(300);
+        QTest::qWait(vlScaledTimeout(300));
         QCOMPARE(actions().constLast(), u"AddProject"_s);
         QVERIFY(m_host->alerts().isEmpty());
         QCOMPARE(m_delegate->ends(), 1);
