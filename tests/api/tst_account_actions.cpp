@@ -6,6 +6,7 @@
 #include "api/managers/VLLanguageHTTPManager.h"
 #include "api/managers/VLPublicityManager.h"
 #include "api/managers/VLUserHTTPManager.h"
+#include "VLWaitUntil.h"
 
 #include <QJsonDocument>
 #include <QtTest>

@@ -4,6 +4,7 @@
 #include "api/http/VLConfiguration.h"
 
 #include "VLSimFixture.h"
+#include "VLWaitUntil.h"
 
 #include <QTest>
 

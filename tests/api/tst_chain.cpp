@@ -5,6 +5,7 @@
 
 #include "VLSimFixture.h"
 #include "VLSimReply.h"
+#include "VLWaitUntil.h"
 
 #include <QTest>
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         run.chain->start();
         QTRY_VERIFY(run.end.has_value());
         QCOMPARE(*run.end, end);
-        QTest::qWait(50);
+        QTest::qWait(vlScaledTimeout(50));
         QCOMPARE(run.ends, 1);
         QCOMPARE(run.steps.size(), 1);
         QCOMPARE(m_fixture->sim().count(api, ping), 1);
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_fixture->sim().count(api, ping), 1);
         KRSession::endCurrent();
         QCOMPARE(run.end, KRChain::End::Cancelled);
-        QTest::qWait(400);
+        QTest::qWait(vlScaledTimeout(400));
         QCOMPARE(run.ends, 1);
         QCOMPARE(run.steps.size(), 1);
         QCOMPARE(m_fixture->sim().count(api, ping), 1);
@@ -155,7 +156,7 @@ private Q_SLOTS:
         chain->start();
         chain->cancel();
         QCOMPARE(end, KRChain::End::Cancelled);
-        QTest::qWait(300);
+        QTest::qWait(vlScaledTimeout(300));
         QVERIFY(!delivered);
     }
 

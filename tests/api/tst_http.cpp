@@ -4,8 +4,8 @@
 
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"
+#include "VLWaitUntil.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -184,7 +184,8 @@ private Q_SLOTS:
         sim().clearJournal();
         m_fixture->forgetPassport();
         VLConfiguration::current().mainHost = sim().mainHostUrl();
-        VLConfiguration::current().timeoutInterval = 5.0;
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(5.0);
+        VLConfiguration::current().reusableConnectionSeconds = VLConfiguration().reusableConnectionSeconds;
     }
 
     void cleanupTestCase() { m_fixture.reset(); }
@@ -336,13 +337,12 @@ private Q_SLOTS:
         QVERIFY(sim().start());
         VLConfiguration::current().mainHost = sim().mainHostUrl();
         quint16 warmPort = 0;
-        qint64 warmUpMs = 0;
         if (reused) {
-            QElapsedTimer clock;
-            clock.start();
+            // Kept past the time a slow machine takes to build the next body: the row is
+            // about the kept connection, not about how long it is kept.
+            VLConfiguration::current().reusableConnectionSeconds = 600;
             Outcome warmUp;
             sendOnce(warmUp);
-            warmUpMs = clock.elapsed();
             QCOMPARE(warmUp.reply.ServiceCode, 0);
             warmPort = sim().journal().constLast().clientPort;
         }
@@ -356,25 +356,20 @@ private Q_SLOTS:
         QVERIFY(outcome.error);
         QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Completed});
         // Anything resent would be here by now; give a late one the chance all the same.
-        QTest::qWait(100);
+        QTest::qWait(vlScaledTimeout(100));
         QCOMPARE(sim().journal().size(), 1);
         QCOMPARE(outcome.calls, 1);
         const bool wentOnWarmConnection = sim().journal().constFirst().clientPort == warmPort;
 
         // The next request still goes through (given time: a 6 MiB echo on a loaded machine).
-        VLConfiguration::current().timeoutInterval = 30.0;
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(30.0);
         Outcome after;
         sendOnce(after);
         QCOMPARE(after.reply.ServiceCode, 0);
         QCOMPARE(sim().journal().size(), 2);
 
-        if (reused && !wentOnWarmConnection) {
-            // A warm-up slower than the reuse window may leave its connection expired: then
-            // the row ran on a fresh connection and proves nothing more than that row.
-            if (warmUpMs >= KRBasicHTTPManager::reusableConnectionSeconds * 1000)
-                QSKIP("The warm-up outlasted the connection reuse window: no kept connection to test");
-            QFAIL("The request did not go out on the connection kept from the warm-up");
-        }
+        if (reused)
+            QVERIFY2(wentOnWarmConnection, "The request did not go out on the connection kept from the warm-up");
     }
 
     void undecodableReplyHasEmptyErrorResult()
@@ -454,7 +449,7 @@ private Q_SLOTS:
 
     void idleTimeout()
     {
-        VLConfiguration::current().timeoutInterval = 0.3;
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(0.3);
         sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Echo"), VLSimFault::NoAnswer);
         Outcome outcome;
         send(outcome);
@@ -512,7 +507,7 @@ private Q_SLOTS:
         QThread *thread =
             QThread::create([&] { TestHTTPManager().echoWithRequest({}, outcome.completion(), outcome.context()); });
         thread->start();
-        QVERIFY(thread->wait(5000));
+        QVERIFY(thread->wait(vlScaledTimeout(5000)));
         delete thread;
         QTRY_COMPARE(outcome.settles.size(), 1);
         QCOMPARE(outcome.calls, 1);
@@ -551,7 +546,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sim().count(QStringLiteral("api/Test"), QStringLiteral("Echo")), 1);
         KRSession::endCurrent();
         QCOMPARE(outcome.settles, QList<KRSettle>{KRSettle::Cancelled});
-        QTest::qWait(500);
+        QTest::qWait(vlScaledTimeout(500));
         QCOMPARE(outcome.calls, 0);
         sim().setDelay(QStringLiteral("api/Test"), QStringLiteral("Echo"), 0);
     }
@@ -565,7 +560,7 @@ private Q_SLOTS:
                                           KRRequestContext{session, [&](KRSettle s) { outcome.settles.append(s); }});
         QCOMPARE(outcome.settles.size(), 0);
         QTRY_COMPARE(outcome.settles, QList<KRSettle>{KRSettle::Cancelled});
-        QTest::qWait(50);
+        QTest::qWait(vlScaledTimeout(50));
         QCOMPARE(sim().count(QStringLiteral("api/Test"), QStringLiteral("Echo")), 0);
         QCOMPARE(outcome.calls, 0);
     }

@@ -13,6 +13,7 @@
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/managers/VLTovikEmailHTTPManager.h"
 #include "api/managers/VLUserProjectHTTPManager.h"
+#include "VLWaitUntil.h"
 
 #include <QUuid>
 #include <QtTest>
@@ -33,7 +34,7 @@ std::optional<Reply> call(void (Manager::*method)(const Request &, KRCompletion<
     context.settle = [settled](KRSettle) { *settled = true; };
     (Manager().*method)(
         request, [reply](const Reply &r, const KRError &) { *reply = r; }, std::move(context));
-    if (!QTest::qWaitFor([&] { return *settled; }, 10000))
+    if (!vlWaitUntil([&] { return *settled; }, 10000))
         return std::nullopt;
     return *reply;
 }

@@ -10,6 +10,7 @@
 #include "api/managers/VLImportHTTPManager.h"
 #include "api/managers/VLProgressHTTPManager.h"
 #include "api/managers/VLProjectHTTPManager.h"
+#include "VLWaitUntil.h"
 
 #include <QJsonDocument>
 #include <QUuid>
@@ -27,7 +28,7 @@ std::optional<Reply> send(void (Manager::*method)(const Request &, KRCompletion<
 {
     auto reply = std::make_shared<std::optional<Reply>>();
     (Manager().*method)(request, [reply](const Reply &r, const KRError &) { *reply = r; }, {});
-    const bool arrived = QTest::qWaitFor([&] { return reply->has_value(); }, 10000);
+    const bool arrived = vlWaitUntil([&] { return reply->has_value(); }, 10000);
     return arrived ? *reply : std::nullopt;
 }
 

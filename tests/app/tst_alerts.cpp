@@ -9,6 +9,7 @@
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLTextFit.h"
 #include "app/ui/VLWidgetModalHost.h"
+#include "VLWaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>

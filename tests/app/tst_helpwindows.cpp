@@ -4,6 +4,7 @@
 #include "api/http/VLConfiguration.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "app/ui/VLVersionWindowController.h"
+#include "VLWaitUntil.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "app/state/VLKeychainCredentialStore.h"
 #include "app/state/VLMainDataModel.h"
+#include "VLWaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -42,13 +43,13 @@ private Q_SLOTS:
         waited.start();
         QVERIFY(!model->load(300ms));
         // Bounded, not a hang: the bus would keep it waiting for ever.
-        QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(waited.elapsed() < vlScaledTimeout(5000), qPrintable(QString::number(waited.elapsed())));
         QVERIFY(model->takeCredentialStoreNotice());
         QVERIFY(!model->takeCredentialStoreNotice());
         model->setUserPwd(QStringLiteral("s3cret"));
         QCOMPARE(model->userPwd(), QString());
         // Late answers of the abandoned reads change nothing.
-        QTest::qWait(200);
+        QTest::qWait(vlScaledTimeout(200));
         QVERIFY(!model->isCredentialStoreAvailable());
     }
 

@@ -1,6 +1,7 @@
 #include "VLAppTestState.h"
 
 #include "api/http/KRPassportSource.h"
+#include "VLWaitUntil.h"
 
 #include <QDirIterator>
 #include <QFile>

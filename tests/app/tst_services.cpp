@@ -8,6 +8,7 @@
 #include "app/services/VLWebSiteService.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLStringUtils.h"
+#include "VLWaitUntil.h"
 
 #include <QApplication>
 #include <QDir>

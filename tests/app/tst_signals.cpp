@@ -6,6 +6,7 @@
 
 #include "app/services/VLTerminationSignals.h"
 #include "app/state/VLMainDataModel.h"
+#include "VLWaitUntil.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -18,6 +18,7 @@
 #include "app/ui/VLScrollView.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "app/ui/VLSystemPromptWindowController.h"
+#include "VLWaitUntil.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -216,8 +217,8 @@ private Q_SLOTS:
     void silentServerEndsStartupWithinTheStartupTimeout()
     {
         makeSim();
-        VLConfiguration::current().timeoutInterval = 60.0;
-        VLConfiguration::current().startupTimeoutInterval = 0.3;
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(60.0);
+        VLConfiguration::current().startupTimeoutInterval = vlScaledSeconds(0.3);
         m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByAll"), VLSimFault::NoAnswer);
         m_sim->sim().injectFault(QStringLiteral("api/Domain"), QStringLiteral("GetByDomain"), VLSimFault::NoAnswer);
         m_sim->sim().injectFault(QStringLiteral("api/Publicity"), QStringLiteral("GetMACVersionInfo"),
@@ -295,7 +296,7 @@ private Q_SLOTS:
         m_delegate = std::make_unique<AppDelegate>();
         m_delegate->applicationDidFinishLaunching();
         QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt());
-        QTest::qWait(50);
+        QTest::qWait(vlScaledTimeout(50));
         // No later start-up request, no login window, nothing ended yet.
         QCOMPARE(actionsOf(m_sim->sim()), QStringList({QStringLiteral("GetByAll"), QStringLiteral("GetByDomain")}));
         QVERIFY(!m_delegate->loginWindowController());
@@ -432,7 +433,7 @@ private Q_SLOTS:
         QCOMPARE(login->userPwdScrollView()->borderWidth(), 0.0);
         login->loginAction();
         QCOMPARE(login->userNameScrollView()->borderWidth(), 1.0);
-        QTest::qWait(20);
+        QTest::qWait(vlScaledTimeout(20));
         QVERIFY(m_sim->sim().journal().isEmpty());
         QCOMPARE(login->userPwdCell()->echoMode(), QLineEdit::Password);
         QVERIFY(!login->userNameCell()->placeholderText().isEmpty());
@@ -500,7 +501,7 @@ private Q_SLOTS:
         QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt() != first.data());
         // Only the newest is kept; the one it replaced is not closed under the user, and goes
         // when they close it.
-        QTest::qWait(20);
+        QTest::qWait(vlScaledTimeout(20));
         QVERIFY(first && first->window()->isVisible());
         first->exitApplication();
         QTRY_VERIFY(!first);
@@ -513,7 +514,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             VLLanguageHTTPManager().getByCodeWithRequest(byCode, {});
         QTRY_COMPARE(m_delegate->state(), AppDelegate::State::SignedOut);
-        QTest::qWait(50);
+        QTest::qWait(vlScaledTimeout(50));
         QCOMPARE(countAlerts(*m_host, QStringLiteral("PassportExpiredPromptMessage")), 1);
         QCOMPARE(m_widgets.closed, 1);
         QCOMPARE(m_busy.cleared, 1);

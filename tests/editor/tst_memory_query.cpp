@@ -404,7 +404,7 @@ private Q_SLOTS:
 
     void aSiteThatHangsIsStopped()
     {
-        VLConfiguration::current().dictionaryLoadTimeout = 0.05;
+        VLConfiguration::current().dictionaryLoadTimeout = vlScaledSeconds(0.05);
         VLRecordingDictionaryView::Registration views;
         openPanel();
         m_panel->moreNetworkGlossaryButton()->click();

@@ -605,8 +605,12 @@ void TestSentenceTable::endToEnd()
     input->contentTextView()->setPlainText(QStringLiteral("check this"));
     input->submitButton()->click();
     QVERIFY(vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("EditFileFragmentSecComs")) == 1; }));
-    QVERIFY(
-        vlWaitUntil([&] { return sim().count(fragment, QStringLiteral("TransUpdate")) == 2 && m_host->loaded >= 2; }));
+    // Every reload the saves asked for has loaded: a page still on its way would drop the
+    // matches fetched below as those of a sentence that is gone.
+    QVERIFY(vlWaitUntil([&] {
+        return sim().count(fragment, QStringLiteral("TransUpdate")) == 2 && m_host->loaded >= 2
+            && m_host->loaded == 1 + m_host->reloadsAsked;
+    }));
     settle();
     click(2);
     press(2, 1);

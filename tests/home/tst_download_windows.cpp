@@ -164,7 +164,7 @@ private Q_SLOTS:
         sim().clearFaults();
         m_fixture->store().projects.progressPolls = 3;
         m_fixture->store().projects.progressFailStatus = 0;
-        VLConfiguration::current().timeoutInterval = 5.0;
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(5.0);
         VLMainDataModel::shareModel()->userSetting()->setCompareSetting(0);
     }
 

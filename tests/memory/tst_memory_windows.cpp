@@ -169,7 +169,7 @@ private Q_SLOTS:
         window->confirmButtonAction();
         QTEST(alertKeys().value(0), "alertKey");
         QCOMPARE(alertKeys().size(), 1);
-        QTest::qWait(30);
+        QTest::qWait(vlScaledTimeout(30));
         QVERIFY(actions().isEmpty());
         QVERIFY(window->window()->isVisible());
     }
@@ -287,7 +287,7 @@ private Q_SLOTS:
         else if (fault == "expired"_L1)
             sim.injectFault(u"api/Progress"_s, u"ReadProgressByFlowId"_s, VLSimFault::ServiceCode1202);
         if (fault == "noAnswer"_L1)
-            VLConfiguration::current().timeoutInterval = 0.3;
+            VLConfiguration::current().timeoutInterval = vlScaledSeconds(0.3);
         if (fault == "fileGone"_L1)
             m_modal->setDuringModal([path] { QFile::remove(path); });
 
@@ -311,7 +311,7 @@ private Q_SLOTS:
             [&] { return m_delegate.created == 1 || (window && !window->isCreating() && !actions().isEmpty()); },
             8000));
         QVERIFY(vlWaitUntil([&] { return importsSettled(); }, 8000));
-        QTest::qWait(50);
+        QTest::qWait(vlScaledTimeout(50));
         QTEST(actions(), "actions");
         QTEST(alertKeys(), "alerts");
 
@@ -355,17 +355,17 @@ private Q_SLOTS:
         auto window = createWindow();
         window->nameText()->setText(u"Imported"_s);
         window->takePickedFile(writeFile(u"pairs.tmx"_s, tmxFile));
+        // The chain reads one progress at a time: with the first read's answer held, no other
+        // read is on its way at the logout, so the journal then holds all the client ever sends.
+        m_sim->sim().hold(u"api/Progress"_s, u"ReadProgressByFlowId"_s);
         window->confirmButtonAction();
-        QVERIFY(vlWaitUntil([&] { return actions().contains(u"ReadProgressByFlowId"_s); }));
+        QVERIFY(vlWaitUntil([&] { return m_sim->sim().heldCount(u"api/Progress"_s, u"ReadProgressByFlowId"_s) == 1; }));
+        const qsizetype sent = actions().size();
         KRSession::endCurrent();
         QVERIFY(vlWaitUntil([this] { return importsSettled(); }));
-        // A poll already on its way at the logout may still arrive; after that nothing more
-        // comes, where a chain that went on polling would never fall quiet.
-        qsizetype sent = -1;
-        for (int i = 0; i < 20 && actions().size() != sent; ++i) {
-            sent = actions().size();
-            QTest::qWait(150);
-        }
+        // The answer reaches a request the logout cancelled: a chain that went on would poll again.
+        m_sim->sim().release(u"api/Progress"_s, u"ReadProgressByFlowId"_s);
+        QTest::qWait(vlScaledTimeout(300));
         QCOMPARE(actions().size(), sent);
         QCOMPARE(alertKeys(), QStringList{u"UploadFileForCreate"_s});
     }

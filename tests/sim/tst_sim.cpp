@@ -1,6 +1,7 @@
 #include "VLSimCodes.h"
 #include "VLSimRequest.h"
 #include "VLSimulator.h"
+#include "VLWaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,7 +71,7 @@ private:
         QNetworkRequest request{QUrl(url)};
         if (!contentType.isNull())
             request.setRawHeader("Content-Type", contentType);
-        request.setTransferTimeout(timeoutMs);
+        request.setTransferTimeout(vlScaledTimeout(timeoutMs));
         return verb == "GET" ? m_nam.get(request) : m_nam.post(request, body);
     }
 
@@ -79,7 +80,7 @@ private:
         Answer answer;
         if (!reply->isFinished()) {
             QSignalSpy done(reply, &QNetworkReply::finished);
-            done.wait(waitMs);
+            done.wait(vlScaledTimeout(waitMs));
         }
         answer.finished = reply->isFinished();
         answer.error = reply->error();
@@ -450,7 +451,7 @@ private Q_SLOTS:
         m_sim->injectFault(u"api/User"_s, u"LoginVer2"_s, VLSimFault::NoAnswer);
         QNetworkReply *withheld = start(oldUrl + u"/api/User/LoginVer2"_s, "POST", jsonText(demoLogin()), kJson, 10000);
         QTRY_COMPARE(m_sim->count(u"api/User"_s, u"LoginVer2"_s), 2);
-        QTest::qWait(50);
+        QTest::qWait(vlScaledTimeout(50));
         QVERIFY(!withheld->isFinished());
 
         m_sim->stop();

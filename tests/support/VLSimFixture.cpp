@@ -1,4 +1,5 @@
 #include "VLSimFixture.h"
+#include "VLWaitUntil.h"
 
 #include <QUuid>
 #include <QtTest>
@@ -12,7 +13,7 @@ VLSimFixture::VLSimFixture(const VLSimOptions &options)
     VLConfiguration &configuration = VLConfiguration::current();
     configuration.mainHost = m_sim->mainHostUrl();
     configuration.webHost = m_sim->webHostUrl();
-    configuration.timeoutInterval = 5.0;
+    configuration.timeoutInterval = vlScaledSeconds(5.0);
     KRPassportSource::install(&m_passport);
 }
 

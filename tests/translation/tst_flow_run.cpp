@@ -7,6 +7,7 @@
 #include "app/l10n/VLLocalizationService.h"
 #include "app/services/VLFlowRun.h"
 #include "translation/service/VLTranslationFlows.h"
+#include "VLWaitUntil.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -68,7 +69,7 @@ struct FlowStep
     bool run()
     {
         chain->start();
-        return QTest::qWaitFor([this] { return end.has_value(); }, 10000);
+        return vlWaitUntil([this] { return end.has_value(); }, 10000);
     }
 };
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
         sim().clearJournal();
         sim().clearScripts();
         sim().clearFaults();
-        VLConfiguration::current().timeoutInterval = 5.0;
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(5.0);
     }
 
     void cleanup() { m_host.reset(); }
@@ -324,7 +325,7 @@ private Q_SLOTS:
         for (const QJsonObject &answer : answers)
             sim().script(progressController, readProgress, VLSimReply::json(answer));
         if (fault >= 0) {
-            VLConfiguration::current().timeoutInterval = 0.3;
+            VLConfiguration::current().timeoutInterval = vlScaledSeconds(0.3);
             // The script is used up first; the fault then meets the next read.
             connect(&sim(), &VLSimulator::requestReceived, this, [this, n = qsizetype(answers.size()), fault] {
                 if (sim().count(progressController, readProgress) == n + 1)
@@ -398,7 +399,7 @@ private Q_SLOTS:
         sim().setDelay(progressController, readProgress, 0);
         QCOMPARE(*step.end, KRChain::End::Cancelled);
         QVERIFY(!step.result);
-        QTest::qWait(300);
+        QTest::qWait(vlScaledTimeout(300));
         QCOMPARE(sim().count(progressController, readProgress), 1);
         QVERIFY(m_host->alerts().isEmpty());
     }

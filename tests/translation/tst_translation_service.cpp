@@ -71,6 +71,15 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
 
 } // namespace
 
+// A failed check of the helper ends the test as a failed check of its own would: what follows
+// relies on the run having ended that way.
+#define VERIFY_ENDED_ONCE(succeeded)    \
+    do {                                \
+        verifyEndedOnce(succeeded);     \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
 class TestTranslationService : public QObject
 {
     Q_OBJECT
@@ -115,7 +124,7 @@ private:
     {
         if (!vlTranslateToEnd(*m_delegate, paths, timeout))
             return false;
-        QTest::qWait(30);
+        QTest::qWait(vlScaledTimeout(30));
         return true;
     }
 
@@ -217,7 +226,7 @@ private Q_SLOTS:
         const bool ended = translate(paths);
         qInstallMessageHandler(previous);
         QVERIFY(ended);
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
         QCOMPARE(m_delegate->progress, fullProgress);
         QCOMPARE(actions(), successActions(2));
         QVERIFY(m_host->alerts().isEmpty());
@@ -319,7 +328,7 @@ private Q_SLOTS:
         service()->setType(1);
         QVERIFY(translate(texts(1)));
         store().memories.emailSettings.remove(u"demo"_s);
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
         QCOMPARE(sim().last(web, u"TovikEmailUpdateSend"_s)->params.value(u"issend"), QJsonValue(true));
         const QJsonObject created = this->entries(u"CreateFlowComprehensive"_s).at(1).params;
         QCOMPARE(created.value(u"FlowName").toString(), u"PDFTranslateRestore"_s);
@@ -336,7 +345,7 @@ private Q_SLOTS:
     {
         store().memories.projectCounters[u"demo"_s].ProjectCount = 4;
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
         const QString name = today() + u"_5"_s;
         const QJsonObject newProject = sim().last(project, u"AddProject"_s)->params.value(u"Project").toObject();
         QCOMPARE(newProject.value(u"PName").toString(), name);
@@ -382,7 +391,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(translate(paths));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QVERIFY(sim().journal().isEmpty());
         QVERIFY(m_delegate->progress.isEmpty());
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
@@ -400,8 +409,11 @@ private Q_SLOTS:
     {
         const QString path = sized(u"large.bin"_s, VLTranslationService::maxFileSize);
         QVERIFY(translate({path}, 60000));
-        verifyEndedOnce(true);
-        QCOMPARE(store().projects.file(service()->fileList().at(0))->Content.size(), VLTranslationService::maxFileSize);
+        VERIFY_ENDED_ONCE(true);
+        QCOMPARE(service()->fileList().size(), 1);
+        const VLSimFile *sent = store().projects.file(service()->fileList().at(0));
+        QVERIFY(sent);
+        QCOMPARE(sent->Content.size(), VLTranslationService::maxFileSize);
     }
 
     void busyDropOnlyAlerts()
@@ -414,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(service()->isBussy());
         QCOMPARE(alertKeys(), QStringList{u"beingTRanslated"_s});
         QVERIFY(vlWaitUntil([this] { return m_delegate->ends() > 0; }, 20000));
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
         QCOMPARE(actions(), successActions(1));
     }
 
@@ -429,7 +441,7 @@ private Q_SLOTS:
             m_delegate = std::make_unique<VLRecordingTranslationDelegate>();
             service()->setDelegate(m_delegate.get());
             QVERIFY(translate(texts(1)));
-            verifyEndedOnce(true);
+            VERIFY_ENDED_ONCE(true);
             const QString restore =
                 sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params).value(u"RestoreParams"_s);
             modes.append(
@@ -460,7 +472,7 @@ private Q_SLOTS:
         if (answeredAfter)
             m_host->answerAlert(u"Whetherbilingual"_s, VLModalResponse::FirstButton);
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(answeredAfter);
+        VERIFY_ENDED_ONCE(answeredAfter);
         QVERIFY(!m_host->lastAlert().request.stopResponse());
         QVERIFY(m_host->lastAlert().refusedStop);
         if (!answeredAfter) {
@@ -499,7 +511,7 @@ private Q_SLOTS:
         VLMainDataModel::shareModel()->userSetting()->setIsShowEmailAlert(true);
         m_host->answerAlert(u"EmailNotification"_s, VLScriptedModalHost::AlertAnswer{response, clicks});
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(runs);
+        VERIFY_ENDED_ONCE(runs);
         QCOMPARE(alertKeys(), QStringList{u"EmailNotification"_s});
         QCOMPARE(VLMainDataModel::shareModel()->userSetting()->isShowEmailAlert(), asksAgain);
         if (!runs) {
@@ -585,7 +597,7 @@ private Q_SLOTS:
             sim().script(entry.controller, action, VLSimReply::json(reply));
         });
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(m_delegate->progress, progress);
         QCOMPARE(actions().constLast(), action);
@@ -659,8 +671,8 @@ private Q_SLOTS:
         });
 
         QVERIFY(translate(texts(1)));
-        QTest::qWait(100); // a resend would have arrived by now
-        verifyEndedOnce(false);
+        QTest::qWait(vlScaledTimeout(100)); // a resend would have arrived by now
+        VERIFY_ENDED_ONCE(false);
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(m_delegate->progress.constLast(), lastProgress);
         QCOMPARE(actions().constLast(), action);
@@ -681,7 +693,7 @@ private Q_SLOTS:
         const qsizetype before = store().projects.files.size();
         onRequest(u"UploadFile"_s, 2, [this] { sim().script(file, u"UploadFile"_s, VLSimReply::ok()); });
         QVERIFY(translate(texts(3)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QCOMPARE(alertKeys(), QStringList{u"0"_s});
         QCOMPARE(sim().count(file, u"UploadFile"_s), 3);
         QCOMPARE(actions().constLast(), u"UploadFile"_s);
@@ -697,7 +709,7 @@ private Q_SLOTS:
         onRequest(u"UploadFile"_s, 1, [this] { sim().setDelay(file, u"UploadFile"_s, 400); });
         onRequest(u"UploadFile"_s, 2, [this] { sim().setDelay(file, u"UploadFile"_s, 0); });
         QVERIFY(translate({document(u"first.txt"_s, "first\n"), document(u"second.txt"_s, "second\n")}));
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
         const QStringList files = service()->fileList();
         QCOMPARE(files.size(), 2);
         QCOMPARE(store().projects.file(files.at(0))->Name, u"second.txt"_s);
@@ -711,7 +723,7 @@ private Q_SLOTS:
     {
         sim().script(memory, u"GetMemoryByMeName"_s, VLSimReply::ok());
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
         QCOMPARE(sim().last(project, u"AddProject"_s)->params.value(u"MemoryId"), QJsonValue(QJsonArray()));
         QCOMPARE(sentParameters(sim().last(flow, u"CreateFlowComprehensive"_s)->params).value(u"Trans_UsedMemoryIds"_s),
                  u"[]"_s);
@@ -725,7 +737,7 @@ private Q_SLOTS:
                                  QJsonArray{QJsonObject{{u"Id"_s, u"t1"_s}}, QJsonObject{{u"Id"_s, u"t2"_s}}}}};
         sim().script(project, u"AddProject"_s, VLSimReply::ok(reply));
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QVERIFY(m_host->alerts().isEmpty());
         QCOMPARE(m_delegate->progress.constLast(), 35);
         QCOMPARE(actions().constLast(), u"GetFlowParameterByFlowName"_s);
@@ -746,7 +758,7 @@ private Q_SLOTS:
         onRequest(u"ReadProgressByFlowId"_s, 5,
                   [this, fault] { sim().injectFault(progress, u"ReadProgressByFlowId"_s, VLSimFault(fault)); });
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QVERIFY(m_host->alerts().isEmpty());
         QCOMPARE(m_delegate->progress.constLast(), 40);
         QCOMPARE(actions().constLast(), u"ReadProgressByFlowId"_s);
@@ -777,8 +789,8 @@ private Q_SLOTS:
             });
         });
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(false);
-        QTest::qWait(300);
+        VERIFY_ENDED_ONCE(false);
+        QTest::qWait(vlScaledTimeout(300));
         QCOMPARE(actions().constLast(), u"AddProject"_s);
         QVERIFY(m_host->alerts().isEmpty());
         QCOMPARE(m_delegate->ends(), 1);
@@ -788,7 +800,7 @@ private Q_SLOTS:
         m_delegate = std::make_unique<VLRecordingTranslationDelegate>();
         service()->setDelegate(m_delegate.get());
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(true);
+        VERIFY_ENDED_ONCE(true);
     }
 
     // A logout while a question is open: the answer starts nothing.
@@ -798,7 +810,7 @@ private Q_SLOTS:
         m_host->setDuringModal([] { KRSession::endCurrent(); });
         QVERIFY(translate(texts(1)));
         m_host->setDuringModal({});
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QVERIFY(sim().journal().isEmpty());
     }
 
@@ -826,7 +838,7 @@ private Q_SLOTS:
         QVERIFY(translate(texts(2)));
         for (VLSimFile &stored : store().projects.files)
             stored.Language.clear();
-        verifyEndedOnce(succeeds);
+        VERIFY_ENDED_ONCE(succeeds);
         QVERIFY(m_host->alerts().isEmpty());
         QCOMPARE(m_host->dialogs().size(), 1);
         const QStringList shown = m_host->dialogs().at(0).texts;
@@ -847,7 +859,7 @@ private Q_SLOTS:
         });
         m_host->answerDialog(dialogClass, {QDialog::Accepted, {}});
         QVERIFY(translate(texts(2)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QVERIFY(m_host->alerts().isEmpty());
         QCOMPARE(m_host->dialogs().size(), 1);
         const QStringList shown = m_host->dialogs().at(0).texts;
@@ -869,7 +881,7 @@ private Q_SLOTS:
         sim().script(flow, u"GetFlowResults"_s,
                      VLSimReply::ok({{u"FlowResults"_s, QJsonObject{{u"FileVerify"_s, outs}}}}));
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QCOMPARE(alertKeys(), QStringList{u"7100"_s});
         QCOMPARE(m_host->lastAlert().request.messageText, tableText(u"Localization"_s, "7100"));
         QCOMPARE(actions().constLast(), u"GetFlowResults"_s);
@@ -883,7 +895,7 @@ private Q_SLOTS:
             sim().script(project, u"ReaderZipByProjectId"_s, VLSimReply::ok({{u"Result"_s, u"UEsD\nBA=="_s}}));
         });
         QVERIFY(translate(texts(1)));
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QCOMPARE(alertKeys(), QStringList{u"unreadableArchive"_s});
         QCOMPARE(m_host->lastAlert().request.messageText,
                  tableText(u"VLTranslationService_Localization"_s, "unreadableArchive"));
@@ -901,7 +913,7 @@ private Q_SLOTS:
         blocker.close();
         QVERIFY(translate(texts(1)));
         QFile::remove(documents + u"/Velora"_s);
-        verifyEndedOnce(false);
+        VERIFY_ENDED_ONCE(false);
         QCOMPARE(alertKeys(), QStringList{u"saveArchiveFailed"_s});
         QCOMPARE(m_host->lastAlert().request.messageText,
                  tableText(u"VLTranslationService_Localization"_s, "saveArchiveFailed"));

@@ -6,6 +6,7 @@
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLButtonStyle.h"
+#include "VLWaitUntil.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -12,6 +12,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "translation/service/VLTranslationService.h"
+#include "VLWaitUntil.h"
 
 #include <QFile>
 #include <QPainter>

@@ -15,6 +15,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "translation/service/VLTranslationService.h"
+#include "VLWaitUntil.h"
 
 #include <QApplication>
 #include <QDir>

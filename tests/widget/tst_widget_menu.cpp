@@ -13,6 +13,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "translation/service/VLTranslationService.h"
+#include "VLWaitUntil.h"
 
 #include <QDir>
 #include <QTest>
@@ -594,7 +595,7 @@ void tst_widget_menu::remainingWordsNotice()
             QCOMPARE(host.lastAlert().answer.response, VLModalResponse::Stop);
         } else {
             // Nothing arrives however long the reply is awaited.
-            QTest::qWait(100);
+            QTest::qWait(vlScaledTimeout(100));
             QVERIFY(host.alerts().isEmpty());
         }
     }

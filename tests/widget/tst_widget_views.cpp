@@ -4,6 +4,7 @@
 #include "translation/widget/VLWidgetCanvas.h"
 
 #include "VLScriptedModalHost.h"
+#include "VLWaitUntil.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -493,7 +494,7 @@ void tst_widget_views::dropOutsideTheDiscIsRefused()
     QDropEvent drop(QPointF(32, 32), Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(&w.canvas, &drop);
     QVERIFY(!drop.isAccepted());
-    QTest::qWait(20);
+    QTest::qWait(vlScaledTimeout(20));
     QVERIFY(w.discDelegate.drops.isEmpty());
     QVERIFY(host.alerts().isEmpty());
 }

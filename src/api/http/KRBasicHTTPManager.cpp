@@ -236,7 +236,7 @@ public:
         // time, so that a request seldom meets a connection the server is just closing: it
         // would fail rather than go out again.
         request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
-                             KRBasicHTTPManager::reusableConnectionSeconds);
+                             VLConfiguration::current().reusableConnectionSeconds);
         QByteArray body;
         if (!prepared.attachments.isEmpty()) {
             const QByteArray boundary = "boundary_.oOo._" + QUuid::createUuid().toByteArray(QUuid::Id128);

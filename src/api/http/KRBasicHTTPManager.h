@@ -78,8 +78,6 @@ public:
     static KRTransportFailure transportFailure(QNetworkReply::NetworkError error, bool requestSent);
 
     static constexpr const char *jsonContentType = "application/json; charset=utf-8";
-    // Idle connections older than this are not reused.
-    static constexpr int reusableConnectionSeconds = 2;
     // Bodies larger than this, and bodies written from a file, are built on a worker thread;
     // replies larger than this are parsed on one.
     static constexpr qsizetype largeBodySize = 1024 * 1024;

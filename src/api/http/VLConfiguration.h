@@ -24,6 +24,8 @@ struct VLConfiguration
     qint32 undecodableReplyCode = -1;
     // Pause between two progress polls, in milliseconds.
     int progressPollInterval = 0;
+    // Seconds an idle connection may wait to be reused; an older one is closed.
+    int reusableConnectionSeconds = 2;
 
     static VLConfiguration &current();
 
