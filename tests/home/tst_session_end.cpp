@@ -189,16 +189,23 @@ private Q_SLOTS:
     // SIGTERM: the edit is saved, then the application ends.
     void sigtermSavesFirst()
     {
-        int exits = 0;
-        int savesAtExit = -1;
-        QVERIFY(VLTerminationSignals::install(qApp, [&] {
-            if (exits++ == 0)
-                savesAtExit = sim().count(fragment, u"TransUpdate"_s);
+        // The handler asks again every 100 ms until the application quits, which this one
+        // never does: what it writes must outlive this function.
+        struct Exits
+        {
+            int count = 0;
+            int savesAtFirst = -1;
+        };
+        auto exits = std::make_shared<Exits>();
+        VLSimulator *simulator = &sim();
+        QVERIFY(VLTerminationSignals::install(qApp, [exits, simulator] {
+            if (exits->count++ == 0)
+                exits->savesAtFirst = simulator->count(fragment, u"TransUpdate"_s);
         }));
         openWithAnEdit();
         ::raise(SIGTERM);
-        QVERIFY(vlWaitUntil([&] { return exits > 0; }));
-        QCOMPARE(savesAtExit, 1);
+        QVERIFY(vlWaitUntil([&] { return exits->count > 0; }));
+        QCOMPARE(exits->savesAtFirst, 1);
         QCOMPARE(storedTarget(), u"target 1 typed"_s);
     }
 };
