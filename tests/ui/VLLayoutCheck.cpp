@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -295,6 +297,64 @@ void checkSiblings(QWidget *parent, QStringList &out)
     }
 }
 
+// A menu draws its items itself: each item's text whole in its row, rows apart, a disabled item
+// drawn unlike an enabled one, server texts without mnemonics, and the menu on its screen.
+void checkMenu(QMenu *menu, QStringList &out)
+{
+    const QString where = menu->objectName().isEmpty() ? menu->title() : menu->objectName();
+    const auto name = [&](const QString &text) { return u"%1 \"%2\""_s.arg(where, text.left(80)); };
+    if (const QScreen *screen = menu->screen(); screen && !screen->availableGeometry().contains(menu->geometry()))
+        out << u"menu past its screen's edge: "_s + name(menu->title());
+    const int iconSide = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+    QList<QRect> rows;
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QRect row = menu->actionGeometry(action);
+        for (const QRect &other : std::as_const(rows)) {
+            if (row.intersects(other))
+                out << u"menu items overlap: "_s + name(action->text());
+        }
+        rows.append(row);
+        const QString text = action->text();
+        if (text.isEmpty())
+            continue;
+        if (text.contains(serverMarker()))
+            out << u"server text as mnemonic: "_s + name(text);
+        // The room the style asks for around the text, as the menu sizes its rows.
+        QStyleOptionMenuItem option;
+        option.initFrom(menu);
+        option.font = action->font().resolve(menu->font());
+        option.fontMetrics = QFontMetrics(option.font);
+        option.text = text;
+        option.icon = action->icon();
+        option.menuItemType = action->menu() ? QStyleOptionMenuItem::SubMenu : QStyleOptionMenuItem::Normal;
+        option.checkType =
+            action->isCheckable() ? QStyleOptionMenuItem::NonExclusive : QStyleOptionMenuItem::NotCheckable;
+        option.checked = action->isChecked();
+        option.menuHasCheckableItems =
+            std::any_of(actions.begin(), actions.end(), [](QAction *a) { return a->isCheckable(); });
+        option.maxIconWidth = option.icon.isNull() ? 0 : iconSide + 4;
+        option.rect = row;
+        QSize content(option.fontMetrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, text).width(),
+                      option.fontMetrics.height());
+        if (!option.icon.isNull())
+            content.setHeight(std::max(content.height(), iconSide));
+        const QSize need = menu->style()->sizeFromContents(QStyle::CT_MenuItem, &option, content, menu);
+        if (row.width() < need.width() || row.height() < content.height())
+            out << u"menu item cut (%1 < %2 px): "_s.arg(row.width()).arg(need.width()) + name(text);
+        if (!action->isEnabled()) {
+            const QImage disabled = menu->grab(row).toImage();
+            action->setEnabled(true);
+            const QImage enabled = menu->grab(row).toImage();
+            action->setEnabled(false);
+            if (disabled == enabled)
+                out << u"disabled drawn as enabled: "_s + name(text);
+        }
+    }
+}
+
 QString textOf(QWidget *widget)
 {
     if (auto *label = qobject_cast<QLabel *>(widget))
@@ -341,6 +401,8 @@ void walk(QWidget *widget, QStringList &out)
         checkHeader(header, out);
     if (auto *table = qobject_cast<QTableView *>(widget))
         checkCells(table, out);
+    if (auto *menu = qobject_cast<QMenu *>(widget))
+        checkMenu(menu, out);
     if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget))
         checkDisabled(widget, out, text);
     checkInsideParent(widget, out, text);

@@ -3,7 +3,8 @@
 // Looks over a shown window the way a careful reader of the screen would: every visible text
 // is whole (or cut at its end with "…" and whole in its plain-text tooltip), no two sibling
 // controls share pixels, a disabled control is drawn unlike an enabled one, and no server text
-// turns into markup or a mnemonic. Each finding names the widget's object name and its text.
+// turns into markup or a mnemonic; a menu's items are held to the same. Each finding names the
+// widget's object name (a menu's title) and its text.
 
 #include <QStringList>
 

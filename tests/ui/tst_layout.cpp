@@ -1,9 +1,9 @@
 // Every window and page, shown with long fixture data in English and in Chinese, at the home
 // window's own size and at its minimum: texts whole or elided with their tooltip, nothing
-// overlapping, disabled controls drawn as disabled, server texts never markup. A new window
-// joins the table in scenes().
+// overlapping, disabled controls drawn as disabled, server texts never markup. The menus a
+// scene opens are checked with it. A new window joins the table in scenes().
 //
-// VELORA_SCREENSHOTS=<folder> saves each window checked as <scene>-<language>-<size>.png there
+// VELORA_SCREENSHOTS=<folder> saves each scene checked as <scene>-<language>-<size>.png there
 // (scripts/screenshots).
 #include "VLLayoutCheck.h"
 #include "VLMemoryTestSupport.h"
@@ -38,10 +38,13 @@
 #include "memory/VLPersonalMemoryStoreOperationTableCellView.h"
 #include "memory/VLPersonalMemoryViewController.h"
 #include "settings/VLSettingViewController.h"
+#include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -214,6 +217,65 @@ QWidget *editPair(Context &c)
     return window(c, std::move(controller));
 }
 
+// The service's languages and the common ones of the widget, the source one with a long server
+// name.
+void longSourceLanguage()
+{
+    QList<VLLanguage> languages = numberedLanguages();
+    VLLanguage &source = languages[8];
+    source.ENName = u"Portuguese (Brazil) "_s + VLLayoutCheck::serverMarker();
+    source.Name = u"葡萄牙语（巴西）"_s + VLLayoutCheck::serverMarker();
+    VLMainDataModel::shareModel()->updateLanguageList(languages);
+    const std::shared_ptr<VLUserSetting> setting = VLMainDataModel::shareModel()->userSetting();
+    setting->setSelectedLanguageList(languages);
+    setting->setSourceLanguage(source);
+    setting->setDestinationLanguage(languages.at(1));
+}
+
+// The widget with its ring of controls open: the pointer came to rest on the disc and then on
+// the source control, whose tooltip names the source language.
+VLMainWindowController *widget(Context &c)
+{
+    longSourceLanguage();
+    auto controller = std::make_unique<VLMainWindowController>();
+    VLMainWindowController *shown = controller.get();
+    c.owned.push_back(std::move(controller));
+    QWidget *canvas = shown->window();
+    // Away from the screen's edges, where it would dock half off the screen.
+    canvas->move(60, 60);
+    if (!VLUserInput::showWindow(canvas))
+        return nullptr;
+    const QPoint centre = canvas->rect().center();
+    VLUserInput::move(canvas, centre);
+    if (!vlWaitUntil([&] { return !shown->desktopView()->isHidden(); }))
+        return nullptr;
+    VLUserInput::move(canvas, centre - QPoint(60, 0));
+    if (!vlWaitUntil([&] { return !canvas->toolTip().isEmpty(); }))
+        return nullptr;
+    return shown;
+}
+
+// The widget's menu, opened by a secondary click on the disc, with one submenu open.
+QWidget *widgetMenu(Context &c, QAction *VLMainWindowController::MenuItems::*holder)
+{
+    VLMainWindowController *shown = widget(c);
+    if (!shown)
+        return nullptr;
+    QWidget *canvas = shown->window();
+    const QPoint disc = canvas->rect().center() + QPoint(25, 25);
+    VLUserInput::move(canvas, disc);
+    VLUserInput::press(canvas, disc, Qt::RightButton);
+    VLUserInput::release(canvas, disc, Qt::RightButton);
+    QMenu *menu = shown->rightButtonMenu();
+    if (!vlWaitUntil([&] { return menu->isVisible(); }) || !QTest::qWaitForWindowExposed(menu))
+        return nullptr;
+    QAction *item = shown->menuItems().*holder;
+    VLUserInput::move(menu, menu->actionGeometry(item).center());
+    if (!vlWaitUntil([&] { return item->menu()->isVisible(); }) || !QTest::qWaitForWindowExposed(item->menu()))
+        return nullptr;
+    return canvas;
+}
+
 struct Scene
 {
     QString name;
@@ -252,6 +314,20 @@ const QList<Scene> &scenes()
          [](Context &c) { return window(c, std::make_unique<VLDownloadTaskWindowController>()); }},
         {u"version"_s, false, [](Context &c) { return window(c, std::make_unique<VLVersionWindowController>()); }},
         {u"help"_s, false, [](Context &c) { return window(c, std::make_unique<VLHelpCenterWindowController>()); }},
+        {u"widget"_s, false,
+         [](Context &c) -> QWidget * {
+             VLMainWindowController *shown = widget(c);
+             return shown ? shown->window() : nullptr;
+         }},
+        {u"widget-menu"_s, false,
+         [](Context &c) { return widgetMenu(c, &VLMainWindowController::MenuItems::compareItem); }},
+        {u"widget-languages"_s, false,
+         [](Context &c) { return widgetMenu(c, &VLMainWindowController::MenuItems::srcLanguageItem); }},
+        {u"common-languages"_s, false,
+         [](Context &c) {
+             longSourceLanguage();
+             return window(c, std::make_unique<VLCommondLanguageWindowController>());
+         }},
         {u"maintenance"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLSystemPromptWindowController>()); }},
     };
@@ -285,6 +361,27 @@ void seed(VLSimFixture &sim)
                          sentences.join(u' ').toUtf8()});
     }
     vlSeedProjects(sim, projects);
+}
+
+// The scene as the screen shows it: a window alone as it is; a translucent one, or one with
+// pop-ups open, over a plain desktop, each window at its place.
+QImage picture(const QList<QWidget *> &windows)
+{
+    QWidget *window = windows.constFirst();
+    if (windows.size() == 1 && !window->testAttribute(Qt::WA_TranslucentBackground))
+        return window->grab().toImage();
+    QRect area;
+    for (QWidget *shown : windows)
+        area |= shown->geometry();
+    area.adjust(-16, -16, 16, 16);
+    const qreal ratio = window->devicePixelRatioF();
+    QImage image(area.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(0x5b, 0x70, 0x85));
+    QPainter painter(&image);
+    for (QWidget *shown : windows)
+        painter.drawPixmap(shown->geometry().topLeft() - area.topLeft(), shown->grab());
+    return image;
 }
 
 QString languageName(qint64 language)
@@ -368,14 +465,22 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QTest::qWait(10);
         }
+        // The pop-ups open in the scene (a menu and its submenu) are part of it.
+        QList<QWidget *> windows{window};
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != window && top->isVisible() && top->windowType() == Qt::Popup)
+                windows.append(top);
+        }
         const QByteArray folder = qgetenv("VELORA_SCREENSHOTS");
         if (!folder.isEmpty()) {
             QDir().mkpath(QString::fromLocal8Bit(folder));
-            window->grab().save(QString::fromLocal8Bit(folder) + u"/"_s + QString::fromLatin1(QTest::currentDataTag())
-                                    + u".png"_s,
-                                "PNG", 0);
+            picture(windows).save(QString::fromLocal8Bit(folder) + u"/"_s + QString::fromLatin1(QTest::currentDataTag())
+                                      + u".png"_s,
+                                  "PNG", 0);
         }
-        const QStringList findings = VLLayoutCheck::findings(window);
+        QStringList findings;
+        for (QWidget *shown : std::as_const(windows))
+            findings += VLLayoutCheck::findings(shown);
         for (const QString &finding : findings)
             qWarning().noquote() << finding;
         QVERIFY2(findings.isEmpty(), qPrintable(u"%1 findings, listed above"_s.arg(findings.size())));

@@ -56,6 +56,7 @@ int VLWidgetModalHost::runDialog(QDialog *dialog, const QString &)
 
 void VLWidgetModalHost::terminateApplication()
 {
-    // What is being typed is saved before the application ends.
-    VLOpenWork::shared()->finish(nullptr, nullptr, [] { QCoreApplication::quit(); });
+    // What is being typed is saved before the application ends. exit(), not quit(): a window
+    // still waiting for a save that gave up would refuse its close, and so the quit.
+    VLOpenWork::shared()->finish(nullptr, nullptr, [] { QCoreApplication::exit(0); });
 }

@@ -2,6 +2,7 @@
 
 #include "VLWidgetCanvas.h"
 
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLImageUtils.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -207,7 +209,8 @@ void VLDesktopView::updateToolTip()
     if (VLWidgetCanvas *host = canvas()) {
         if (m_toolTip.isEmpty())
             QToolTip::hideText();
-        host->setToolTip(m_toolTip);
+        // Language names come from the server: shown as they are, never as markup.
+        host->setToolTip(Qt::mightBeRichText(m_toolTip) ? VLTextFit::plainToolTip(m_toolTip) : m_toolTip);
     }
     m_regionIndexOfTooltip = m_highlightedRegionIndex;
 }

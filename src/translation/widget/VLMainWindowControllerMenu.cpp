@@ -10,6 +10,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLEmailSettingPrompt.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLTextFit.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "app/util/VLLogging.h"
 
@@ -229,7 +230,8 @@ void VLMainWindowController::settingLanguageWith(qint64 type)
         font.setBold(isCurrent);
         item->setFont(font);
         item->setIcon(language.icon().value<QIcon>());
-        item->setText(language.localName());
+        // A server's name: its "&" is shown, never a mnemonic.
+        item->setText(VLTextFit::buttonTitle(language.localName()));
     }
 }
 

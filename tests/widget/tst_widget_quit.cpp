@@ -1,0 +1,247 @@
+// Quitting from the widget's menu while a target is being typed in the home window: the
+// target is saved first, and the application ends once that save has been answered, has
+// failed, or has waited as long as the client waits for a save.
+
+#include "VLSimFixture.h"
+#include "VLUserInput.h"
+#include "VLWaitUntil.h"
+#include "VLWidgetFixture.h"
+
+#include "api/http/KRSession.h"
+#include "api/http/VLConfiguration.h"
+#include "app/state/VLOpenWork.h"
+#include "app/ui/VLWidgetModalHost.h"
+#include "editor/VLSentencePageLoader.h"
+#include "editor/VLTaskDetailTableViewController.h"
+#include "home/shell/VLHomeWindowController.h"
+#include "translation/service/VLTranslationService.h"
+#include "translation/widget/VLMainWindowController.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fragment = u"api/FileFragment"_s;
+const QString transUpdate = u"TransUpdate"_s;
+
+// A my-file page that shows page 1 of task t1 in a sentence table.
+class TablePage final : public VLMyFilePage, public VLTaskDetailTableViewControllerDelegate
+{
+public:
+    void setDelegate(VLMyFileViewControllerDelegate *) override {}
+    void onReloadTableView(VLTaskDetailTableViewController *) override {}
+    QPointer<VLTaskDetailTableViewController> table;
+    bool loaded = false;
+
+protected:
+    QWidget *createView() override
+    {
+        auto *view = new QWidget;
+        auto *layout = new QVBoxLayout(view);
+        table = new VLTaskDetailTableViewController(this);
+        table->setDelegate(this);
+        table->setFontSize(14);
+        table->setColumns(4);
+        table->setColumnName({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
+        table->setWidArray({u"50"_s, u"354"_s, u"354"_s, u"84"_s});
+        table->setTitleName({u"No."_s, u"Source"_s, u"Target"_s, u"Score"_s, u"Format"_s});
+        layout->addWidget(table->view());
+        VLSentencePageLoader::Query query;
+        query.projectId = u"p1"_s;
+        query.taskId = u"t1"_s;
+        query.pageIndex = 1;
+        query.pageSize = 10;
+        QPointer<TablePage> self(this);
+        VLSentencePageLoader::load(query, [self](const VLSentencePageLoader::Result &result) {
+            if (!self || !self->table || result.outcome != VLSentencePageLoader::Outcome::Loaded)
+                return;
+            self->table->setSentencePage(result.page);
+            self->table->setSrcLanguageNo(u"2"_s);
+            self->table->setTgtLanguageNo(u"1"_s);
+            self->table->clearStatusMehtod();
+            self->table->reloadData();
+            self->loaded = true;
+        });
+        return view;
+    }
+};
+
+// Alerts and dialogs are answered at once, as in every test; ending the application is the
+// real host's.
+class QuitHost final : public VLModalHost
+{
+public:
+    QuitHost() { VLModalHost::setCurrent(this); }
+    ~QuitHost() override { VLModalHost::setCurrent(nullptr); }
+    QuitHost(const QuitHost &) = delete;
+    QuitHost &operator=(const QuitHost &) = delete;
+
+    VLAlertAnswer runAlert(const VLAlertRequest &request) override
+    {
+        alerts.append(request.scriptKey());
+        VLAlertAnswer answer;
+        answer.response = VLModalResponse::FirstButton;
+        for (const VLAlertCheckBox &box : request.checkBoxes)
+            answer.checkStates.append(box.checked);
+        return answer;
+    }
+    int runDialog(QDialog *, const QString &) override { return QDialog::Rejected; }
+    void terminateApplication() override { m_real.terminateApplication(); }
+
+    QStringList alerts;
+
+private:
+    VLWidgetModalHost m_real;
+};
+
+} // namespace
+
+class tst_widget_quit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VLSimFixture> m_sim;
+    std::unique_ptr<QuitHost> m_modal;
+    std::unique_ptr<VLHomeWindowController> m_home;
+    std::unique_ptr<VLMainWindowController> m_widget;
+    QPointer<TablePage> m_page;
+
+    VLSimulator &sim() { return m_sim->sim(); }
+    QString storedTarget() { return sim().store().memories.taskSentences[u"t1"_s].sentences[1].Tgt; }
+
+    // The home window shows task t1; the user clicks into the second target and types.
+    void typeIntoATarget()
+    {
+        VLSimTaskSentences task;
+        task.task.TaskId = u"t1"_s;
+        task.task.ProjectId = u"p1"_s;
+        task.task.Account = sim().options().demoAccount;
+        task.task.SrcLangNo = 2;
+        task.task.TgtLangNo = 1;
+        for (int i = 0; i < 3; ++i) {
+            VLSimSentence sentence;
+            sentence.Id = u"f%1"_s.arg(i);
+            sentence.Src = u"source %1"_s.arg(i);
+            sentence.Tgt = sentence.OriginalTgt = u"target %1"_s.arg(i);
+            task.sentences.append(sentence);
+        }
+        sim().store().memories.taskSentences.insert(u"t1"_s, task);
+        VLMyFilePageSlot::registerFactory([this] {
+            auto page = std::make_unique<TablePage>();
+            m_page = page.get();
+            return page;
+        });
+        m_home = std::make_unique<VLHomeWindowController>();
+        m_home->showWindow(nullptr, VLHomeWindowController::MyFile);
+        QVERIFY(VLUserInput::showWindow(m_home->window()));
+        QVERIFY(vlWaitUntil([&] { return m_page && m_page->loaded; }));
+        VLSentenceEditCellView *cell = m_page->table->cellForSentence(1, true);
+        QVERIFY(vlWaitUntil([&] { return cell->isVisible(); }));
+        VLUserInput::click(cell->labelTextView());
+        QVERIFY(vlWaitUntil([&] { return cell->labelTextView()->hasStartedEdit(); }));
+        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
+        VLUserInput::type(u" typed"_s);
+    }
+
+    // The widget comes to the front (the edit stays open in the window behind it) and its
+    // menu opens on a secondary click on the disc.
+    QMenu *openWidgetMenu()
+    {
+        m_widget = std::make_unique<VLMainWindowController>();
+        QWidget *canvas = m_widget->window();
+        canvas->move(60, 60);
+        if (!VLUserInput::showWindow(canvas))
+            return nullptr;
+        const QPoint disc = canvas->rect().center();
+        VLUserInput::move(canvas, disc);
+        VLUserInput::press(canvas, disc, Qt::RightButton);
+        VLUserInput::release(canvas, disc, Qt::RightButton);
+        QMenu *menu = m_widget->rightButtonMenu();
+        if (!vlWaitUntil([&] { return menu->isVisible(); }) || !QTest::qWaitForWindowExposed(menu))
+            return nullptr;
+        return menu;
+    }
+
+private Q_SLOTS:
+    // As the application runs: it ends where the Parts say, never with its last window.
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init()
+    {
+        VLTranslationService::resetDefaultServiceForTesting();
+        m_sim = std::make_unique<VLSimFixture>();
+        m_modal = std::make_unique<QuitHost>();
+        VLWidgetFixture::signIn(*m_sim);
+        // How long a quit waits for a save at most (the fixture restores it).
+        VLConfiguration::current().startupTimeoutInterval = vlScaledSeconds(1.0);
+    }
+    void cleanup()
+    {
+        m_widget.reset();
+        m_home.reset();
+        VLMyFilePageSlot::registerFactory({});
+        vlWaitUntil([] { return false; }, 30);
+        KRSession::endCurrent();
+        m_modal.reset();
+        m_sim.reset();
+    }
+
+    void quitFromTheMenuSavesFirst_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("answered") << u"answered"_s << u"target 1 typed"_s;
+        QTest::newRow("failed") << u"failed"_s << u"target 1"_s;
+        // The server takes the text but never answers.
+        QTest::newRow("hangs") << u"hangs"_s << u"target 1 typed"_s;
+    }
+    void quitFromTheMenuSavesFirst()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, stored);
+        typeIntoATarget();
+        if (QTest::currentTestFailed())
+            return;
+        QMenu *menu = openWidgetMenu();
+        QVERIFY(menu);
+        QVERIFY2(VLOpenWork::shared()->hasOpenEdit(), "the edit ended when the widget came to the front");
+        QCOMPARE(sim().count(fragment, transUpdate), 0);
+        if (save == u"failed"_s)
+            sim().injectFault(fragment, transUpdate, VLSimFault::Http500);
+        else if (save == u"hangs"_s)
+            sim().hold(fragment, transUpdate);
+
+        int savesAtQuit = -1;
+        QString storedAtQuit;
+        const QMetaObject::Connection atQuit = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] {
+            savesAtQuit = sim().count(fragment, transUpdate);
+            storedAtQuit = storedTarget();
+        });
+        const QRect quitItem = menu->actionGeometry(m_widget->menuItems().exitItem);
+        QTimer::singleShot(0, menu, [menu, quitItem] { VLUserInput::click(menu, quitItem.center()); });
+        // Far beyond the client's own wait: a quit that never comes ends the loop with 1.
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        failsafe.start(vlScaledTimeout(15000));
+        const int status = QCoreApplication::exec();
+        disconnect(atQuit);
+        QCOMPARE(status, 0);
+        QCOMPARE(savesAtQuit, 1);
+        QCOMPARE(storedAtQuit, stored);
+        QVERIFY(!m_widget->window()->isVisible());
+        if (save == u"failed"_s)
+            QCOMPARE(m_modal->alerts.size(), 1);
+        if (save == u"hangs"_s)
+            sim().release(fragment, transUpdate);
+    }
+};
+
+QTEST_MAIN(tst_widget_quit)
+#include "tst_widget_quit.moc"
