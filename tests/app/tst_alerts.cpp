@@ -546,7 +546,7 @@ private Q_SLOTS:
         QCOMPARE(VLButtonStyle::titleColor(&button), QColor(Qt::black));
         QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignRight));
         VLButtonStyle::setLeftAlignmentButtonColor(&button, QColor(Qt::blue));
-        // The original system's 13 points are the application's body size.
+        // The design's 13 points are the application's body size.
         QCOMPARE(button.font().pointSizeF(), QApplication::font().pointSizeF());
         QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignLeft));
         QCOMPARE(button.text(), QStringLiteral("Title"));

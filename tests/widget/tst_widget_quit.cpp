@@ -170,7 +170,7 @@ class tst_widget_quit : public QObject
     }
 
 private Q_SLOTS:
-    // As the application runs: it ends where the Parts say, never with its last window.
+    // As the application runs: it ends when it is told to, never with its last window.
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init()
     {

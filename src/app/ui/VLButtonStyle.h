@@ -9,7 +9,7 @@ class QAbstractButton;
 // looks set by the other calls. An invalid colour means black.
 namespace VLButtonStyle {
 
-// Title in the colour, centred, in the size the Parts give in the original system's points
+// Title in the colour, centred, in a size given in the design's points
 // (VLTextFit::fontForPartSize: 13 is the body size). Disabled, the palette's disabled colours.
 void setTitleColor(QAbstractButton *button, const QColor &color, qint32 fontSize);
 // The same with the button's current font size, cut to whole points.

@@ -11,8 +11,8 @@ class QLabel;
 // "…" and whole in a plain-text tooltip, server texts that never become markup or mnemonics.
 namespace VLTextFit {
 
-// The application font at a size the Parts give in the original system's points, where 13 is
-// the body size: 13 is the body, 12 a step smaller, 16 a title.
+// The application font at a size given in the design's points, where 13 is the body size:
+// 12 a step smaller, 16 a title.
 QFont fontForPartSize(qreal points);
 // The body size for table cells, pager and filter bars.
 QFont bodyFont();
