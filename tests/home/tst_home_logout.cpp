@@ -117,6 +117,8 @@ void tst_home_logout::logOut_data()
     QTest::newRow("refusal with text") << QStringLiteral("refusal") << false << QStringLiteral("Not now");
     QTest::newRow("refusal without text")
         << QStringLiteral("silent refusal") << false << QStringLiteral("[ErrorCode:4002]");
+    QTest::newRow("refusal with a blank text")
+        << QStringLiteral("blank refusal") << false << QStringLiteral("[ErrorCode:4003]");
     QTest::newRow("transport failure") << QStringLiteral("transport") << false << QStringLiteral("[ErrorCode:-1]");
     QTest::newRow("undecodable reply") << QStringLiteral("undecodable") << false << QStringLiteral("[ErrorCode:-1]");
     QTest::newRow("passport expired") << QStringLiteral("1202") << true
@@ -145,6 +147,8 @@ void tst_home_logout::logOut()
         sim.sim().script(controller, action, VLSimReply::fail(4001, QStringLiteral("Not now")));
     else if (fault == QLatin1String("silent refusal"))
         sim.sim().script(controller, action, VLSimReply::fail(4002, QString()));
+    else if (fault == QLatin1String("blank refusal"))
+        sim.sim().script(controller, action, VLSimReply::fail(4003, QStringLiteral("  ")));
     else if (fault == QLatin1String("transport"))
         sim.sim().injectFault(controller, action, VLSimFault::CloseMidReply);
     else if (fault == QLatin1String("undecodable"))
