@@ -24,11 +24,16 @@
 
 namespace VLSentenceTest {
 
-// The demo user signed in against `sim`, with the seeded task's languages: 1 Chinese ("zh-cn")
-// and 2 English ("en").
-inline void signIn(VLSimFixture &sim)
+// The demo user signed in against `sim`, of the company `companyKey` when one is given, with the
+// seeded task's languages: 1 Chinese ("zh-cn") and 2 English ("en").
+inline void signIn(VLSimFixture &sim, const QString &companyKey = {})
 {
     VLWidgetFixture::signIn(sim);
+    if (!companyKey.isEmpty()) {
+        VLUserInfo user = *VLMainDataModel::shareModel()->currentUser();
+        user.Companykey = companyKey;
+        VLMainDataModel::shareModel()->setCurrentUser(user);
+    }
     VLLanguage zh;
     zh.No = 1;
     zh.Code = QStringLiteral("zh-cn");
@@ -67,6 +72,14 @@ inline void seedTask(VLSimulator &sim, int count, const std::function<void(int, 
     sim.store().memories.taskSentences.insert(QStringLiteral("t1"), task);
 }
 
+// `count` comments of the demo user on sentence i: "seg<i>-<c>", "comment <c>".
+inline void addComments(VLSimulator &sim, VLSimSentence &sentence, int i, int count)
+{
+    for (int c = 0; c < count; ++c)
+        sentence.comments.append({QStringLiteral("seg%1-%2").arg(i).arg(c), sim.options().demoAccount,
+                                  QStringLiteral("comment %1").arg(c), QDateTime::currentDateTime()});
+}
+
 // A pair of the demo user's memory `memoryId`, English to Chinese.
 inline void addCorpus(VLSimulator &sim, const QString &id, const QString &memoryId, const QString &src,
                       const QString &tgt)
@@ -79,6 +92,14 @@ inline void addCorpus(VLSimulator &sim, const QString &id, const QString &memory
     corpus.SrcText = src;
     corpus.TgtText = tgt;
     sim.store().memories.corpora.push_back(corpus);
+}
+
+// `count` pairs of memory m-other that match sentence i of the seeded task.
+inline void seedMatches(VLSimulator &sim, int i, int count)
+{
+    for (int k = 0; k < count; ++k)
+        addCorpus(sim, QStringLiteral("c%1").arg(k), QStringLiteral("m-other"),
+                  sourceOf(i) + QString(k, QLatin1Char('!')), QStringLiteral("match %1").arg(k));
 }
 
 // `count` pairs "apple number <i>" → "苹果 <i>" of memory m1, in order.

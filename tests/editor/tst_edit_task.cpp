@@ -106,11 +106,7 @@ private Q_SLOTS:
     {
         m_sim = std::make_unique<VLSimFixture>();
         m_modal = std::make_unique<VLScriptedModalHost>();
-        VLSentenceTest::signIn(*m_sim);
-        VLMainDataModel *model = VLMainDataModel::shareModel();
-        VLUserInfo user = *model->currentUser();
-        user.Companykey = u"company-1"_s;
-        model->setCurrentUser(user);
+        VLSentenceTest::signIn(*m_sim, u"company-1"_s);
     }
     void cleanup()
     {

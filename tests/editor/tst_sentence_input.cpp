@@ -50,17 +50,10 @@ class TestSentenceInput : public QObject
     void seed(int sentences, const QList<int> &comments = {})
     {
         VLSentenceTest::seedTask(sim(), sentences, [&](int i, VLSimSentence &sentence) {
-            for (int c = 0; c < comments.value(i); ++c)
-                sentence.comments.append({u"seg%1-%2"_s.arg(i).arg(c), sim().options().demoAccount,
-                                          u"comment %1"_s.arg(c), QDateTime::currentDateTime()});
+            VLSentenceTest::addComments(sim(), sentence, i, comments.value(i));
         });
     }
-    void seedMatches(int i, int count)
-    {
-        for (int k = 0; k < count; ++k)
-            VLSentenceTest::addCorpus(sim(), u"c%1"_s.arg(k), u"m-other"_s, sourceOf(i) + QString(k, QLatin1Char('!')),
-                                      u"match %1"_s.arg(k));
-    }
+    void seedMatches(int i, int count) { VLSentenceTest::seedMatches(sim(), i, count); }
     void openHost()
     {
         m_host = std::make_unique<VLSentenceTestHost>(u"p1"_s, u"t1"_s);
