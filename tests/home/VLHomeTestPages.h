@@ -117,17 +117,22 @@ inline VLFunctionMenuViewController *openUserMenu(VLHomeWindowController *home)
 } // namespace VLHomeTest
 
 // The demo user signed in against the simulator, the page slots filled with recording pages,
-// and a home window of its own; show() opens it on my files and waits until it is active.
+// and a home window of its own, made in that order; show() opens it on my files and waits
+// until it is active.
 struct VLShownHomeWindow
 {
-    VLShownHomeWindow() { VLWidgetFixture::signIn(simulator); }
+    struct SignedIn : VLSimFixture
+    {
+        SignedIn() { VLWidgetFixture::signIn(*this); }
+    };
+
     bool show()
     {
         home.showWindow(nullptr, 1);
         return VLUserInput::showWindow(home.window());
     }
 
-    VLSimFixture simulator;
+    SignedIn simulator;
     VLRecordingHomePages pages;
     VLHomeWindowController home;
 };
