@@ -2,7 +2,6 @@
 
 #include "VLSentencePageLoader.h"
 
-#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
@@ -15,10 +14,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 VLEditTaskViewController::VLEditTaskViewController(const SearchPTask &pTask, const TaskFile &taskFile, QObject *parent)
-    : VLBasicViewController(parent), m_pTask(pTask), m_tFile(taskFile)
+    : VLBasicViewController(parent)
+    , m_pTask(pTask)
+    , m_tFile(taskFile)
+    , m_loadAfterSaves({.savesPending = [this] { return m_tableController && m_tableController->savesInFlight() > 0; },
+                        .send = [this] { getProjectDetailWithPId(m_PId, m_TId, m_requestedPage, taskState()); },
+                        .drop =
+                            [this] {
+                                ProgressOverlay::dismissFromView(view());
+                                m_loading = false;
+                            }})
 {
     m_page = std::make_shared<VLSentencePage>();
     m_fontSizeArray = {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
@@ -145,7 +152,8 @@ void VLEditTaskViewController::initTableView()
 {
     auto *table = new VLTaskDetailTableViewController(this);
     table->setDelegate(this);
-    connect(table, &VLTaskDetailTableViewController::savesDidSettle, this, &VLEditTaskViewController::savesDidSettle);
+    connect(table, &VLTaskDetailTableViewController::savesDidSettle, &m_loadAfterSaves,
+            &VLLoadAfterSaves::savesDidSettle);
     table->setFontSize(
         m_fontSizeArray.value(m_ui->fontSizeComboBox->currentIndex(), m_fontSizeArray.first()).toDouble());
     table->setColumns(4);
@@ -195,23 +203,10 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
     QPointer<QWidget> pageView(view());
     ProgressOverlay::showWaitingHUDFromView(pageView);
     m_loading = true;
+    // A load already on its way is overtaken, also by one that waits for the saves.
     const quint64 generation = ++m_loadGeneration;
-    if (!m_bypassSaveWait && m_tableController && m_tableController->savesInFlight() > 0) {
-        // Sent once the saves are answered, with the page's choices as they are then; a load
-        // already on its way is overtaken. A save that hangs holds it for the page time-out
-        // at most, and a load asked for in a session that has ended is never sent.
-        if (m_loadWaitsForSaves)
-            return;
-        m_loadWaitsForSaves = true;
-        m_waitingLoadSession = KRSession::current();
-        const quint64 waiting = ++m_waitingLoadGeneration;
-        QPointer<VLEditTaskViewController> self(this);
-        QTimer::singleShot(int(VLOpenWork::waitLimit() * 1000), this, [self, waiting] {
-            if (self && self->m_loadWaitsForSaves && self->m_waitingLoadGeneration == waiting)
-                self->sendWaitingLoad();
-        });
+    if (m_loadAfterSaves.holdLoad())
         return;
-    }
     const qint64 pageSize = m_requestedPageSize.value_or(m_pageSize);
 
     VLSentencePageLoader::Query query;
@@ -245,7 +240,7 @@ void VLEditTaskViewController::getProjectDetailWithPId(const QString &, const QS
                 self->m_currentPage = page;
                 self->m_pageSize = pageSize;
             } else {
-                self->showCurrentPageInPager();
+                VLLoadAfterSaves::showPageInPager(self->tabController(), self->m_currentPage, self->m_pageSize);
             }
             self->pageDidLoad(result);
         },
@@ -281,40 +276,6 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     // The page asked for is past the new last page: show the last one.
     if (lastPage > 0)
         getProjectDetailWithPId(m_PId, m_TId, lastPage, taskState());
-}
-
-void VLEditTaskViewController::savesDidSettle()
-{
-    if (!m_loadWaitsForSaves || (m_tableController && m_tableController->savesInFlight() > 0))
-        return;
-    sendWaitingLoad();
-}
-
-void VLEditTaskViewController::sendWaitingLoad()
-{
-    m_loadWaitsForSaves = false;
-    ++m_waitingLoadGeneration;
-    KRSession *session = m_waitingLoadSession.data();
-    if (!session || session->isEnded()) {
-        ProgressOverlay::dismissFromView(view());
-        m_loading = false;
-        return;
-    }
-    m_bypassSaveWait = true;
-    getProjectDetailWithPId(m_PId, m_TId, m_requestedPage, taskState());
-    m_bypassSaveWait = false;
-}
-
-void VLEditTaskViewController::showCurrentPageInPager()
-{
-    VLSelectTabController *pager = tabController();
-    if (!pager || !pager->paging().hasButtons())
-        return;
-    pager->selectPageSize(m_pageSize);
-    const qint64 page = qBound<qint64>(1, m_currentPage, pager->pages());
-    const qint64 distance =
-        page < pager->minIndex() ? page - pager->minIndex() : (page > pager->maxIndex() ? page - pager->maxIndex() : 0);
-    pager->moveSelectPageWithIndex(page, distance);
 }
 
 qint64 VLEditTaskViewController::initTabController(qint64 page)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VLLoadAfterSaves.h"
 #include "VLMemoryStoreQueryViewController.h"
 #include "VLSentencePage.h"
 #include "VLSentencePageLoader.h"
@@ -121,10 +122,6 @@ private:
     void setTrailingConstraint(int space);
     void fontSizeSelectionDidChange(int index);
     void pageDidLoad(const VLSentencePageLoader::Result &result);
-    // The table's saves were all answered: a load that waited for them goes out.
-    void savesDidSettle();
-    void sendWaitingLoad();
-    void showCurrentPageInPager();
 
     std::unique_ptr<Ui::VLEditTaskViewController> m_ui;
     SearchPTask m_pTask;
@@ -138,11 +135,8 @@ private:
     qint64 m_recordCount = 0;
     bool m_reloadTabView = true;
     bool m_loading = false;
-    // A load waits for the table's saves, so that its rows hold the saved texts.
-    bool m_loadWaitsForSaves = false;
-    QPointer<KRSession> m_waitingLoadSession;
-    quint64 m_waitingLoadGeneration = 0;
-    bool m_bypassSaveWait = false;
+    // A load waits for the saves of the table shown.
+    VLLoadAfterSaves m_loadAfterSaves;
     // The page and size asked for; they become the current ones when their rows are shown.
     qint64 m_requestedPage = 1;
     std::optional<qint64> m_requestedPageSize;

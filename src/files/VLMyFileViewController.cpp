@@ -6,7 +6,6 @@
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
@@ -21,7 +20,6 @@
 #include "home/shell/VLHomePromptMaskViewController.h"
 
 #include <QComboBox>
-#include <QTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +29,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-VLMyFileViewController::VLMyFileViewController(QObject *parent) : VLMyFilePage(parent) {}
+VLMyFileViewController::VLMyFileViewController(QObject *parent)
+    : VLMyFilePage(parent)
+    , m_loadAfterSaves({.savesPending = [this] { return savesPending(); },
+                        .send = [this] { getProjectDetailWithPId(m_PId, m_TId, m_requestedPage, taskState()); },
+                        .drop =
+                            [this] {
+                                ProgressOverlay::dismissFromView(view());
+                                m_loading = false;
+                            }})
+{
+}
 
 VLMyFileViewController::~VLMyFileViewController()
 {
@@ -329,20 +337,10 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
     m_requestedPage = page;
     m_loading = true;
     QPointer<QWidget> covered = view();
-    if (!m_bypassSaveWait && savesPending()) {
-        // Sent once the saves are answered, with the page's choices as they are then; a save
-        // that hangs holds it for the page time-out at most.
+    // Held under the overlay; unlike the task-editing page, a load already on its way is not
+    // overtaken here and still shows its rows.
+    if (m_loadAfterSaves.holdLoad()) {
         ProgressOverlay::showWaitingHUDFromView(covered);
-        if (m_loadWaitsForSaves)
-            return;
-        m_loadWaitsForSaves = true;
-        m_waitingLoadSession = KRSession::current();
-        const quint64 waiting = ++m_waitingLoadGeneration;
-        QPointer<VLMyFileViewController> self(this);
-        QTimer::singleShot(int(VLOpenWork::waitLimit() * 1000), this, [self, waiting] {
-            if (self && self->m_loadWaitsForSaves && self->m_waitingLoadGeneration == waiting)
-                self->sendWaitingLoad();
-        });
         return;
     }
     const qint64 pageSize = m_requestedPageSize.value_or(m_pageSize);
@@ -381,7 +379,7 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
             // A failed page keeps its rows, silently, and the pager shows their page again.
             VLTaskDetailTableViewController *table = self->m_tableController;
             if (result.outcome != VLSentencePageLoader::Outcome::Loaded || !table) {
-                self->showCurrentPageInPager();
+                VLLoadAfterSaves::showPageInPager(self->tabController(), self->m_currentPage, self->m_pageSize);
                 return;
             }
             self->m_currentPage = page;
@@ -431,37 +429,7 @@ void VLMyFileViewController::savesDidSettle()
             m_retiringTables.removeAt(i);
         }
     }
-    if (m_loadWaitsForSaves && !savesPending())
-        sendWaitingLoad();
-}
-
-void VLMyFileViewController::sendWaitingLoad()
-{
-    m_loadWaitsForSaves = false;
-    ++m_waitingLoadGeneration;
-    KRSession *session = m_waitingLoadSession.data();
-    if (!session || session->isEnded()) {
-        // Asked for in a session that is over: it goes with it.
-        ProgressOverlay::dismissFromView(view());
-        m_loading = false;
-        return;
-    }
-    // Past the wait a save still on its way no longer holds the page.
-    m_bypassSaveWait = true;
-    getProjectDetailWithPId(m_PId, m_TId, m_requestedPage, taskState());
-    m_bypassSaveWait = false;
-}
-
-void VLMyFileViewController::showCurrentPageInPager()
-{
-    VLSelectTabController *pager = tabController();
-    if (!pager || !pager->paging().hasButtons())
-        return;
-    pager->selectPageSize(m_pageSize);
-    const qint64 page = qBound<qint64>(1, m_currentPage, pager->pages());
-    const qint64 distance =
-        page < pager->minIndex() ? page - pager->minIndex() : (page > pager->maxIndex() ? page - pager->maxIndex() : 0);
-    pager->moveSelectPageWithIndex(page, distance);
+    m_loadAfterSaves.savesDidSettle();
 }
 
 void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex)

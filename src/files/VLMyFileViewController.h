@@ -2,6 +2,7 @@
 
 #include "api/http/KRSession.h"
 #include "api/records/VLProjectRecords.h"
+#include "editor/VLLoadAfterSaves.h"
 #include "editor/VLMemoryStoreQueryViewController.h"
 #include "editor/VLSentencePage.h"
 #include "editor/VLTaskDetailTableViewController.h"
@@ -127,10 +128,8 @@ private:
     void reloadTable();
     // A save of the rows shown, or of a table just replaced, has not been answered yet.
     bool savesPending() const;
+    // A table's saves were answered: a retired table with none left goes.
     void savesDidSettle();
-    void sendWaitingLoad();
-    // The pager back on the page whose rows are shown, after a load that failed.
-    void showCurrentPageInPager();
     QWidget *windowContentView() const;
 
     std::unique_ptr<Ui::VLMyFileViewController> m_ui;
@@ -141,15 +140,11 @@ private:
     QPointer<VLTaskDetailTableViewController> m_tableController;
     // Tables replaced while a save of theirs was on its way; they go once it is answered.
     QList<QPointer<VLTaskDetailTableViewController>> m_retiringTables;
-    // A sentence load waits for those saves, so that it shows the saved texts; at most the
-    // page time-out, and never past the end of the session it was asked in.
-    bool m_loadWaitsForSaves = false;
-    QPointer<KRSession> m_waitingLoadSession;
-    quint64 m_waitingLoadGeneration = 0;
+    // A sentence load waits for those saves too, and for the shown table's.
+    VLLoadAfterSaves m_loadAfterSaves;
     // The page and size asked for; they become the current ones when their rows are shown.
     qint64 m_requestedPage = 1;
     std::optional<qint64> m_requestedPageSize;
-    bool m_bypassSaveWait = false;
     // A load has been asked for and not answered.
     bool m_loading = false;
     QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;

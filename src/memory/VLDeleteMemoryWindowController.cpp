@@ -78,11 +78,7 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
                 return;
             self->endSending();
             if (!reply.isSuccess()) {
-                const QString text = reply.ErrorResult.value_or(QString());
-                if (text.isEmpty())
-                    VLAlert::showAlertWithHttpResponse(reply);
-                else
-                    VLAlert::showAlertWithTips(text);
+                VLAlert::showAlertWithReplyText(reply);
                 if (self)
                     self->workDidSettle();
                 return;

@@ -707,12 +707,8 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
         [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
-            if (!reply.isSuccess()) {
-                const QString text = reply.ErrorResult.value_or(QString());
-                if (text.isEmpty())
-                    return VLAlert::showAlertWithHttpResponse(reply);
-                return VLAlert::showAlertWithTips(text);
-            }
+            if (!reply.isSuccess())
+                return VLAlert::showAlertWithReplyText(reply);
             VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
                                              QStringLiteral("DelectMemorySuccess"));
             if (self)

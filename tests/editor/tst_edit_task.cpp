@@ -4,16 +4,15 @@
 
 #include "VLRecordingDictionaryView.h"
 #include "VLScriptedModalHost.h"
+#include "VLSentenceTestHost.h"
 #include "VLSimFixture.h"
 #include "VLTranslationRun.h"
 #include "VLWaitUntil.h"
-#include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
-#include "handlers/VLSimReferenceHandlers.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -32,18 +30,6 @@ const QString fragment = u"api/FileFragment"_s;
 const QString pageAction = u"GetFragmentBySearchVer2"_s;
 const QString memoryController = u"api/Memory"_s;
 
-QString sourceOf(int i)
-{
-    return u"Sentence number %1 of the test document."_s.arg(i);
-}
-
-class PageHost final : public QWidget, public VLEditTaskViewControllerDelegate
-{
-public:
-    int pops = 0;
-    void popVLEditTaskViewWith(VLEditTaskViewController *) override { ++pops; }
-};
-
 } // namespace
 
 class TestEditTask : public QObject
@@ -52,7 +38,7 @@ class TestEditTask : public QObject
 
     std::unique_ptr<VLSimFixture> m_sim;
     std::unique_ptr<VLScriptedModalHost> m_modal;
-    std::unique_ptr<PageHost> m_host;
+    std::unique_ptr<VLTaskPageWindow> m_host;
     QPointer<VLEditTaskViewController> m_page;
 
     VLSimulator &sim() { return m_sim->sim(); }
@@ -76,48 +62,19 @@ class TestEditTask : public QObject
     // Sentence i scores 0, 50, 80 or 100 by i % 4; sentence 0 has two comments.
     void seed(int count)
     {
-        VLSimTaskSentences task;
-        task.task.TaskId = u"t1"_s;
-        task.task.ProjectId = u"p1"_s;
-        task.task.Account = sim().options().demoAccount;
-        task.task.FileName = u"test.txt"_s;
-        task.task.SrcLangNo = 2;
-        task.task.TgtLangNo = 1;
-        for (int i = 0; i < count; ++i) {
-            VLSimSentence sentence;
-            sentence.Id = u"f%1"_s.arg(i);
-            sentence.Src = sourceOf(i);
-            sentence.Tgt = sentence.OriginalTgt = u"target %1"_s.arg(i);
+        VLSentenceTest::seedTask(sim(), count, [&](int i, VLSimSentence &sentence) {
             sentence.Score = QList<int>{0, 50, 80, 100}.at(i % 4);
             if (i == 0) {
                 for (int c = 0; c < 2; ++c)
                     sentence.comments.append({u"seg-%1"_s.arg(c), sim().options().demoAccount, u"comment %1"_s.arg(c),
                                               QDateTime::currentDateTime()});
             }
-            task.sentences.append(sentence);
-        }
-        sim().store().memories.taskSentences.insert(u"t1"_s, task);
+        });
     }
     void openPage(const QString &projectId = u"p1"_s, const QString &taskId = u"t1"_s, int expectedLoads = 1)
     {
-        SearchPTask project;
-        VLProject info;
-        info.Id = projectId;
-        project.Project = info;
-        VLTask task;
-        task.Id = taskId;
-        task.TaskName = u"test.txt"_s;
-        task.SrcLangNo = 2;
-        task.TgtLangNo = 1;
-        TaskFile file;
-        file.TaskInfo = task;
-        m_host = std::make_unique<PageHost>();
-        m_host->resize(1500, 800);
-        auto *layout = new QVBoxLayout(m_host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_page = VLEditTaskViewController::initWithPTask(project, file, m_host.get());
-        m_page->setDelegate(m_host.get());
-        layout->addWidget(m_page->view());
+        m_host = std::make_unique<VLTaskPageWindow>(projectId, taskId);
+        m_page = m_host->page;
         m_host->show();
         m_host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
@@ -132,13 +89,9 @@ class TestEditTask : public QObject
     }
     void choosePage(qint64 page)
     {
-        for (QPushButton *button : m_page->tabController()->pageButtons()) {
-            if (VLSelectTabController::tagOf(button) == page) {
-                button->click();
-                return;
-            }
-        }
-        QFAIL("no button of that page");
+        QPushButton *button = VLSentenceTest::pageButton(m_page->tabController(), page);
+        QVERIFY2(button, "no button of that page");
+        button->click();
     }
     void choosePageSize(const QString &size)
     {
@@ -153,18 +106,7 @@ private Q_SLOTS:
     {
         m_sim = std::make_unique<VLSimFixture>();
         m_modal = std::make_unique<VLScriptedModalHost>();
-        VLWidgetFixture::signIn(*m_sim);
-        VLMainDataModel *model = VLMainDataModel::shareModel();
-        VLUserInfo user = *model->currentUser();
-        user.Companykey = u"company-1"_s;
-        model->setCurrentUser(user);
-        VLLanguage zh;
-        zh.No = 1;
-        zh.Code = u"zh-cn"_s;
-        VLLanguage en;
-        en.No = 2;
-        en.Code = u"en"_s;
-        model->updateLanguageList({zh, en});
+        VLSentenceTest::signIn(*m_sim, u"company-1"_s);
     }
     void cleanup()
     {
@@ -339,14 +281,7 @@ private Q_SLOTS:
     void sidePanel()
     {
         seed(5);
-        VLSimCorpus pair;
-        pair.Id = u"c1"_s;
-        pair.MemoryId = u"m1"_s;
-        pair.Account = sim().options().demoAccount;
-        pair.languages = {vlSimLanguageCode(2), vlSimLanguageCode(1)};
-        pair.SrcText = u"a number of things"_s;
-        pair.TgtText = u"一些东西"_s;
-        sim().store().memories.corpora.push_back(pair);
+        VLSentenceTest::addCorpus(sim(), u"c1"_s, u"m1"_s, u"a number of things"_s, u"一些东西"_s);
         openPage();
         QVERIFY(!m_page->rightVIew()->isVisible());
         const int fullWidth = m_page->leftView()->width();

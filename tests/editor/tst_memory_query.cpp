@@ -3,9 +3,9 @@
 
 #include "VLRecordingDictionaryView.h"
 #include "VLScriptedModalHost.h"
+#include "VLSentenceTestHost.h"
 #include "VLSimFixture.h"
 #include "VLWaitUntil.h"
-#include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
@@ -40,17 +40,6 @@ public:
     }
 };
 
-TaskFile taskFile()
-{
-    VLTask task;
-    task.Id = u"t1"_s;
-    task.SrcLangNo = 2;
-    task.TgtLangNo = 1;
-    TaskFile file;
-    file.TaskInfo = task;
-    return file;
-}
-
 VLSimReply corpusReply(const QList<QPair<QString, QString>> &texts)
 {
     QJsonArray list;
@@ -81,7 +70,7 @@ class TestMemoryQuery : public QObject
 
     std::unique_ptr<VLSimFixture> m_sim;
     std::unique_ptr<VLScriptedModalHost> m_modal;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<VLQueryPanelWindow> m_window;
     VLMemoryStoreQueryViewController *m_panel = nullptr;
     ClosingHost m_host;
 
@@ -96,29 +85,12 @@ class TestMemoryQuery : public QObject
     }
 
     // `count` pairs of English "apple" sentences with Chinese targets, numbered in order.
-    void seed(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            VLSimCorpus corpus;
-            corpus.Id = u"c%1"_s.arg(i);
-            corpus.MemoryId = u"m1"_s;
-            corpus.Account = sim().options().demoAccount;
-            corpus.languages = {vlSimLanguageCode(2), vlSimLanguageCode(1)};
-            corpus.SrcText = u"apple number %1"_s.arg(i);
-            corpus.TgtText = u"苹果 %1"_s.arg(i);
-            sim().store().memories.corpora.push_back(corpus);
-        }
-    }
+    void seed(int count) { VLSentenceTest::seedApples(sim(), count); }
     void openPanel()
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(480, 640);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_panel = new VLMemoryStoreQueryViewController(m_window.get());
+        m_window = std::make_unique<VLQueryPanelWindow>();
+        m_panel = m_window->panel;
         m_panel->setDelegate(&m_host);
-        m_panel->updateTaskFile(taskFile());
-        layout->addWidget(m_panel->view());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -132,10 +104,8 @@ class TestMemoryQuery : public QObject
     void choosePage(qint64 page)
     {
         const int before = searches();
-        for (QPushButton *button : m_panel->tabController()->pageButtons()) {
-            if (VLSelectTabController::tagOf(button) == page)
-                button->click();
-        }
+        if (QPushButton *button = VLSentenceTest::pageButton(m_panel->tabController(), page))
+            button->click();
         QVERIFY(vlWaitUntil([&] { return searches() == before + 1 && !m_panel->isSearching(); }));
     }
     QString shownSource(int row)
@@ -150,14 +120,7 @@ private Q_SLOTS:
     {
         m_sim = std::make_unique<VLSimFixture>();
         m_modal = std::make_unique<VLScriptedModalHost>();
-        VLWidgetFixture::signIn(*m_sim);
-        VLLanguage zh;
-        zh.No = 1;
-        zh.Code = u"zh-cn"_s;
-        VLLanguage en;
-        en.No = 2;
-        en.Code = u"en"_s;
-        VLMainDataModel::shareModel()->updateLanguageList({zh, en});
+        VLSentenceTest::signIn(*m_sim);
     }
     void cleanup()
     {

@@ -7,19 +7,16 @@
 #include "VLSimFixture.h"
 #include "VLUserInput.h"
 #include "VLWaitUntil.h"
-#include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
-#include "handlers/VLSimReferenceHandlers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -28,16 +25,7 @@ namespace {
 const QString fragment = u"api/FileFragment"_s;
 const QString pageAction = u"GetFragmentBySearchVer2"_s;
 
-QString sourceOf(int i)
-{
-    return u"Sentence number %1 of the test document."_s.arg(i);
-}
-
-class PageHost final : public QWidget, public VLEditTaskViewControllerDelegate
-{
-public:
-    void popVLEditTaskViewWith(VLEditTaskViewController *) override {}
-};
+using VLSentenceTest::sourceOf;
 
 } // namespace
 
@@ -48,7 +36,7 @@ class TestSentenceInput : public QObject
     std::unique_ptr<VLSimFixture> m_sim;
     std::unique_ptr<VLScriptedModalHost> m_modal;
     std::unique_ptr<VLSentenceTestHost> m_host;
-    std::unique_ptr<PageHost> m_pageHost;
+    std::unique_ptr<VLTaskPageWindow> m_pageHost;
     QPointer<VLEditTaskViewController> m_page;
     double m_timeout = 0;
 
@@ -61,39 +49,11 @@ class TestSentenceInput : public QObject
     // `count` sentences; sentence i has comments.value(i) comments.
     void seed(int sentences, const QList<int> &comments = {})
     {
-        VLSimTaskSentences task;
-        task.task.TaskId = u"t1"_s;
-        task.task.ProjectId = u"p1"_s;
-        task.task.Account = sim().options().demoAccount;
-        task.task.FileName = u"test.txt"_s;
-        task.task.SrcLangNo = 2;
-        task.task.TgtLangNo = 1;
-        for (int i = 0; i < sentences; ++i) {
-            VLSimSentence sentence;
-            sentence.Id = u"f%1"_s.arg(i);
-            sentence.Src = sourceOf(i);
-            sentence.Tgt = sentence.OriginalTgt = u"target %1"_s.arg(i);
-            sentence.Score = 80;
-            for (int c = 0; c < comments.value(i); ++c)
-                sentence.comments.append({u"seg%1-%2"_s.arg(i).arg(c), sim().options().demoAccount,
-                                          u"comment %1"_s.arg(c), QDateTime::currentDateTime()});
-            task.sentences.append(sentence);
-        }
-        sim().store().memories.taskSentences.insert(u"t1"_s, task);
+        VLSentenceTest::seedTask(sim(), sentences, [&](int i, VLSimSentence &sentence) {
+            VLSentenceTest::addComments(sim(), sentence, i, comments.value(i));
+        });
     }
-    void seedMatches(int i, int count)
-    {
-        for (int k = 0; k < count; ++k) {
-            VLSimCorpus corpus;
-            corpus.Id = u"c%1"_s.arg(k);
-            corpus.MemoryId = u"m-other"_s;
-            corpus.Account = sim().options().demoAccount;
-            corpus.languages = {vlSimLanguageCode(2), vlSimLanguageCode(1)};
-            corpus.SrcText = sourceOf(i) + QString(k, QLatin1Char('!'));
-            corpus.TgtText = u"match %1"_s.arg(k);
-            sim().store().memories.corpora.push_back(corpus);
-        }
-    }
+    void seedMatches(int i, int count) { VLSentenceTest::seedMatches(sim(), i, count); }
     void openHost()
     {
         m_host = std::make_unique<VLSentenceTestHost>(u"p1"_s, u"t1"_s);
@@ -104,24 +64,8 @@ class TestSentenceInput : public QObject
     // The task-editing page, 10 rows a page.
     void openPage()
     {
-        SearchPTask project;
-        VLProject info;
-        info.Id = u"p1"_s;
-        project.Project = info;
-        VLTask task;
-        task.Id = u"t1"_s;
-        task.TaskName = u"test.txt"_s;
-        task.SrcLangNo = 2;
-        task.TgtLangNo = 1;
-        TaskFile file;
-        file.TaskInfo = task;
-        m_pageHost = std::make_unique<PageHost>();
-        m_pageHost->resize(1500, 800);
-        auto *layout = new QVBoxLayout(m_pageHost.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_page = VLEditTaskViewController::initWithPTask(project, file, m_pageHost.get());
-        m_page->setDelegate(m_pageHost.get());
-        layout->addWidget(m_page->view());
+        m_pageHost = std::make_unique<VLTaskPageWindow>();
+        m_page = m_pageHost->page;
         QVERIFY(VLUserInput::showWindow(m_pageHost.get()));
         QVERIFY(vlWaitUntil([&] { return count(pageAction) == 1 && !m_page->isLoading(); }));
     }
@@ -145,14 +89,7 @@ class TestSentenceInput : public QObject
         const QRect score = view->visualRect(view->model()->index(row, 3));
         VLUserInput::click(view->viewport(), score.center());
     }
-    QPushButton *pageButton(qint64 page)
-    {
-        for (QPushButton *button : m_page->tabController()->pageButtons()) {
-            if (VLSelectTabController::tagOf(button) == page)
-                return button;
-        }
-        return nullptr;
-    }
+    QPushButton *pageButton(qint64 page) { return VLSentenceTest::pageButton(m_page->tabController(), page); }
     // The table view's rows and row views are those the row model counts.
     bool viewAgreesWithTheRows()
     {
@@ -175,14 +112,7 @@ private Q_SLOTS:
         m_timeout = VLConfiguration::current().startupTimeoutInterval;
         m_sim = std::make_unique<VLSimFixture>();
         m_modal = std::make_unique<VLScriptedModalHost>();
-        VLWidgetFixture::signIn(*m_sim);
-        VLLanguage en;
-        en.No = 2;
-        en.Code = u"en"_s;
-        VLLanguage zh;
-        zh.No = 1;
-        zh.Code = u"zh-cn"_s;
-        VLMainDataModel::shareModel()->updateLanguageList({zh, en});
+        VLSentenceTest::signIn(*m_sim);
     }
     void cleanup()
     {

@@ -30,10 +30,7 @@ namespace {
 const QString fragment = QStringLiteral("api/FileFragment");
 const QString memoryController = QStringLiteral("api/Memory");
 
-QString sourceOf(int i)
-{
-    return QStringLiteral("Sentence number %1 of the test document.").arg(i);
-}
+using VLSentenceTest::sourceOf;
 
 } // namespace
 
@@ -52,41 +49,13 @@ class TestSentenceTable : public QObject
     // Ten sentences; sentence i has comments.value(i) comments.
     void seed(const QList<int> &comments)
     {
-        VLSimTaskSentences task;
-        task.task.TaskId = QStringLiteral("t1");
-        task.task.ProjectId = QStringLiteral("p1");
-        task.task.Account = sim().options().demoAccount;
-        task.task.FileName = QStringLiteral("test.txt");
-        task.task.SrcLangNo = 2;
-        task.task.TgtLangNo = 1;
-        for (int i = 0; i < 10; ++i) {
-            VLSimSentence sentence;
-            sentence.Id = QStringLiteral("f%1").arg(i);
-            sentence.Src = sourceOf(i);
-            sentence.Tgt = sentence.OriginalTgt = QStringLiteral("target %1").arg(i);
+        VLSentenceTest::seedTask(sim(), 10, [&](int i, VLSimSentence &sentence) {
             sentence.Score = i * 10;
-            for (int c = 0; c < comments.value(i); ++c)
-                sentence.comments.append({QStringLiteral("seg%1-%2").arg(i).arg(c), sim().options().demoAccount,
-                                          QStringLiteral("comment %1").arg(c), QDateTime::currentDateTime()});
-            task.sentences.append(sentence);
-        }
-        sim().store().memories.taskSentences.insert(QStringLiteral("t1"), task);
+            VLSentenceTest::addComments(sim(), sentence, i, comments.value(i));
+        });
     }
     // Pairs of the account's default memory that match sentence i.
-    void seedMatches(int i, int count)
-    {
-        const QString account = sim().options().demoAccount;
-        for (int k = 0; k < count; ++k) {
-            VLSimCorpus corpus;
-            corpus.Id = QStringLiteral("c%1").arg(k);
-            corpus.MemoryId = QStringLiteral("m-other");
-            corpus.Account = account;
-            corpus.languages = {vlSimLanguageCode(2), vlSimLanguageCode(1)};
-            corpus.SrcText = sourceOf(i) + QString(k, QLatin1Char('!'));
-            corpus.TgtText = QStringLiteral("match %1").arg(k);
-            sim().store().memories.corpora.push_back(corpus);
-        }
-    }
+    void seedMatches(int i, int count) { VLSentenceTest::seedMatches(sim(), i, count); }
     void openHost()
     {
         m_host = std::make_unique<VLSentenceTestHost>(QStringLiteral("p1"), QStringLiteral("t1"));
@@ -153,18 +122,7 @@ private Q_SLOTS:
     {
         m_sim = std::make_unique<VLSimFixture>();
         m_modal = std::make_unique<VLScriptedModalHost>();
-        VLWidgetFixture::signIn(*m_sim);
-        VLMainDataModel *model = VLMainDataModel::shareModel();
-        VLUserInfo user = *model->currentUser();
-        user.Companykey = QStringLiteral("company-1");
-        model->setCurrentUser(user);
-        VLLanguage en;
-        en.No = 2;
-        en.Code = QStringLiteral("en");
-        VLLanguage zh;
-        zh.No = 1;
-        zh.Code = QStringLiteral("zh-cn");
-        model->updateLanguageList({zh, en});
+        VLSentenceTest::signIn(*m_sim, QStringLiteral("company-1"));
     }
     void cleanup()
     {

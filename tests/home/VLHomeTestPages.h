@@ -1,13 +1,29 @@
 #pragma once
 
-// Pages that record how the home window used them, for the page slots. Header-only.
+// Pages that record how the home window used them, for the page slots; the home window shown
+// over them for a signed-in user, its user menu opened with the mouse; and, for the programs
+// that link the widget, the whole application signed in through its login window.
+// Header-only.
 
+#include "VLFreshModel.h"
+#include "VLSimFixture.h"
+#include "VLUserInput.h"
+#include "VLWaitUntil.h"
+#include "VLWidgetFixture.h"
+
+#include "home/shell/VLFunctionMenuViewController.h"
 #include "home/shell/VLHomePageViewController.h"
+#include "home/shell/VLHomeWindowController.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 struct VLHomePageLog
 {
@@ -77,3 +93,114 @@ struct VLRecordingHomePages
     VLHomePageLog memory;
     VLHomePageLog setting;
 };
+
+namespace VLHomeTest {
+
+// A few turns of the loop: what a click queued, then what it deleted later.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The user menu, opened with a click on the user-setting button; null when it did not open.
+inline VLFunctionMenuViewController *openUserMenu(VLHomeWindowController *home)
+{
+    VLUserInput::clickWithCursor(home->titlebarAccessoryViewController()->userSettingButton());
+    settle();
+    VLFunctionMenuViewController *menu = home->functionViewController();
+    return menu && menu->isOpen() ? menu : nullptr;
+}
+
+} // namespace VLHomeTest
+
+// The demo user signed in against the simulator, the page slots filled with recording pages,
+// and a home window of its own, made in that order; show() opens it on my files and waits
+// until it is active.
+struct VLShownHomeWindow
+{
+    struct SignedIn : VLSimFixture
+    {
+        SignedIn() { VLWidgetFixture::signIn(*this); }
+    };
+
+    bool show()
+    {
+        home.showWindow(nullptr, 1);
+        return VLUserInput::showWindow(home.window());
+    }
+
+    SignedIn simulator;
+    VLRecordingHomePages pages;
+    VLHomeWindowController home;
+};
+
+#if __has_include("translation/widget/VLMainWindowController.h")
+#include "translation/widget/VLMainWindowController.h"
+
+#include "app/AppDelegate.h"
+#include "app/VLDesktopWidgetHost.h"
+#include "app/ui/VLLoginWindowController.h"
+
+// The application as a user starts it: signIn() runs the start-up against the simulator the
+// test made and signs the demo user in through the login window; the widget and the home
+// window it opens are the application's own. Everything goes with the session.
+struct VLHomeTestSession
+{
+    VLHomeTestSession() = default;
+    VLHomeTestSession(const VLHomeTestSession &) = delete;
+    VLHomeTestSession &operator=(const VLHomeTestSession &) = delete;
+    ~VLHomeTestSession() { tearDown(); }
+
+    bool signIn()
+    {
+        freshModel();
+        VLMainWindowController::registerDesktopWidget();
+        VLHomeWindowController::registerHomeWindow();
+        delegate = std::make_unique<AppDelegate>();
+        std::optional<bool> started;
+        QObject::connect(delegate.get(), &AppDelegate::startupFinished, [&started](bool ok) { started = ok; });
+        delegate->applicationDidFinishLaunching();
+        if (!vlWaitUntil([&] { return started.has_value(); }) || !*started)
+            return false;
+        firstLogin = delegate->loginWindowController();
+        if (!firstLogin)
+            return false;
+        firstLogin->userNameCell()->setText(QStringLiteral("demo"));
+        firstLogin->userPwdCell()->setText(QStringLiteral("velora-demo"));
+        firstLogin->setRememberPwdChecked(false);
+        firstLogin->loginAction();
+        return vlWaitUntil([&] { return delegate->state() == AppDelegate::State::SignedIn; });
+    }
+    // The home window opened from the widget on my files and shown; null when it did not show.
+    VLHomeWindowController *showHome()
+    {
+        widget()->showHomeWindowWithPageType(1);
+        VLHomeWindowController *shown = home();
+        return shown && VLUserInput::showWindow(shown->window()) ? shown : nullptr;
+    }
+    void tearDown()
+    {
+        delegate.reset();
+        VLDesktopWidgetHost::registerFactory({});
+        VLHomeWindowHost::registerFactory({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    VLMainWindowController *widget() const
+    {
+        return delegate ? dynamic_cast<VLMainWindowController *>(delegate->mainWindowController()) : nullptr;
+    }
+    VLHomeWindowController *home() const
+    {
+        VLMainWindowController *shown = widget();
+        return shown ? dynamic_cast<VLHomeWindowController *>(shown->homeWindowController()) : nullptr;
+    }
+
+    std::unique_ptr<AppDelegate> delegate;
+    // The login window the start-up showed.
+    QPointer<VLLoginWindowController> firstLogin;
+};
+#endif

@@ -1,74 +1,12 @@
 // What a closed home window keeps: its pages and its user menu go once the window has closed,
 // through the widget's own path (open from the widget, close as the window manager does, open
 // again), and a closed window opened again shows a fresh page.
-#include "home/shell/VLFunctionMenuViewController.h"
-#include "home/shell/VLHomeWindowController.h"
-#include "translation/widget/VLMainWindowController.h"
-
-#include "VLFreshModel.h"
 #include "VLHomeTestPages.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
-#include "VLSimFixture.h"
-#include "VLUserInput.h"
-#include "VLWaitUntil.h"
-#include "VLWidgetFixture.h"
-
-#include "app/AppDelegate.h"
-#include "app/VLDesktopWidgetHost.h"
-#include "app/ui/VLLoginWindowController.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-
-namespace {
-
-struct Session
-{
-    std::unique_ptr<AppDelegate> delegate;
-
-    VLMainWindowController *widget() const
-    {
-        return delegate ? dynamic_cast<VLMainWindowController *>(delegate->mainWindowController()) : nullptr;
-    }
-    VLHomeWindowController *home() const
-    {
-        VLMainWindowController *shown = widget();
-        return shown ? dynamic_cast<VLHomeWindowController *>(shown->homeWindowController()) : nullptr;
-    }
-};
-
-bool signIn(Session &session)
-{
-    freshModel();
-    VLMainWindowController::registerDesktopWidget();
-    VLHomeWindowController::registerHomeWindow();
-    session.delegate = std::make_unique<AppDelegate>();
-    std::optional<bool> started;
-    QObject::connect(session.delegate.get(), &AppDelegate::startupFinished, [&started](bool ok) { started = ok; });
-    session.delegate->applicationDidFinishLaunching();
-    if (!vlWaitUntil([&] { return started.has_value(); }) || !*started)
-        return false;
-    VLLoginWindowController *login = session.delegate->loginWindowController();
-    if (!login)
-        return false;
-    login->userNameCell()->setText(QStringLiteral("demo"));
-    login->userPwdCell()->setText(QStringLiteral("velora-demo"));
-    login->setRememberPwdChecked(false);
-    login->loginAction();
-    return vlWaitUntil([&] { return session.delegate->state() == AppDelegate::State::SignedIn; });
-}
-
-VLFunctionMenuViewController *openMenu(VLHomeWindowController *home)
-{
-    VLUserInput::clickWithCursor(home->titlebarAccessoryViewController()->userSettingButton());
-    QCoreApplication::processEvents();
-    return home->functionViewController();
-}
-
-} // namespace
 
 class tst_home_close : public QObject
 {
@@ -88,13 +26,11 @@ void tst_home_close::closingFreesThePages()
     VLRecordingDesktop desktop;
     VLSimFixture simulator;
     VLRecordingHomePages pages;
-    Session session;
-    QVERIFY(signIn(session));
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
     QPointer<VLMainWindowController> widget = session.widget();
-    widget->showHomeWindowWithPageType(1);
-    QPointer<VLHomeWindowController> home = session.home();
+    QPointer<VLHomeWindowController> home = session.showHome();
     QVERIFY(home);
-    QVERIFY(VLUserInput::showWindow(home->window()));
     QPointer<VLHomePageViewController> page = home->myFileViewController();
     QVERIFY(page);
     QPointer<QWidget> pageView = page->view();
@@ -102,7 +38,7 @@ void tst_home_close::closingFreesThePages()
     home->myFileViewControllerDidSelectMoreFile(home->myFileViewController());
     QPointer<VLHomePageViewController> more = home->moreViewController();
     QVERIFY(more);
-    QPointer<VLFunctionMenuViewController> menu = openMenu(home);
+    QPointer<VLFunctionMenuViewController> menu = VLHomeTest::openUserMenu(home);
     QVERIFY(menu && menu->isOpen());
 
     // The window manager's close.
@@ -119,21 +55,13 @@ void tst_home_close::closingFreesThePages()
     QVERIFY(again && again->window()->isVisible());
     QCOMPARE(again->displayingViewController(), again->personalMemoryViewController());
     QVERIFY(host.alerts().isEmpty());
-
-    session.delegate.reset();
-    VLDesktopWidgetHost::registerFactory({});
-    VLHomeWindowHost::registerFactory({});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_home_close::closedWindowShowsAFreshPage()
 {
-    VLSimFixture simulator;
-    VLWidgetFixture::signIn(simulator);
-    VLRecordingHomePages pages;
-    VLHomeWindowController home;
-    home.showWindow(nullptr, 1);
-    QVERIFY(VLUserInput::showWindow(home.window()));
+    VLShownHomeWindow shown;
+    QVERIFY(shown.show());
+    VLHomeWindowController &home = shown.home;
     QPointer<VLHomePageViewController> first = home.myFileViewController();
     QVERIFY(first);
 
@@ -152,7 +80,7 @@ void tst_home_close::closedWindowShowsAFreshPage()
     QVERIFY(home.window()->isVisible());
     QVERIFY(home.myFileViewController());
     QCOMPARE(home.displayingViewController(), home.myFileViewController());
-    QCOMPARE(pages.myFile.made.size(), 2);
+    QCOMPARE(shown.pages.myFile.made.size(), 2);
     QVERIFY(home.myFileViewController()->view()->isVisible());
 }
 

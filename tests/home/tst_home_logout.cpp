@@ -1,67 +1,19 @@
 // Logging out from the home window's user menu, and the home window end to end: sign in
 // through the login window against the simulator, open the home window from the widget, close
 // it, reopen it, log out.
-#include "home/shell/VLFunctionMenuViewController.h"
-#include "home/shell/VLHomeWindowController.h"
-#include "translation/widget/VLMainWindowController.h"
-
-#include "VLFreshModel.h"
+#include "VLHomeTestPages.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
-#include "VLSimFixture.h"
-#include "VLWaitUntil.h"
 
-#include "app/AppDelegate.h"
-#include "app/VLDesktopWidgetHost.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
-#include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLSystemPromptWindowController.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 namespace {
-
-struct Session
-{
-    std::unique_ptr<AppDelegate> delegate;
-    QPointer<VLLoginWindowController> firstLogin;
-
-    VLMainWindowController *widget() const
-    {
-        return dynamic_cast<VLMainWindowController *>(delegate->mainWindowController());
-    }
-    VLHomeWindowController *home() const
-    {
-        VLMainWindowController *shown = widget();
-        return shown ? dynamic_cast<VLHomeWindowController *>(shown->homeWindowController()) : nullptr;
-    }
-};
-
-// Starts the application and signs the demo user in through the login window.
-bool signIn(Session &session)
-{
-    freshModel();
-    VLMainWindowController::registerDesktopWidget();
-    VLHomeWindowController::registerHomeWindow();
-    session.delegate = std::make_unique<AppDelegate>();
-    std::optional<bool> started;
-    QObject::connect(session.delegate.get(), &AppDelegate::startupFinished, [&started](bool ok) { started = ok; });
-    session.delegate->applicationDidFinishLaunching();
-    if (!vlWaitUntil([&] { return started.has_value(); }) || !*started)
-        return false;
-    session.firstLogin = session.delegate->loginWindowController();
-    if (!session.firstLogin)
-        return false;
-    session.firstLogin->userNameCell()->setText(QStringLiteral("demo"));
-    session.firstLogin->userPwdCell()->setText(QStringLiteral("velora-demo"));
-    session.firstLogin->setRememberPwdChecked(false);
-    session.firstLogin->loginAction();
-    return vlWaitUntil([&] { return session.delegate->state() == AppDelegate::State::SignedIn; });
-}
 
 void chooseLogOut(VLHomeWindowController *home)
 {
@@ -84,14 +36,6 @@ int logOutRequests(VLSimFixture &sim)
     for (const VLSimJournalEntry &entry : sim.sim().journal())
         count += entry.action == QLatin1String("LogOutVer2");
     return count;
-}
-
-void tearDown(Session &session)
-{
-    session.delegate.reset();
-    VLDesktopWidgetHost::registerFactory({});
-    VLHomeWindowHost::registerFactory({});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -117,6 +61,8 @@ void tst_home_logout::logOut_data()
     QTest::newRow("refusal with text") << QStringLiteral("refusal") << false << QStringLiteral("Not now");
     QTest::newRow("refusal without text")
         << QStringLiteral("silent refusal") << false << QStringLiteral("[ErrorCode:4002]");
+    QTest::newRow("refusal with a blank text")
+        << QStringLiteral("blank refusal") << false << QStringLiteral("[ErrorCode:4003]");
     QTest::newRow("transport failure") << QStringLiteral("transport") << false << QStringLiteral("[ErrorCode:-1]");
     QTest::newRow("undecodable reply") << QStringLiteral("undecodable") << false << QStringLiteral("[ErrorCode:-1]");
     QTest::newRow("passport expired") << QStringLiteral("1202") << true
@@ -132,8 +78,8 @@ void tst_home_logout::logOut()
     VLScriptedModalHost host;
     VLRecordingDesktop desktop;
     VLSimFixture sim;
-    Session session;
-    QVERIFY(signIn(session));
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
     session.widget()->showHomeWindowWithPageType(1);
     QPointer<VLHomeWindowController> home = session.home();
     QVERIFY(home);
@@ -145,6 +91,8 @@ void tst_home_logout::logOut()
         sim.sim().script(controller, action, VLSimReply::fail(4001, QStringLiteral("Not now")));
     else if (fault == QLatin1String("silent refusal"))
         sim.sim().script(controller, action, VLSimReply::fail(4002, QString()));
+    else if (fault == QLatin1String("blank refusal"))
+        sim.sim().script(controller, action, VLSimReply::fail(4003, QStringLiteral("  ")));
     else if (fault == QLatin1String("transport"))
         sim.sim().injectFault(controller, action, VLSimFault::CloseMidReply);
     else if (fault == QLatin1String("undecodable"))
@@ -195,7 +143,6 @@ void tst_home_logout::logOut()
     QCOMPARE(logOutRequests(sim), 1);
     if (VLSystemPromptWindowController *prompt = VLSystemPromptWindowController::currentPrompt())
         prompt->close();
-    tearDown(session);
 }
 
 void tst_home_logout::endToEnd()
@@ -203,8 +150,8 @@ void tst_home_logout::endToEnd()
     VLScriptedModalHost host;
     VLRecordingDesktop desktop;
     VLSimFixture sim;
-    Session session;
-    QVERIFY(signIn(session));
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
     QPointer<VLMainWindowController> widget = session.widget();
     QVERIFY(widget && widget->window()->isVisible());
     const QString passport = VLMainDataModel::shareModel()->currentUser()->passport.value_or(QString());
@@ -257,7 +204,6 @@ void tst_home_logout::endToEnd()
     QVERIFY(!homeWindow || !homeWindow->isVisible());
     QVERIFY(!widgetWindow || !widgetWindow->isVisible());
     QVERIFY(host.alerts().isEmpty());
-    tearDown(session);
 }
 
 QTEST_MAIN(tst_home_logout)

@@ -3,47 +3,16 @@
 // Each choice closes and drops the menu under the pointer, so the rows' leave events and the
 // deferred deletes come while the hand goes on.
 #include "home/navigation/VLNavigationTableViewController.h"
-#include "home/shell/VLFunctionMenuViewController.h"
-#include "home/shell/VLHomeWindowController.h"
-#include "translation/widget/VLMainWindowController.h"
 
-#include "VLFreshModel.h"
 #include "VLHomeTestPages.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
-#include "VLSimFixture.h"
-#include "VLUserInput.h"
-#include "VLWaitUntil.h"
-#include "VLWidgetFixture.h"
-
-#include "app/AppDelegate.h"
-#include "app/VLDesktopWidgetHost.h"
-#include "app/ui/VLLoginWindowController.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 namespace {
-
-void settle()
-{
-    // A few turns of the loop: the queued choice, then what it deleted later.
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-VLFunctionMenuViewController *openMenu(VLHomeWindowController *home)
-{
-    VLUserInput::clickWithCursor(home->titlebarAccessoryViewController()->userSettingButton());
-    settle();
-    VLFunctionMenuViewController *menu = home->functionViewController();
-    return menu && menu->isOpen() ? menu : nullptr;
-}
 
 // Runs the pointer down the rows to the chosen one and clicks it there, then moves on out of
 // the place where the menu was, as a hand does.
@@ -54,58 +23,14 @@ void chooseRow(VLHomeWindowController *home, VLFunctionMenuViewController *menu,
     for (int r = 0; r < row; ++r)
         VLUserInput::pointAt(list->cellAtRow(r));
     VLUserInput::clickWithCursor(list->cellAtRow(row));
-    settle();
+    VLHomeTest::settle();
     // A logout may have taken the window already.
     if (content)
         VLUserInput::pointAt(content, QPoint(content->width() - 20, content->height() - 20));
-    settle();
+    VLHomeTest::settle();
     if (content)
         VLUserInput::pointAt(content, QPoint(60, 60));
-    settle();
-}
-
-struct Session
-{
-    std::unique_ptr<AppDelegate> delegate;
-
-    VLMainWindowController *widget() const
-    {
-        return delegate ? dynamic_cast<VLMainWindowController *>(delegate->mainWindowController()) : nullptr;
-    }
-    VLHomeWindowController *home() const
-    {
-        VLMainWindowController *shown = widget();
-        return shown ? dynamic_cast<VLHomeWindowController *>(shown->homeWindowController()) : nullptr;
-    }
-};
-
-bool signIn(Session &session)
-{
-    freshModel();
-    VLMainWindowController::registerDesktopWidget();
-    VLHomeWindowController::registerHomeWindow();
-    session.delegate = std::make_unique<AppDelegate>();
-    std::optional<bool> started;
-    QObject::connect(session.delegate.get(), &AppDelegate::startupFinished, [&started](bool ok) { started = ok; });
-    session.delegate->applicationDidFinishLaunching();
-    if (!vlWaitUntil([&] { return started.has_value(); }) || !*started)
-        return false;
-    VLLoginWindowController *login = session.delegate->loginWindowController();
-    if (!login)
-        return false;
-    login->userNameCell()->setText(QStringLiteral("demo"));
-    login->userPwdCell()->setText(QStringLiteral("velora-demo"));
-    login->setRememberPwdChecked(false);
-    login->loginAction();
-    return vlWaitUntil([&] { return session.delegate->state() == AppDelegate::State::SignedIn; });
-}
-
-void tearDown(Session &session)
-{
-    session.delegate.reset();
-    VLDesktopWidgetHost::registerFactory({});
-    VLHomeWindowHost::registerFactory({});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    VLHomeTest::settle();
 }
 
 } // namespace
@@ -126,19 +51,16 @@ private Q_SLOTS:
 
 void tst_user_menu::entriesOneAfterAnother()
 {
-    VLSimFixture simulator;
-    VLWidgetFixture::signIn(simulator);
     VLScriptedModalHost host;
     VLRecordingDesktop desktop;
-    VLRecordingHomePages pages;
-    VLHomeWindowController home;
-    home.showWindow(nullptr, 1);
-    QVERIFY(VLUserInput::showWindow(home.window()));
+    VLShownHomeWindow shown;
+    QVERIFY(shown.show());
+    VLHomeWindowController &home = shown.home;
 
     // Buy order, my orders, account information, change password, feedback, and once more.
     const QList<int> rows{1, 2, 3, 4, 5, 1, 3};
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QPointer<VLFunctionMenuViewController> menu = openMenu(&home);
+        QPointer<VLFunctionMenuViewController> menu = VLHomeTest::openUserMenu(&home);
         QVERIFY2(menu, qPrintable(QStringLiteral("menu %1 did not open").arg(i + 1)));
         QPointer<VLNavigationTableViewController> list = menu->navigationController();
         chooseRow(&home, menu, rows.at(i));
@@ -152,13 +74,10 @@ void tst_user_menu::entriesOneAfterAnother()
 
 void tst_user_menu::hoverFollowsThePointer()
 {
-    VLSimFixture simulator;
-    VLWidgetFixture::signIn(simulator);
-    VLRecordingHomePages pages;
-    VLHomeWindowController home;
-    home.showWindow(nullptr, 1);
-    QVERIFY(VLUserInput::showWindow(home.window()));
-    VLFunctionMenuViewController *menu = openMenu(&home);
+    VLShownHomeWindow shown;
+    QVERIFY(shown.show());
+    VLHomeWindowController &home = shown.home;
+    VLFunctionMenuViewController *menu = VLHomeTest::openUserMenu(&home);
     QVERIFY(menu);
     VLNavigationTableViewController *list = menu->navigationController();
     const QColor blue = QColor::fromRgbF(0.408f, 0.714f, 0.925f, 1.0f);
@@ -176,9 +95,9 @@ void tst_user_menu::hoverFollowsThePointer()
     QPointer<VLFunctionMenuViewController> closed = menu;
     QWidget *content = home.contentView();
     VLUserInput::clickWithCursor(content, QPoint(content->width() - 20, content->height() - 20));
-    settle();
+    VLHomeTest::settle();
     QVERIFY(!closed || !closed->isOpen());
-    VLFunctionMenuViewController *again = openMenu(&home);
+    VLFunctionMenuViewController *again = VLHomeTest::openUserMenu(&home);
     QVERIFY(again);
     QVERIFY(!closed);
     VLUserInput::pointAt(again->navigationController()->cellAtRow(4));
@@ -199,15 +118,13 @@ void tst_user_menu::logOut()
     VLRecordingDesktop desktop;
     VLSimFixture simulator;
     VLRecordingHomePages pages;
-    Session session;
-    QVERIFY(signIn(session));
-    session.widget()->showHomeWindowWithPageType(1);
-    QPointer<VLHomeWindowController> home = session.home();
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
+    QPointer<VLHomeWindowController> home = session.showHome();
     QVERIFY(home);
-    QVERIFY(VLUserInput::showWindow(home->window()));
 
     // A choice first, then the menu again for "Log out".
-    VLFunctionMenuViewController *first = openMenu(home);
+    VLFunctionMenuViewController *first = VLHomeTest::openUserMenu(home);
     QVERIFY(first);
     chooseRow(home, first, 2);
     if (editing) {
@@ -216,7 +133,7 @@ void tst_user_menu::logOut()
         QVERIFY(vlWaitUntil([&] { return page->editor()->hasFocus(); }));
         VLUserInput::type(QStringLiteral("typed"));
     }
-    VLFunctionMenuViewController *menu = openMenu(home);
+    VLFunctionMenuViewController *menu = VLHomeTest::openUserMenu(home);
     QVERIFY(menu);
     chooseRow(home, menu, 6);
     QVERIFY(vlWaitUntil([&] { return session.delegate->state() == AppDelegate::State::SignedOut; }));
@@ -227,9 +144,8 @@ void tst_user_menu::logOut()
         VLUserInput::pointAt(login);
         VLUserInput::pointAt(login, QPoint(5, 5));
     }
-    settle();
+    VLHomeTest::settle();
     QVERIFY(host.alerts().isEmpty());
-    tearDown(session);
 }
 
 QTEST_MAIN(tst_user_menu)

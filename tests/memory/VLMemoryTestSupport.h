@@ -4,13 +4,17 @@
 // the simulator numbers them) and a small two-level domain list. Header-only.
 
 #include "VLFreshModel.h"
+#include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
 #include "VLWidgetFixture.h"
 
 #include "VLSimStore.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace VLMemoryTest {
 
@@ -107,6 +111,32 @@ inline QJsonObject ownFields(const QJsonObject &params)
     for (const char *common : {"Passport", "AppId", "ClientId"})
         own.remove(QLatin1String(common));
     return own;
+}
+
+// A memory file of two pairs, Chinese and English.
+inline const QByteArray tmxFile =
+    R"(<?xml version="1.0" encoding="UTF-8"?><tmx version="1.4"><header/><body>)"
+    R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
+    R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Goodbye</seg></tuv></tu>)"
+    R"(</body></tmx>)";
+
+// The path of a file written into `dir`; a file that cannot be written ends the test program.
+inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write the test file");
+    return path;
+}
+
+// The keys of the alerts shown so far, in order.
+inline QStringList alertKeys(const VLScriptedModalHost &modal)
+{
+    QStringList keys;
+    for (const VLScriptedModalHost::AlertRun &run : modal.alerts())
+        keys.append(run.request.scriptKey());
+    return keys;
 }
 
 } // namespace VLMemoryTest

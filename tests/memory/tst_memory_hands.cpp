@@ -37,16 +37,6 @@ using namespace VLMemoryTest;
 using namespace VLPairTest;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QByteArray tmxFile =
-    R"(<?xml version="1.0" encoding="UTF-8"?><tmx version="1.4"><header/><body>)"
-    R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
-    R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Goodbye</seg></tuv></tu>)"
-    R"(</body></tmx>)";
-
-} // namespace
-
 class TestMemoryHands : public QObject
 {
     Q_OBJECT
@@ -62,11 +52,7 @@ class TestMemoryHands : public QObject
 
     QString writeFile(const QString &name, const QByteArray &content)
     {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            qFatal("cannot write the test file");
-        return path;
+        return VLMemoryTest::writeFile(*m_dir, name, content);
     }
     int journaled(const QString &controller, const QString &action) const
     {
@@ -75,13 +61,7 @@ class TestMemoryHands : public QObject
             count += entry.controller == controller && entry.action == action;
         return count;
     }
-    QStringList alertKeys() const
-    {
-        QStringList keys;
-        for (const VLScriptedModalHost::AlertRun &run : m_modal->alerts())
-            keys.append(run.request.scriptKey());
-        return keys;
-    }
+    QStringList alertKeys() const { return VLMemoryTest::alertKeys(*m_modal); }
     // The store list in a host window, as the home window holds it.
     void openList()
     {

@@ -302,6 +302,8 @@ private Q_SLOTS:
             << VLModalResponse::FirstButton << 3007 << u"Not yours"_s << true << u"Not yours"_s;
         QTest::newRow("refused without a text")
             << VLModalResponse::FirstButton << 3007 << QString() << true << VLAlert::messageForServiceCode(3007);
+        QTest::newRow("refused with a blank text")
+            << VLModalResponse::FirstButton << 3007 << u"  "_s << true << VLAlert::messageForServiceCode(3007);
         QTest::newRow("connection cut") << VLModalResponse::FirstButton << -2 << QString() << true << QString();
     }
     void deleteStore()

@@ -427,6 +427,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("with text") << u"The memory is in use."_s << u"The memory is in use."_s;
         QTest::newRow("without text") << QString() << u"[ErrorCode:1001]"_s;
+        QTest::newRow("blank text") << u"  "_s << u"[ErrorCode:1001]"_s;
     }
     void deleteWindowFailure()
     {

@@ -1,10 +1,10 @@
 // The memory query panel's search field and pager under a person's hands: Return searches, and
 // a later page whose result count differs gets a pager for the new count.
 #include "VLScriptedModalHost.h"
+#include "VLSentenceTestHost.h"
 #include "VLSimFixture.h"
 #include "VLUserInput.h"
 #include "VLWaitUntil.h"
-#include "VLWidgetFixture.h"
 
 #include "api/http/KRSession.h"
 #include "editor/VLMemoryStoreQueryTableCellView.h"
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -23,57 +22,21 @@ class TestMemoryQueryPager : public QObject
 
     std::unique_ptr<VLSimFixture> m_sim;
     std::unique_ptr<VLScriptedModalHost> m_modal;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<VLQueryPanelWindow> m_window;
     VLMemoryStoreQueryViewController *m_panel = nullptr;
 
     int searches() { return m_sim->sim().count(u"api/Memory"_s, u"RelatedSearch"_s); }
-    void seed(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            VLSimCorpus corpus;
-            corpus.Id = u"c%1"_s.arg(i);
-            corpus.MemoryId = u"m1"_s;
-            corpus.Account = m_sim->sim().options().demoAccount;
-            corpus.languages = {u"en"_s, u"zh-cn"_s};
-            corpus.SrcText = u"apple number %1"_s.arg(i);
-            corpus.TgtText = u"苹果 %1"_s.arg(i);
-            m_sim->sim().store().memories.corpora.push_back(corpus);
-        }
-    }
-    QPushButton *pageButton(qint64 page) const
-    {
-        for (QPushButton *button : m_panel->tabController()->pageButtons()) {
-            if (VLSelectTabController::tagOf(button) == page)
-                return button;
-        }
-        return nullptr;
-    }
+    void seed(int count) { VLSentenceTest::seedApples(m_sim->sim(), count); }
+    QPushButton *pageButton(qint64 page) const { return VLSentenceTest::pageButton(m_panel->tabController(), page); }
 
 private Q_SLOTS:
     void init()
     {
         m_sim = std::make_unique<VLSimFixture>();
         m_modal = std::make_unique<VLScriptedModalHost>();
-        VLWidgetFixture::signIn(*m_sim);
-        VLLanguage zh;
-        zh.No = 1;
-        zh.Code = u"zh-cn"_s;
-        VLLanguage en;
-        en.No = 2;
-        en.Code = u"en"_s;
-        VLMainDataModel::shareModel()->updateLanguageList({zh, en});
-        VLTask task;
-        task.Id = u"t1"_s;
-        task.SrcLangNo = 2;
-        task.TgtLangNo = 1;
-        TaskFile file;
-        file.TaskInfo = task;
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(480, 640);
-        auto *layout = new QVBoxLayout(m_window.get());
-        m_panel = new VLMemoryStoreQueryViewController(m_window.get());
-        m_panel->updateTaskFile(file);
-        layout->addWidget(m_panel->view());
+        VLSentenceTest::signIn(*m_sim);
+        m_window = std::make_unique<VLQueryPanelWindow>();
+        m_panel = m_window->panel;
         QVERIFY(VLUserInput::showWindow(m_window.get()));
     }
     void cleanup()

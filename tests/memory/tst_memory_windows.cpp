@@ -28,12 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray tmxFile =
-    R"(<?xml version="1.0" encoding="UTF-8"?><tmx version="1.4"><header/><body>)"
-    R"(<tu><tuv xml:lang="zh-CN"><seg>你好</seg></tuv><tuv xml:lang="en"><seg>Hello</seg></tuv></tu>)"
-    R"(<tu><tuv xml:lang="zh-CN"><seg>再见</seg></tuv><tuv xml:lang="en"><seg>Goodbye</seg></tuv></tu>)"
-    R"(</body></tmx>)";
-
 // A workbook of three rows: a shared-string pair, an inline-string pair and a row with A alone.
 QByteArray xlsxFile()
 {
@@ -86,11 +80,7 @@ class TestMemoryWindows : public QObject
 
     QString writeFile(const QString &name, const QByteArray &content)
     {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            qFatal("cannot write the test file");
-        return path;
+        return VLMemoryTest::writeFile(*m_dir, name, content);
     }
     QStringList actions() const
     {
@@ -99,13 +89,7 @@ class TestMemoryWindows : public QObject
             names.append(entry.action);
         return names;
     }
-    QStringList alertKeys() const
-    {
-        QStringList keys;
-        for (const VLScriptedModalHost::AlertRun &run : m_modal->alerts())
-            keys.append(run.request.scriptKey());
-        return keys;
-    }
+    QStringList alertKeys() const { return VLMemoryTest::alertKeys(*m_modal); }
     std::unique_ptr<VLCreatMemoryWindowController> createWindow(const std::optional<VLTBMemoryLang> &memory = {})
     {
         auto window = std::make_unique<VLCreatMemoryWindowController>(memory);

@@ -349,10 +349,7 @@ void VLHomeWindowController::sendLogOut()
         [covered](const VLUserLogOutHTTPResponse &reply, const KRError &) {
             ProgressOverlay::dismissFromView(covered);
             if (!reply.isSuccess()) {
-                if (reply.errorText().isEmpty())
-                    VLAlert::showAlertWithHttpResponse(reply);
-                else
-                    VLAlert::showAlertWithTips(reply.errorText());
+                VLAlert::showAlertWithReplyText(reply);
                 return;
             }
             VLMessageCenter::sharedCenter()->logoutWithCurrentUser();
