@@ -46,7 +46,7 @@ public:
         switch (role) {
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
         case Qt::ForegroundRole: return QColor::fromRgbF(0.573, 0.573, 0.573);
-        case Qt::FontRole: return VLTextFit::fontForPartSize(m_table->fontSize());
+        case Qt::FontRole: return VLTextFit::fontForDesignSize(m_table->fontSize());
         default: return QIdentityProxyModel::data(index, role);
         }
     }

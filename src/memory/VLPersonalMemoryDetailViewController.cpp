@@ -223,7 +223,7 @@ void VLPersonalMemoryDetailViewController::settingNationalLanguage()
     for (QLabel *label : {m_ui->titleLabel, m_ui->detailLabel, m_ui->sourceLanguageLabel, m_ui->targetLanguageLabel,
                           m_ui->keywordLabel})
         label->setTextFormat(Qt::PlainText);
-    QFont titleFont = VLTextFit::fontForPartSize(16);
+    QFont titleFont = VLTextFit::fontForDesignSize(16);
     titleFont.setBold(true);
     m_ui->titleLabel->setFont(titleFont);
     VLTextFit::setElidedText(m_ui->titleLabel, m_memoryLang.Memory.value_or(VLTBMemory()).MeName.value_or(QString()));

@@ -542,7 +542,7 @@ private Q_SLOTS:
 
         VLButtonStyle::setUnderLineAndTitleColor(&button, QColor(), 15, Qt::AlignRight);
         QVERIFY(button.font().underline());
-        QCOMPARE(button.font().pointSizeF(), VLTextFit::fontForPartSize(15).pointSizeF());
+        QCOMPARE(button.font().pointSizeF(), VLTextFit::fontForDesignSize(15).pointSizeF());
         QCOMPARE(VLButtonStyle::titleColor(&button), QColor(Qt::black));
         QCOMPARE(VLButtonStyle::titleAlignment(&button), Qt::Alignment(Qt::AlignRight));
         VLButtonStyle::setLeftAlignmentButtonColor(&button, QColor(Qt::blue));
@@ -564,7 +564,7 @@ private Q_SLOTS:
         button->setGeometry(10, 10, 120, 32);
         VLButtonStyle::setBlueBackgroundColor(button);
         QCOMPARE(VLButtonStyle::titleColor(button), QColor(Qt::white));
-        QCOMPARE(button->font().pointSizeF(), VLTextFit::fontForPartSize(14).pointSizeF());
+        QCOMPARE(button->font().pointSizeF(), VLTextFit::fontForDesignSize(14).pointSizeF());
         const QRgb blue = QColor(0x00, 0x9D, 0xEC).rgb();
         QImage image = parent.grab().toImage();
         QCOMPARE(image.pixelColor(16, 26).rgb(), blue);

@@ -1,7 +1,7 @@
 // What a closed home window keeps: its pages and its user menu go once the window has closed,
 // through the widget's own path (open from the widget, close as the window manager does, open
 // again), and a closed window opened again shows a fresh page.
-#include "VLHomeTestPages.h"
+#include "VLHomeTestSession.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 

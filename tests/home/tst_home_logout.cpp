@@ -1,7 +1,7 @@
 // Logging out from the home window's user menu, and the home window end to end: sign in
 // through the login window against the simulator, open the home window from the widget, close
 // it, reopen it, log out.
-#include "VLHomeTestPages.h"
+#include "VLHomeTestSession.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 

@@ -4,7 +4,7 @@
 // deferred deletes come while the hand goes on.
 #include "home/navigation/VLNavigationTableViewController.h"
 
-#include "VLHomeTestPages.h"
+#include "VLHomeTestSession.h"
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 

@@ -77,7 +77,7 @@ void setTitle(QAbstractButton *button, const QColor &color, qint32 fontSize, Qt:
     // A size below 1 keeps the button's own, cut to whole points.
     QFont font = button->font();
     if (fontSize > 0)
-        font = VLTextFit::fontForPartSize(fontSize);
+        font = VLTextFit::fontForDesignSize(fontSize);
     else
         font.setPointSize(std::max(1, int(font.pointSizeF())));
     font.setUnderline(underline);

@@ -10,7 +10,7 @@ class QAbstractButton;
 namespace VLButtonStyle {
 
 // Title in the colour, centred, in a size given in the design's points
-// (VLTextFit::fontForPartSize: 13 is the body size). Disabled, the palette's disabled colours.
+// (VLTextFit::fontForDesignSize: 13 is the body size). Disabled, the palette's disabled colours.
 void setTitleColor(QAbstractButton *button, const QColor &color, qint32 fontSize);
 // The same with the button's current font size, cut to whole points.
 void setTitleColor(QAbstractButton *button, const QColor &color);

@@ -135,7 +135,7 @@ void watch(QWidget *widget, const QString &text, const QString &toolTip)
 
 } // namespace
 
-QFont fontForPartSize(qreal points)
+QFont fontForDesignSize(qreal points)
 {
     QFont font = QApplication::font();
     const qreal body = font.pointSizeF() > 0 ? font.pointSizeF() : 10;

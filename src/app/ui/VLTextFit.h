@@ -13,7 +13,7 @@ namespace VLTextFit {
 
 // The application font at a size given in the design's points, where 13 is the body size:
 // 12 a step smaller, 16 a title.
-QFont fontForPartSize(qreal points);
+QFont fontForDesignSize(qreal points);
 // The body size for table cells, pager and filter bars.
 QFont bodyFont();
 
