@@ -640,6 +640,15 @@ void tst_widget_menu::remainingWordsAnswersAndFailure()
         QTRY_COMPARE(host.alerts().size(), 3);
         QCOMPARE(host.lastAlert().request.messageText, QStringLiteral("Account locked"));
     }
+    // A reply that never came has no words of the server's: the code's own alert, never a blank.
+    simulator->sim().injectFault(QStringLiteral("api/User"), QStringLiteral("GetTransWordsById"), VLSimFault::Http500);
+    {
+        VLMainWindowController widget;
+        widget.window();
+        QTRY_COMPARE(host.alerts().size(), 4);
+        QVERIFY2(host.lastAlert().request.messageText.contains(QStringLiteral("[ErrorCode:")),
+                 qPrintable(host.lastAlert().request.messageText));
+    }
     account->WordsLeft = saved;
 }
 

@@ -470,7 +470,7 @@ void VLMainWindowController::checkUserTransWords()
             if (!self)
                 return;
             if (reply.ServiceCode != 0) {
-                VLAlert::showAlertWithTips(reply.ErrorResult);
+                VLAlert::showAlertWithReplyText(reply);
                 return;
             }
             const std::shared_ptr<VLUserSetting> setting = self->mainDataModel()->userSetting();
