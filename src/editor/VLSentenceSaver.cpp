@@ -12,7 +12,7 @@
 namespace {
 
 // A text of the sentence table's own table, or the global one.
-QString tableText(const QString &key)
+QString sentenceTableText(const QString &key)
 {
     const QString own = VLLocalizationService::serviceForResourceName(
                             VLLocalizable::resourceNameForClass(QStringLiteral("VLTaskDetailTableViewController")))
@@ -109,7 +109,8 @@ bool VLSentenceSaver::start(const Capture &capture, std::shared_ptr<Memory> memo
                 } else if (!reply.isSaved()) {
                     // Code 0 without "success": the server kept its text; the cell keeps the user's.
                     *outcome = Outcome::Refused;
-                    VLAlert::showAlertWithTips(tableText(QStringLiteral("SaveRefused")), QStringLiteral("SaveRefused"));
+                    VLAlert::showAlertWithTips(sentenceTableText(QStringLiteral("SaveRefused")),
+                                               QStringLiteral("SaveRefused"));
                 } else {
                     *outcome = Outcome::Saved;
                 }

@@ -22,7 +22,7 @@ namespace {
 constexpr int projectIndent = 8;
 constexpr int taskIndent = 30;
 
-QString textOf(const std::optional<QString> &text)
+QString orEmpty(const std::optional<QString> &text)
 {
     return text.value_or(QString());
 }
@@ -137,15 +137,15 @@ QWidget *VLHistoryRecordViewController::viewForRow(VLCellTableView *table, int r
     if (ref.project < 0 || ref.project >= m_projectList.size())
         return nullptr;
     const SearchPTask &project = m_projectList.at(ref.project);
-    const QString projectId = project.Project ? textOf(project.Project->Id) : QString();
+    const QString projectId = project.Project ? orEmpty(project.Project->Id) : QString();
     if (ref.task >= 0) {
         auto *cell = qobject_cast<VLTaskCellView *>(table->makeViewWithIdentifier(VLTaskCellView::identifier));
         if (!cell)
             cell = VLTaskCellView::creatTaskCellView();
         const VLTask task = project.TaskFileL.value_or(QList<TaskFile>()).value(ref.task).TaskInfo.value_or(VLTask());
         cell->setDelegate(this);
-        cell->setIdentity({ref.project, ref.task, textOf(task.PId), textOf(task.Id), task.Status});
-        cell->setTitle(textOf(task.TaskName), taskIndent, VLUtils::getShowStatusWithTaskCode(task.Status) == 0);
+        cell->setIdentity({ref.project, ref.task, orEmpty(task.PId), orEmpty(task.Id), task.Status});
+        cell->setTitle(orEmpty(task.TaskName), taskIndent, VLUtils::getShowStatusWithTaskCode(task.Status) == 0);
         return cell;
     }
     auto *cell = qobject_cast<VLProjectCellView *>(table->makeViewWithIdentifier(VLProjectCellView::identifier));
@@ -153,7 +153,7 @@ QWidget *VLHistoryRecordViewController::viewForRow(VLCellTableView *table, int r
         cell = VLProjectCellView::creatProjectCellView();
     cell->setDelegate(this);
     cell->setIdentity({ref.project, projectId});
-    const QString name = project.Project ? textOf(project.Project->PName) : QString();
+    const QString name = project.Project ? orEmpty(project.Project->PName) : QString();
     cell->setTitle(QStringLiteral("%1. %2").arg(ref.project + 1).arg(name), projectIndent);
     cell->selectButton()->hide();
     cell->delectButton()->show();
@@ -198,7 +198,7 @@ void VLHistoryRecordViewController::clickWhichTaskCell(VLTaskCellView *cell)
     }
     QPointer<VLHistoryRecordViewController> self(this);
     if (VLHistoryRecordViewControllerDelegate *host = delegate())
-        host->getTaskDetailWithPId(textOf(info.PId), textOf(info.Id), identity.projectIndex);
+        host->getTaskDetailWithPId(orEmpty(info.PId), orEmpty(info.Id), identity.projectIndex);
     if (!self)
         return;
     m_selectedProject = project;
