@@ -2,6 +2,7 @@
 // first, and the close or the exit goes on once that save has been answered.
 
 #include "VLScriptedModalHost.h"
+#include "VLSentenceTablePage.h"
 #include "VLSimFixture.h"
 #include "VLUserInput.h"
 #include "VLWaitUntil.h"
@@ -28,48 +29,6 @@ namespace {
 
 const QString fragment = u"api/FileFragment"_s;
 
-// A my-file page that shows page 1 of task t1 in a sentence table.
-class TablePage final : public VLMyFilePage, public VLTaskDetailTableViewControllerDelegate
-{
-public:
-    void setDelegate(VLMyFileViewControllerDelegate *) override {}
-    void onReloadTableView(VLTaskDetailTableViewController *) override {}
-    QPointer<VLTaskDetailTableViewController> table;
-    bool loaded = false;
-
-protected:
-    QWidget *createView() override
-    {
-        auto *view = new QWidget;
-        auto *layout = new QVBoxLayout(view);
-        table = new VLTaskDetailTableViewController(this);
-        table->setDelegate(this);
-        table->setFontSize(14);
-        table->setColumns(4);
-        table->setColumnName({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
-        table->setWidArray({u"50"_s, u"354"_s, u"354"_s, u"84"_s});
-        table->setTitleName({u"No."_s, u"Source"_s, u"Target"_s, u"Score"_s, u"Format"_s});
-        layout->addWidget(table->view());
-        VLSentencePageLoader::Query query;
-        query.projectId = u"p1"_s;
-        query.taskId = u"t1"_s;
-        query.pageIndex = 1;
-        query.pageSize = 10;
-        QPointer<TablePage> self(this);
-        VLSentencePageLoader::load(query, [self](const VLSentencePageLoader::Result &result) {
-            if (!self || !self->table || result.outcome != VLSentencePageLoader::Outcome::Loaded)
-                return;
-            self->table->setSentencePage(result.page);
-            self->table->setSrcLanguageNo(u"2"_s);
-            self->table->setTgtLanguageNo(u"1"_s);
-            self->table->clearStatusMehtod();
-            self->table->reloadData();
-            self->loaded = true;
-        });
-        return view;
-    }
-};
-
 } // namespace
 
 class TestSessionEnd : public QObject
@@ -79,7 +38,7 @@ class TestSessionEnd : public QObject
     std::unique_ptr<VLSimFixture> m_sim;
     std::unique_ptr<VLScriptedModalHost> m_modal;
     std::unique_ptr<VLHomeWindowController> m_home;
-    QPointer<TablePage> m_page;
+    QPointer<VLSentenceTablePage> m_page;
 
     VLSimulator &sim() { return m_sim->sim(); }
     QString storedTarget() { return sim().store().memories.taskSentences[u"t1"_s].sentences[1].Tgt; }
@@ -101,7 +60,7 @@ class TestSessionEnd : public QObject
         }
         sim().store().memories.taskSentences.insert(u"t1"_s, task);
         VLMyFilePageSlot::registerFactory([this] {
-            auto page = std::make_unique<TablePage>();
+            auto page = std::make_unique<VLSentenceTablePage>();
             m_page = page.get();
             return page;
         });
