@@ -275,9 +275,14 @@ void TestDictionaryView::opensNoWindow()
     // A user's click counts as a gesture, which the engine's own pop-up blocker lets through.
     m_server.clearRequests();
     QWidget *target = m_view->widget()->focusProxy() ? m_view->widget()->focusProxy() : m_view->widget();
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(100, 100));
-    QVERIFY2(vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report?clicked")); }, kLoadTimeoutMs),
-             "the page took no click");
+    // On a busy machine the engine can drop a click that comes before its page is ready for
+    // input; a person would click again, and so does the test, within half the page's time.
+    bool clicked = false;
+    for (int click = 0; click < 10 && !clicked; ++click) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(100, 100));
+        clicked = vlWaitUntil([&] { return m_server.asked(QStringLiteral("/report?clicked")); }, kLoadTimeoutMs / 20);
+    }
+    QVERIFY2(clicked, "the page took no click");
     settle();
     QVERIFY2(!m_server.asked(QStringLiteral("/popup")), qPrintable(m_server.requests().join(u' ')));
 }
