@@ -109,8 +109,10 @@ private Q_SLOTS:
         VLEditMemoryWindowController *edit = page->editMemoryWindowController();
         QVERIFY(edit);
         edit->memoryNameTextField()->setText(u"Legal glossary"_s);
-        QVERIFY(reloadBy([&] { edit->confirmButton()->click(); }));
-        QVERIFY(rowOf(u"Legal glossary"_s) >= 0);
+        // The reload the import's end asked for may still be on its way and answer first, with
+        // the old name: wait for the name itself, not for the next load.
+        edit->confirmButton()->click();
+        QVERIFY(vlWaitUntil([&] { return rowOf(u"Legal glossary"_s) >= 0; }));
 
         // Delete.
         const QString id = page->memoryLangList().at(rowOf(u"Legal glossary"_s)).Memory->Id.value_or(QString());
