@@ -78,35 +78,8 @@ class tst_widget_quit : public QObject
     // The home window shows task t1; the user clicks into the second target and types.
     void typeIntoATarget()
     {
-        VLSimTaskSentences task;
-        task.task.TaskId = u"t1"_s;
-        task.task.ProjectId = u"p1"_s;
-        task.task.Account = sim().options().demoAccount;
-        task.task.SrcLangNo = 2;
-        task.task.TgtLangNo = 1;
-        for (int i = 0; i < 3; ++i) {
-            VLSimSentence sentence;
-            sentence.Id = u"f%1"_s.arg(i);
-            sentence.Src = u"source %1"_s.arg(i);
-            sentence.Tgt = sentence.OriginalTgt = u"target %1"_s.arg(i);
-            task.sentences.append(sentence);
-        }
-        sim().store().memories.taskSentences.insert(u"t1"_s, task);
-        VLMyFilePageSlot::registerFactory([this] {
-            auto page = std::make_unique<VLSentenceTablePage>();
-            m_page = page.get();
-            return page;
-        });
-        m_home = std::make_unique<VLHomeWindowController>();
-        m_home->showWindow(nullptr, VLHomeWindowController::MyFile);
-        QVERIFY(VLUserInput::showWindow(m_home->window()));
-        QVERIFY(vlWaitUntil([&] { return m_page && m_page->loaded; }));
-        VLSentenceEditCellView *cell = m_page->table->cellForSentence(1, true);
-        QVERIFY(vlWaitUntil([&] { return cell->isVisible(); }));
-        VLUserInput::click(cell->labelTextView());
-        QVERIFY(vlWaitUntil([&] { return cell->labelTextView()->hasStartedEdit(); }));
-        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
-        VLUserInput::type(u" typed"_s);
+        vlSeedSentenceTask(sim(), 3);
+        vlTypeIntoASecondTarget(m_home, m_page);
     }
 
     // The widget comes to the front (the edit stays open in the window behind it) and its
