@@ -103,25 +103,30 @@ private Q_SLOTS:
         const int glossary = rowOf(u"Glossary"_s);
         QCOMPARE(page->memoryLangList().at(glossary).Memory->MemoryCorpusCount, 3);
 
+        // From here on the list's loads may overlap: its rows fill in batches and a load reports
+        // its end only after its last row, so the new store's row shows before the import's own
+        // reload has reported, and a rename's row before the rename's. Each step waits for what
+        // it changes, not for the next report.
+        const auto operationsOf = [&](const QString &name) -> VLPersonalMemoryStoreOperationTableCellView * {
+            const int row = rowOf(name);
+            return row < 0 ? nullptr : qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(page->cellAt(row, 6));
+        };
+
         // Rename.
-        auto *operations = qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(page->cellAt(glossary, 6));
-        operations->editButton()->click();
+        QVERIFY(operationsOf(u"Glossary"_s));
+        operationsOf(u"Glossary"_s)->editButton()->click();
         VLEditMemoryWindowController *edit = page->editMemoryWindowController();
         QVERIFY(edit);
         edit->memoryNameTextField()->setText(u"Legal glossary"_s);
-        // The reload the import's end asked for may still be on its way and answer first, with
-        // the old name: wait for the name itself, not for the next load.
         edit->confirmButton()->click();
-        QVERIFY(vlWaitUntil([&] { return rowOf(u"Legal glossary"_s) >= 0; }));
+        QVERIFY(vlWaitUntil([&] { return operationsOf(u"Legal glossary"_s); }));
 
         // Delete.
         const QString id = page->memoryLangList().at(rowOf(u"Legal glossary"_s)).Memory->Id.value_or(QString());
         QVERIFY(simulator.store().memories.findMemory(id));
         modal.answerAlert(u"ConfirmDelect"_s, VLModalResponse::FirstButton);
-        operations =
-            qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(page->cellAt(rowOf(u"Legal glossary"_s), 6));
-        QVERIFY(reloadBy([&] { operations->deleteButton()->click(); }));
-        QCOMPARE(rowOf(u"Legal glossary"_s), -1);
+        operationsOf(u"Legal glossary"_s)->deleteButton()->click();
+        QVERIFY(vlWaitUntil([&] { return rowOf(u"Legal glossary"_s) == -1; }));
         QVERIFY(!simulator.store().memories.findMemory(id));
 
         QStringList keys;
