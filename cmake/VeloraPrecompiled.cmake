@@ -23,10 +23,28 @@ function(velora_precompile target)
 endfunction()
 
 # velora_reuse_precompiled(target from): the precompiled header of another target. GCC takes it
-# only when both compile with the same flags and macros; Qt Test defines the source and build
-# folders per folder, so test programs share one per folder.
+# only when both compile with the same flags and the macros it reads are defined alike; a
+# refused one is a warning (-Winvalid-pch), so the warnings-as-errors build stops on it.
 function(velora_reuse_precompiled target from)
   if(VELORA_PCH)
     target_precompile_headers(${target} REUSE_FROM ${from})
   endif()
+endfunction()
+
+# velora_precompiled_target(name HEADERS ... LIBS ... [OPTIONS ...]): a target that only makes a
+# precompiled header, for others to reuse. GCC refuses a header made with a macro its user lacks,
+# and each shared library defines its own export macro: a target of its own defines none, and
+# its users may define more than it does.
+function(velora_precompiled_target name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
+  if(NOT VELORA_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Only the precompiled header of ${name}.\n")
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
