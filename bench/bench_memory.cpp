@@ -13,7 +13,7 @@
 #include "VLBenchSupport.h"
 
 #include "api/managers/VLMemoryHTTPManager.h"
-#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 
 #include <benchmark/benchmark.h>
@@ -76,7 +76,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (const qint64 gap = m_tick.restart(); gap > 30)
                 std::fprintf(stderr, "pause %lld ms ending at %lld ms (monotonic %lld ms)\n", qlonglong(gap),
-                             qlonglong(m_clock.elapsed()), qlonglong(m_clock.msecsSinceReference() + m_clock.elapsed()));
+                             qlonglong(m_clock.elapsed()),
+                             qlonglong(m_clock.msecsSinceReference() + m_clock.elapsed()));
         });
         m_clock.start();
         m_tick.start();
@@ -139,15 +140,15 @@ void BM_ImportTmx(benchmark::State &bench)
         VLBenchMemory memory;
         VLBenchPauseWatch pauses;
         PauseTrace trace;
-        auto window = std::make_unique<VLCreatMemoryWindowController>();
+        auto window = std::make_unique<VLCreateMemoryWindowController>();
         window->showWindow();
         window->nameText()->setText(QStringLiteral("Bench import"));
         window->takePickedFile(state.tmxPath);
         window->confirmButtonAction();
-        const bool started = vlBenchWaitFor([] { return VLCreatMemoryWindowController::runningImports() > 0; }, 60000);
+        const bool started = vlBenchWaitFor([] { return VLCreateMemoryWindowController::runningImports() > 0; }, 60000);
         window.reset();
         const bool ended =
-            started && vlBenchWaitFor([] { return VLCreatMemoryWindowController::runningImports() == 0; }, 600000);
+            started && vlBenchWaitFor([] { return VLCreateMemoryWindowController::runningImports() == 0; }, 600000);
         pauses.stop();
         if (!ended) {
             bench.SkipWithError("the import did not end");

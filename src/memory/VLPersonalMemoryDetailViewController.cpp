@@ -75,7 +75,7 @@ VLPersonalMemoryDetailViewController::~VLPersonalMemoryDetailViewController()
 {
     // A window with a request on its way, or on screen, lives on without the page.
     VLMemoryWindowController::letGo(m_detailEditWindowController);
-    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
+    VLMemoryWindowController::letGo(m_createMemoryWindowController);
     VLMemoryWindowController::letGo(m_addCorpusOneByOneWindowController);
 }
 
@@ -405,12 +405,12 @@ void VLPersonalMemoryDetailViewController::onLookOverSampleButtonAction()
 
 void VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction()
 {
-    if (raiseShown(m_creatMemoryWindowController.get()))
+    if (raiseShown(m_createMemoryWindowController.get()))
         return;
-    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
-    m_creatMemoryWindowController = std::make_unique<VLCreatMemoryWindowController>(m_memoryLang);
-    m_creatMemoryWindowController->setDelegate(this);
-    m_creatMemoryWindowController->showWindow();
+    VLMemoryWindowController::letGo(m_createMemoryWindowController);
+    m_createMemoryWindowController = std::make_unique<VLCreateMemoryWindowController>(m_memoryLang);
+    m_createMemoryWindowController->setDelegate(this);
+    m_createMemoryWindowController->showWindow();
 }
 
 void VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction()
@@ -423,7 +423,7 @@ void VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction()
     m_addCorpusOneByOneWindowController->showWindow();
 }
 
-void VLPersonalMemoryDetailViewController::creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *)
+void VLPersonalMemoryDetailViewController::createMemoryWindowControllerCreateDone(VLCreateMemoryWindowController *)
 {
     reloadSelectedPage();
 }

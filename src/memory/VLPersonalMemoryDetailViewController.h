@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VLAddCorpusOneByOneWindowController.h"
-#include "VLCreatMemoryWindowController.h"
+#include "VLCreateMemoryWindowController.h"
 #include "VLMemoryDetailEditWindowController.h"
 #include "VLPersonalMemoryDetailPage.h"
 #include "VLPersonalMemoryStoreOperationTableCellView.h"
@@ -33,7 +33,7 @@ class VLPersonalMemoryDetailViewController;
 class VLPersonalMemoryDetailViewController : public VLPersonalMemoryDetailPage,
                                              public VLPagerHost,
                                              public VLPersonalMemoryStoreOperationTableCellViewDelegate,
-                                             public VLCreatMemoryWindowControllerDelegate,
+                                             public VLCreateMemoryWindowControllerDelegate,
                                              public VLAddCorpusOneByOneWindowControllerDelegate,
                                              public VLMemoryDetailEditWindowControllerDelegate
 {
@@ -64,7 +64,10 @@ public:
     {
         return m_detailEditWindowController.get();
     }
-    VLCreatMemoryWindowController *creatMemoryWindowController() const { return m_creatMemoryWindowController.get(); }
+    VLCreateMemoryWindowController *createMemoryWindowController() const
+    {
+        return m_createMemoryWindowController.get();
+    }
     VLAddCorpusOneByOneWindowController *addCorpusOneByOneWindowController() const
     {
         return m_addCorpusOneByOneWindowController.get();
@@ -113,7 +116,7 @@ public:
     void personalMemoryStoreOperationTableCellViewDidTapDeleteButton(
         VLPersonalMemoryStoreOperationTableCellView *cell) override;
 
-    void creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *controller) override;
+    void createMemoryWindowControllerCreateDone(VLCreateMemoryWindowController *controller) override;
     void addCorpusOneByOneWindowControllerOperationDone(VLAddCorpusOneByOneWindowController *controller) override;
     void onMemoryDetailViewNeedReloadWith(VLMemoryDetailEditWindowController *controller) override;
 
@@ -161,6 +164,6 @@ private:
     QStandardItemModel *m_model = nullptr;
     QPointer<QWidget> m_tableViewport;
     std::unique_ptr<VLMemoryDetailEditWindowController> m_detailEditWindowController;
-    std::unique_ptr<VLCreatMemoryWindowController> m_creatMemoryWindowController;
+    std::unique_ptr<VLCreateMemoryWindowController> m_createMemoryWindowController;
     std::unique_ptr<VLAddCorpusOneByOneWindowController> m_addCorpusOneByOneWindowController;
 };

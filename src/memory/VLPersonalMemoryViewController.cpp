@@ -62,7 +62,7 @@ VLPersonalMemoryViewController::~VLPersonalMemoryViewController()
 {
     clearSubViewControllers();
     // A window with a request on its way, or on screen, lives on without the page.
-    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
+    VLMemoryWindowController::letGo(m_createMemoryWindowController);
     VLMemoryWindowController::letGo(m_editMemoryWindowController);
     for (QCalendarWidget *picker : {m_startDatePicker.data(), m_endDatePicker.data()}) {
         if (picker)
@@ -659,15 +659,15 @@ void VLPersonalMemoryViewController::reloadIfShown()
 
 void VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction()
 {
-    if (raiseShown(m_creatMemoryWindowController.get()))
+    if (raiseShown(m_createMemoryWindowController.get()))
         return;
-    VLMemoryWindowController::letGo(m_creatMemoryWindowController);
-    m_creatMemoryWindowController = std::make_unique<VLCreatMemoryWindowController>();
-    m_creatMemoryWindowController->setDelegate(this);
-    m_creatMemoryWindowController->showWindow();
+    VLMemoryWindowController::letGo(m_createMemoryWindowController);
+    m_createMemoryWindowController = std::make_unique<VLCreateMemoryWindowController>();
+    m_createMemoryWindowController->setDelegate(this);
+    m_createMemoryWindowController->showWindow();
 }
 
-void VLPersonalMemoryViewController::creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *)
+void VLPersonalMemoryViewController::createMemoryWindowControllerCreateDone(VLCreateMemoryWindowController *)
 {
     reloadSelectedPage();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLCreatMemoryWindowController.h"
+#include "VLCreateMemoryWindowController.h"
 #include "VLDomainComboBoxesManager.h"
 #include "VLEditMemoryWindowController.h"
 #include "VLPersonalMemoryDetailPage.h"
@@ -38,7 +38,7 @@ class VLPersonalMemoryViewController : public VLPersonalMemoryPage,
                                        public VLPagerHost,
                                        public KREventReceiverProtocol,
                                        public VLDomainComboBoxesManagerDelegate,
-                                       public VLCreatMemoryWindowControllerDelegate,
+                                       public VLCreateMemoryWindowControllerDelegate,
                                        public VLEditMemoryWindowControllerDelegate,
                                        public VLPersonalMemoryStoreNormalTableCellViewDelegate,
                                        public VLPersonalMemoryStoreOperationTableCellViewDelegate
@@ -61,7 +61,10 @@ public:
     const std::optional<VLMemoryGetMemorysByPageResponse> &lastResponse() const { return m_lastResponse; }
     QList<VLTBMemoryLang> memoryLangList() const;
     VLDomainComboBoxesManager *domainComboBoxesManager() const { return m_domainComboBoxesManager; }
-    VLCreatMemoryWindowController *creatMemoryWindowController() const { return m_creatMemoryWindowController.get(); }
+    VLCreateMemoryWindowController *createMemoryWindowController() const
+    {
+        return m_createMemoryWindowController.get();
+    }
     VLEditMemoryWindowController *editMemoryWindowController() const { return m_editMemoryWindowController.get(); }
     VLPersonalMemoryDetailPage *personalMemoryDetailViewController() const
     {
@@ -110,7 +113,7 @@ public:
     void domainComboBoxesManagerFirstDomainComboBoxSelectionDidChange(VLDomainComboBoxesManager *) override {}
     void domainComboBoxesManagerSecondDomainComboBoxSelectionDidChange(VLDomainComboBoxesManager *) override {}
 
-    void creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *controller) override;
+    void createMemoryWindowControllerCreateDone(VLCreateMemoryWindowController *controller) override;
     void editMemoryWindowControllerEditDone(VLEditMemoryWindowController *controller) override;
 
     void
@@ -154,7 +157,7 @@ private:
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
     QPointer<QCalendarWidget> m_startDatePicker;
     QPointer<QCalendarWidget> m_endDatePicker;
-    std::unique_ptr<VLCreatMemoryWindowController> m_creatMemoryWindowController;
+    std::unique_ptr<VLCreateMemoryWindowController> m_createMemoryWindowController;
     std::unique_ptr<VLEditMemoryWindowController> m_editMemoryWindowController;
     std::unique_ptr<VLPersonalMemoryDetailPage> m_personalMemoryDetailViewController;
     // The rows being built and how many are, for the current reload (its generation).

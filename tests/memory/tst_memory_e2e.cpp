@@ -3,7 +3,7 @@
 #include "VLScriptedModalHost.h"
 #include "VLWaitUntil.h"
 
-#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 
@@ -77,8 +77,8 @@ private Q_SLOTS:
 
         // Create with a TMX file; the list reloads at once, the pairs come with the import.
         page->createMemoryStoreButton()->click();
-        QVERIFY(vlWaitUntil([&] { return page->creatMemoryWindowController(); }));
-        VLCreatMemoryWindowController *create = page->creatMemoryWindowController();
+        QVERIFY(vlWaitUntil([&] { return page->createMemoryWindowController(); }));
+        VLCreateMemoryWindowController *create = page->createMemoryWindowController();
         create->nameText()->setText(u"Glossary"_s);
         const QString path = dir.filePath(u"glossary.tmx"_s);
         QFile file(path);
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return create->uploadFilePath().has_value(); }));
         QVERIFY(reloadBy([&] { create->confirmButton()->click(); }));
         QVERIFY(rowOf(u"Glossary"_s) >= 0);
-        QVERIFY(vlWaitUntil([] { return VLCreatMemoryWindowController::runningImports() == 0; }));
+        QVERIFY(vlWaitUntil([] { return VLCreateMemoryWindowController::runningImports() == 0; }));
         // The list on show reloads by itself when the import ends.
         const auto countCell = [&]() -> VLPersonalMemoryStoreNormalTableCellView * {
             const int row = rowOf(u"Glossary"_s);

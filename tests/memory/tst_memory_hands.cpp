@@ -9,7 +9,7 @@
 #include "VLUserInput.h"
 
 #include "memory/VLAddCorpusOneByOneWindowController.h"
-#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLMemoryClock.h"
 #include "memory/VLMemoryDetailEditWindowController.h"
@@ -154,7 +154,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QVERIFY(vlWaitUntil([] { return VLCreatMemoryWindowController::runningImports() == 0; }, 10000));
+        QVERIFY(vlWaitUntil([] { return VLCreateMemoryWindowController::runningImports() == 0; }, 10000));
         delete m_page;
         m_host.reset();
         // Windows let go of by their page delete themselves later.
@@ -183,7 +183,7 @@ private Q_SLOTS:
         openList();
         m_panels->openAnswers.append(QStringList{writeFile(u"pairs.tmx"_s, tmxFile)});
         VLUserInput::click(m_page->createMemoryStoreButton());
-        QPointer<VLCreatMemoryWindowController> window = m_page->creatMemoryWindowController();
+        QPointer<VLCreateMemoryWindowController> window = m_page->createMemoryWindowController();
         QVERIFY(window && shownAndActive(window));
         typeInto(window->nameText(), u"Contracts"_s);
         VLUserInput::click(window->importFileButton());
@@ -196,7 +196,7 @@ private Q_SLOTS:
             rebuildList();
         } else {
             VLUserInput::click(m_page->createMemoryStoreButton());
-            QCOMPARE(m_page->creatMemoryWindowController(), window.data());
+            QCOMPARE(m_page->createMemoryWindowController(), window.data());
         }
         QVERIFY(window && window->window()->isVisible());
 
@@ -281,9 +281,9 @@ private Q_SLOTS:
         QPointer<VLBasicWindowController> shown;
         if (window == u"create"_s) {
             VLUserInput::click(m_page->createMemoryStoreButton());
-            shown = m_page->creatMemoryWindowController();
+            shown = m_page->createMemoryWindowController();
             QVERIFY(shown && shownAndActive(shown));
-            typeInto(m_page->creatMemoryWindowController()->nameText(), u"Draft"_s);
+            typeInto(m_page->createMemoryWindowController()->nameText(), u"Draft"_s);
         } else {
             VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
             QVERIFY(pairs);
@@ -342,7 +342,7 @@ private Q_SLOTS:
         if (import) {
             m_panels->openAnswers.append(QStringList{writeFile(u"pairs.tmx"_s, tmxFile)});
             VLUserInput::click(pairs->importCFileButton());
-            VLCreatMemoryWindowController *window = pairs->creatMemoryWindowController();
+            VLCreateMemoryWindowController *window = pairs->createMemoryWindowController();
             QVERIFY(window && shownAndActive(window));
             VLUserInput::click(window->importFileButton());
             QVERIFY(vlWaitUntil([&] { return window->uploadFilePath().has_value(); }));
@@ -379,7 +379,7 @@ private Q_SLOTS:
         openList();
         m_panels->openAnswers.append(QStringList{writeFile(name, tmxFile)});
         VLUserInput::click(m_page->createMemoryStoreButton());
-        VLCreatMemoryWindowController *window = m_page->creatMemoryWindowController();
+        VLCreateMemoryWindowController *window = m_page->createMemoryWindowController();
         QVERIFY(window && shownAndActive(window));
         m_sim->sim().clearJournal();
         VLUserInput::click(window->importFileButton());

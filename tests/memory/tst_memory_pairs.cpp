@@ -359,7 +359,7 @@ private Q_SLOTS:
 )");
             file.close();
             m_page->importCFileButton()->click();
-            VLCreatMemoryWindowController *window = m_page->creatMemoryWindowController();
+            VLCreateMemoryWindowController *window = m_page->createMemoryWindowController();
             QVERIFY(window && window->isImportMode());
             window->takePickedFile(path);
             window->confirmButtonAction();
@@ -373,7 +373,7 @@ private Q_SLOTS:
         }
         QVERIFY(shownAfter(searches, 10000));
         QTEST(lastParams(*m_sim, u"Search"_s).value(u"PageCurrent"_s).toInt(), "page");
-        QVERIFY(vlWaitUntil([&] { return VLCreatMemoryWindowController::runningImports() == 0; }, 10000));
+        QVERIFY(vlWaitUntil([&] { return VLCreateMemoryWindowController::runningImports() == 0; }, 10000));
     }
 
     // Deleting the one pair of the last page shows the page before it with a pager that ends there.

@@ -149,13 +149,13 @@ void TestMemoryPairsEndToEnd::addFindEditDeleteImport()
     }
     panels.openAnswers.append(QStringList{path});
     page->importCFileButton()->click();
-    VLCreatMemoryWindowController *import = page->creatMemoryWindowController();
+    VLCreateMemoryWindowController *import = page->createMemoryWindowController();
     QVERIFY(import && import->isImportMode());
     import->importFileButtonAction();
     QVERIFY(vlWaitUntil([&] { return import->uploadFilePath().has_value(); }));
     import->confirmButton()->click();
     QVERIFY(vlWaitUntil(
-        [&] { return VLCreatMemoryWindowController::runningImports() == 0 && pairsOf(sim, memoryId).size() == 3; },
+        [&] { return VLCreateMemoryWindowController::runningImports() == 0 && pairsOf(sim, memoryId).size() == 3; },
         20000));
     QVERIFY(waitForSearch([&] { page->searchButton()->click(); }));
 

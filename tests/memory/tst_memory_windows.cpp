@@ -3,7 +3,7 @@
 #include "VLScriptedModalHost.h"
 #include "VLWaitUntil.h"
 
-#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLMemoryClock.h"
 
@@ -58,11 +58,11 @@ QByteArray xlsFile()
     return QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0');
 }
 
-struct RecordingDelegate : QObject, VLCreatMemoryWindowControllerDelegate, VLEditMemoryWindowControllerDelegate
+struct RecordingDelegate : QObject, VLCreateMemoryWindowControllerDelegate, VLEditMemoryWindowControllerDelegate
 {
     int created = 0;
     int edited = 0;
-    void creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *) override { ++created; }
+    void createMemoryWindowControllerCreateDone(VLCreateMemoryWindowController *) override { ++created; }
     void editMemoryWindowControllerEditDone(VLEditMemoryWindowController *) override { ++edited; }
 };
 
@@ -90,9 +90,9 @@ class TestMemoryWindows : public QObject
         return names;
     }
     QStringList alertKeys() const { return VLMemoryTest::alertKeys(*m_modal); }
-    std::unique_ptr<VLCreatMemoryWindowController> createWindow(const std::optional<VLTBMemoryLang> &memory = {})
+    std::unique_ptr<VLCreateMemoryWindowController> createWindow(const std::optional<VLTBMemoryLang> &memory = {})
     {
-        auto window = std::make_unique<VLCreatMemoryWindowController>(memory);
+        auto window = std::make_unique<VLCreateMemoryWindowController>(memory);
         window->setDelegate(&m_delegate);
         window->showWindow();
         return window;
@@ -109,7 +109,7 @@ class TestMemoryWindows : public QObject
         lang.MemoryGroup = QList<VLTBMemoryGroup>();
         return lang;
     }
-    bool importsSettled() const { return VLCreatMemoryWindowController::runningImports() == 0; }
+    bool importsSettled() const { return VLCreateMemoryWindowController::runningImports() == 0; }
 
 private Q_SLOTS:
     void init()
@@ -372,7 +372,7 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             // Sparse: nothing is written but the size.
-            QVERIFY(file.resize(VLCreatMemoryWindowController::maximumImportFileSize + (kind == "huge"_L1 ? 1 : 0)));
+            QVERIFY(file.resize(VLCreateMemoryWindowController::maximumImportFileSize + (kind == "huge"_L1 ? 1 : 0)));
         } else if (kind == "folder"_L1) {
             QVERIFY(QDir(m_dir->path()).mkdir(u"pick.tmx"_s));
         } else {

@@ -11,7 +11,7 @@
 #include "home/VLDownloadTaskWindowController.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
-#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLDeleteMemoryWindowController.h"
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLMemoryDetailEditWindowController.h"
@@ -78,8 +78,8 @@ private Q_SLOTS:
     void escapeCancels_data()
     {
         QTest::addColumn<Make>("make");
-        QTest::newRow("create") << Make([] { return std::make_unique<VLCreatMemoryWindowController>(); });
-        QTest::newRow("import") << Make([] { return std::make_unique<VLCreatMemoryWindowController>(store()); });
+        QTest::newRow("create") << Make([] { return std::make_unique<VLCreateMemoryWindowController>(); });
+        QTest::newRow("import") << Make([] { return std::make_unique<VLCreateMemoryWindowController>(store()); });
         QTest::newRow("edit store") << Make([] { return std::make_unique<VLEditMemoryWindowController>(store()); });
         QTest::newRow("delete store") << Make([] { return std::make_unique<VLDeleteMemoryWindowController>(store()); });
         QTest::newRow("edit pair") << Make([] {

@@ -29,7 +29,7 @@
 #include "home/VLTaskCellView.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
-#include "memory/VLCreatMemoryWindowController.h"
+#include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLDeleteMemoryWindowController.h"
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLMemoryDetailEditWindowController.h"
@@ -300,9 +300,9 @@ const QList<Scene> &scenes()
         {u"settings-feedback"_s, true, [](Context &c) { return settings(c, VLHomeWindowController::SettingFeedback); }},
         {u"alert"_s, false, alert},
         {u"create-memory"_s, false,
-         [](Context &c) { return window(c, std::make_unique<VLCreatMemoryWindowController>()); }},
+         [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>()); }},
         {u"import-memory"_s, false,
-         [](Context &c) { return window(c, std::make_unique<VLCreatMemoryWindowController>(longStore())); }},
+         [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>(longStore())); }},
         {u"edit-memory"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLEditMemoryWindowController>(longStore())); }},
         {u"delete-memory"_s, false,

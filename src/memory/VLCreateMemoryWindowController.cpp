@@ -1,6 +1,6 @@
-#include "VLCreatMemoryWindowController.h"
+#include "VLCreateMemoryWindowController.h"
 
-#include "ui_VLCreatMemoryWindowController.h"
+#include "ui_VLCreateMemoryWindowController.h"
 
 #include "VLMemoryClock.h"
 
@@ -41,7 +41,7 @@ int s_runningImports = 0;
 VLLocalizationService *windowTexts()
 {
     return VLLocalizationService::serviceForResourceName(
-        VLLocalizable::resourceNameForClass(VLCreatMemoryWindowController::staticLocalizationClassName()));
+        VLLocalizable::resourceNameForClass(VLCreateMemoryWindowController::staticLocalizationClassName()));
 }
 
 // The import flow's failure: the window's text of the code, else a sentence that carries the
@@ -56,14 +56,14 @@ void showImportFailure(qint32 code)
                                QStringLiteral("ImportFailedWithCode"));
 }
 
-void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, const QString &path)
+void showFileRefusal(VLCreateMemoryWindowController::FileJudgement judgement, const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    if (judgement == VLCreatMemoryWindowController::FileJudgement::UnsupportedType)
+    if (judgement == VLCreateMemoryWindowController::FileJudgement::UnsupportedType)
         VLAlert::showAlertWithTips(
             windowTexts()->localizedStringForKey(QStringLiteral("ImportFileUnsupported")).arg(name),
             QStringLiteral("ImportFileUnsupported"));
-    else if (judgement == VLCreatMemoryWindowController::FileJudgement::TooLarge)
+    else if (judgement == VLCreateMemoryWindowController::FileJudgement::TooLarge)
         VLAlert::showAlertWithTips(windowTexts()->localizedStringForKey(QStringLiteral("ImportFileTooLarge")).arg(name),
                                    QStringLiteral("ImportFileTooLarge"));
     else
@@ -74,7 +74,7 @@ void showFileRefusal(VLCreatMemoryWindowController::FileJudgement judgement, con
 
 struct JudgedFile
 {
-    VLCreatMemoryWindowController::FileJudgement judgement = VLCreatMemoryWindowController::FileJudgement::Unreadable;
+    VLCreateMemoryWindowController::FileJudgement judgement = VLCreateMemoryWindowController::FileJudgement::Unreadable;
     qint64 size = 0;
 };
 
@@ -83,14 +83,14 @@ struct JudgedFile
 JudgedFile judgeForUpload(const QString &path)
 {
     JudgedFile judged;
-    judged.judgement = VLCreatMemoryWindowController::judgeImportFile(path);
+    judged.judgement = VLCreateMemoryWindowController::judgeImportFile(path);
     judged.size = QFileInfo(path).size();
     return judged;
 }
 
 } // namespace
 
-struct VLCreatMemoryWindowController::Import
+struct VLCreateMemoryWindowController::Import
 {
     QString memoryStoreId;
     QString path;
@@ -100,8 +100,8 @@ struct VLCreatMemoryWindowController::Import
     VLFlowRun flow;
 };
 
-VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory,
-                                                             QObject *parent)
+VLCreateMemoryWindowController::VLCreateMemoryWindowController(const std::optional<VLTBMemoryLang> &memory,
+                                                               QObject *parent)
     : VLMemoryWindowController(parent)
     , m_memory(memory)
     , m_domainComboBoxesManager(new VLDomainComboBoxesManager(1, this))
@@ -109,9 +109,9 @@ VLCreatMemoryWindowController::VLCreatMemoryWindowController(const std::optional
     m_domainComboBoxesManager->setDelegate(this);
 }
 
-VLCreatMemoryWindowController::~VLCreatMemoryWindowController() = default;
+VLCreateMemoryWindowController::~VLCreateMemoryWindowController() = default;
 
-void VLCreatMemoryWindowController::setDelegate(VLCreatMemoryWindowControllerDelegate *delegate)
+void VLCreateMemoryWindowController::setDelegate(VLCreateMemoryWindowControllerDelegate *delegate)
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
@@ -119,7 +119,7 @@ void VLCreatMemoryWindowController::setDelegate(VLCreatMemoryWindowControllerDel
     m_delegateTracked = m_delegateObject != nullptr;
 }
 
-VLCreatMemoryWindowControllerDelegate *VLCreatMemoryWindowController::delegate() const
+VLCreateMemoryWindowControllerDelegate *VLCreateMemoryWindowController::delegate() const
 {
     // A delegate that is an object and has gone is not called.
     if (!m_delegate || (m_delegateTracked && !m_delegateObject))
@@ -127,52 +127,52 @@ VLCreatMemoryWindowControllerDelegate *VLCreatMemoryWindowController::delegate()
     return m_delegate;
 }
 
-QLineEdit *VLCreatMemoryWindowController::nameText() const
+QLineEdit *VLCreateMemoryWindowController::nameText() const
 {
     return m_ui ? m_ui->nameText : nullptr;
 }
-QPushButton *VLCreatMemoryWindowController::confirmButton() const
+QPushButton *VLCreateMemoryWindowController::confirmButton() const
 {
     return m_ui ? m_ui->confirmButton : nullptr;
 }
-QPushButton *VLCreatMemoryWindowController::cancelButton() const
+QPushButton *VLCreateMemoryWindowController::cancelButton() const
 {
     return m_ui ? m_ui->cancelButton : nullptr;
 }
-QPushButton *VLCreatMemoryWindowController::importFileButton() const
+QPushButton *VLCreateMemoryWindowController::importFileButton() const
 {
     return m_ui ? m_ui->importFileButton : nullptr;
 }
-QPushButton *VLCreatMemoryWindowController::cancelUploadFileButton() const
+QPushButton *VLCreateMemoryWindowController::cancelUploadFileButton() const
 {
     return m_ui ? m_ui->cancelUploadFileButton : nullptr;
 }
-QPushButton *VLCreatMemoryWindowController::downSampleButton() const
+QPushButton *VLCreateMemoryWindowController::downSampleButton() const
 {
     return m_ui ? m_ui->downSampleButton : nullptr;
 }
-QLabel *VLCreatMemoryWindowController::uploadFileLable() const
+QLabel *VLCreateMemoryWindowController::uploadFileLable() const
 {
     return m_ui ? m_ui->uploadFileLable : nullptr;
 }
-QLabel *VLCreatMemoryWindowController::tipsImageView() const
+QLabel *VLCreateMemoryWindowController::tipsImageView() const
 {
     return m_ui ? m_ui->tipsImageView : nullptr;
 }
-QLabel *VLCreatMemoryWindowController::tipsLabel() const
+QLabel *VLCreateMemoryWindowController::tipsLabel() const
 {
     return m_tipsLabel;
 }
-QComboBox *VLCreatMemoryWindowController::firstDomainComboBox() const
+QComboBox *VLCreateMemoryWindowController::firstDomainComboBox() const
 {
     return m_ui ? m_ui->firstDomainComboBox : nullptr;
 }
-QComboBox *VLCreatMemoryWindowController::secondDomainComboBox() const
+QComboBox *VLCreateMemoryWindowController::secondDomainComboBox() const
 {
     return m_ui ? m_ui->secondDomainComboBox : nullptr;
 }
 
-bool VLCreatMemoryWindowController::isSupportedFileName(const QString &path)
+bool VLCreateMemoryWindowController::isSupportedFileName(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix();
     for (const char *supported : {"tmx", "xls", "xlsx"}) {
@@ -182,7 +182,7 @@ bool VLCreatMemoryWindowController::isSupportedFileName(const QString &path)
     return false;
 }
 
-VLCreatMemoryWindowController::FileJudgement VLCreatMemoryWindowController::judgeImportFile(const QString &path)
+VLCreateMemoryWindowController::FileJudgement VLCreateMemoryWindowController::judgeImportFile(const QString &path)
 {
     // Judged from the file system alone: nothing is opened, so a FIFO never blocks.
     const QFileInfo info(path);
@@ -195,10 +195,10 @@ VLCreatMemoryWindowController::FileJudgement VLCreatMemoryWindowController::judg
     return FileJudgement::Accepted;
 }
 
-void VLCreatMemoryWindowController::windowDidLoad()
+void VLCreateMemoryWindowController::windowDidLoad()
 {
     QWidget *shown = window();
-    m_ui = std::make_unique<Ui::VLCreatMemoryWindowController>();
+    m_ui = std::make_unique<Ui::VLCreateMemoryWindowController>();
     m_ui->setupUi(shown);
     m_supportFileTypes = {QStringLiteral("tmx"), QStringLiteral("xls"), QStringLiteral("xlsx")};
 
@@ -244,22 +244,22 @@ void VLCreatMemoryWindowController::windowDidLoad()
     m_ui->uploadFileLable->hide();
     m_ui->cancelUploadFileButton->hide();
 
-    const auto later = [this](void (VLCreatMemoryWindowController::*action)()) {
+    const auto later = [this](void (VLCreateMemoryWindowController::*action)()) {
         return [this, action] { VLModalHost::runLater(this, [this, action] { (this->*action)(); }); };
     };
     connect(m_ui->confirmButton, &QPushButton::clicked, this,
-            later(&VLCreatMemoryWindowController::confirmButtonAction));
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCreatMemoryWindowController::cancelButtonAction);
+            later(&VLCreateMemoryWindowController::confirmButtonAction));
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCreateMemoryWindowController::cancelButtonAction);
     setEscapeButton(m_ui->cancelButton);
     connect(m_ui->importFileButton, &QPushButton::clicked, this,
-            later(&VLCreatMemoryWindowController::importFileButtonAction));
+            later(&VLCreateMemoryWindowController::importFileButtonAction));
     connect(m_ui->cancelUploadFileButton, &QPushButton::clicked, this,
-            &VLCreatMemoryWindowController::cancelUploadFileButtonAction);
+            &VLCreateMemoryWindowController::cancelUploadFileButtonAction);
     connect(m_ui->downSampleButton, &QPushButton::clicked, this,
-            &VLCreatMemoryWindowController::downloadSampleFileButtonAction);
+            &VLCreateMemoryWindowController::downloadSampleFileButtonAction);
 }
 
-void VLCreatMemoryWindowController::settingNationalLanguage()
+void VLCreateMemoryWindowController::settingNationalLanguage()
 {
     for (QLabel *label : {m_ui->memoryNameLabel, m_ui->domainLabel, m_ui->importLabel})
         label->setTextFormat(Qt::PlainText);
@@ -278,7 +278,7 @@ void VLCreatMemoryWindowController::settingNationalLanguage()
     VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);
 }
 
-bool VLCreatMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
+bool VLCreateMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_ui && watched == m_ui->tipsImageView) {
         if (event->type() == QEvent::Enter)
@@ -289,7 +289,7 @@ bool VLCreatMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
     return VLBasicWindowController::eventFilter(watched, event);
 }
 
-void VLCreatMemoryWindowController::mouseEntered()
+void VLCreateMemoryWindowController::mouseEntered()
 {
     if (!m_tipsView || !m_ui)
         return;
@@ -306,23 +306,23 @@ void VLCreatMemoryWindowController::mouseEntered()
     m_tipsView->raise();
 }
 
-void VLCreatMemoryWindowController::mouseExited()
+void VLCreateMemoryWindowController::mouseExited()
 {
     if (m_tipsView)
         m_tipsView->hide();
 }
 
-void VLCreatMemoryWindowController::cancelButtonAction()
+void VLCreateMemoryWindowController::cancelButtonAction()
 {
     close();
 }
 
-void VLCreatMemoryWindowController::downloadSampleFileButtonAction()
+void VLCreateMemoryWindowController::downloadSampleFileButtonAction()
 {
     VLWebSiteService::sharedService()->openWebSiteForCheckMemoryExample();
 }
 
-void VLCreatMemoryWindowController::importFileButtonAction()
+void VLCreateMemoryWindowController::importFileButtonAction()
 {
     VLOpenPanelRequest request;
     request.canChooseFiles = true;
@@ -339,7 +339,7 @@ void VLCreatMemoryWindowController::importFileButtonAction()
     });
 }
 
-void VLCreatMemoryWindowController::takePickedFile(const QString &path)
+void VLCreateMemoryWindowController::takePickedFile(const QString &path)
 {
     const QFileInfo info(path);
     const QString resolved = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
@@ -355,7 +355,7 @@ void VLCreatMemoryWindowController::takePickedFile(const QString &path)
     m_ui->cancelUploadFileButton->show();
 }
 
-void VLCreatMemoryWindowController::cancelUploadFileButtonAction()
+void VLCreateMemoryWindowController::cancelUploadFileButtonAction()
 {
     m_uploadFilePath.reset();
     if (m_ui) {
@@ -364,7 +364,7 @@ void VLCreatMemoryWindowController::cancelUploadFileButtonAction()
     }
 }
 
-void VLCreatMemoryWindowController::confirmButtonAction()
+void VLCreateMemoryWindowController::confirmButtonAction()
 {
     window();
     if (m_creating || isSessionEnded())
@@ -379,14 +379,14 @@ void VLCreatMemoryWindowController::confirmButtonAction()
     m_creating = true;
     m_session = KRSession::current();
     ProgressOverlay::showWaitingHUDFromView(window());
-    QPointer<VLCreatMemoryWindowController> self(this);
+    QPointer<VLCreateMemoryWindowController> self(this);
     createMemoryStoreWithWithCompletion([self](bool success, const std::optional<QString> &) {
         if (self)
             self->storeDidCreate(success);
     });
 }
 
-void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepCompletion completion)
+void VLCreateMemoryWindowController::createMemoryStoreWithWithCompletion(StepCompletion completion)
 {
     if (isImportMode()) {
         m_memoryStoreId = m_memory->Memory.value_or(VLTBMemory()).Id.value_or(QString());
@@ -411,7 +411,7 @@ void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepComp
     VLMemoryCreateHTTPRequest request;
     request.mMMemory = body;
 
-    QPointer<VLCreatMemoryWindowController> self(this);
+    QPointer<VLCreateMemoryWindowController> self(this);
     auto shared = std::make_shared<StepCompletion>(std::move(completion));
     KRRequestContext context;
     // Ended by an event or by logout: the window is given back, and nothing more is shown.
@@ -440,13 +440,13 @@ void VLCreatMemoryWindowController::createMemoryStoreWithWithCompletion(StepComp
         vlWithPageTimeout(std::move(context)));
 }
 
-void VLCreatMemoryWindowController::storeDidCreate(bool success)
+void VLCreateMemoryWindowController::storeDidCreate(bool success)
 {
     m_creating = false;
     ProgressOverlay::dismissFromView(window());
     if (!success)
         return workDidSettle();
-    QPointer<VLCreatMemoryWindowController> self(this);
+    QPointer<VLCreateMemoryWindowController> self(this);
     const std::optional<QString> path = m_uploadFilePath;
     const QString storeId = m_memoryStoreId;
     // The signed-in period the store was made in: a logout during the alert ends the import.
@@ -463,8 +463,8 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
     if (self) {
         close();
         // Its page may have gone meanwhile: then a list on show hears of the new store.
-        if (VLCreatMemoryWindowControllerDelegate *host = delegate())
-            host->creatMemoryWindowControllerCreateDone(this);
+        if (VLCreateMemoryWindowControllerDelegate *host = delegate())
+            host->createMemoryWindowControllerCreateDone(this);
         else
             Q_EMIT VLMemoryNotices::instance()->storesDidChange();
     }
@@ -475,13 +475,13 @@ void VLCreatMemoryWindowController::storeDidCreate(bool success)
         workDidSettle();
 }
 
-void VLCreatMemoryWindowController::sessionDidEnd()
+void VLCreateMemoryWindowController::sessionDidEnd()
 {
     cancelUploadFileButtonAction();
     VLMemoryWindowController::sessionDidEnd();
 }
 
-QString VLCreatMemoryWindowController::calculateMemoryNumber()
+QString VLCreateMemoryWindowController::calculateMemoryNumber()
 {
     const QDateTime epoch = QDateTime::fromString(QStringLiteral("2015-01-01"), QStringLiteral("yyyy-MM-dd"))
                                 .date()
@@ -493,12 +493,12 @@ QString VLCreatMemoryWindowController::calculateMemoryNumber()
 
 // ---- the import chain -----------------------------------------------------------------------
 
-int VLCreatMemoryWindowController::runningImports()
+int VLCreateMemoryWindowController::runningImports()
 {
     return s_runningImports;
 }
 
-void VLCreatMemoryWindowController::startImport(const QString &memoryStoreId, const QString &path, KRSession *session)
+void VLCreateMemoryWindowController::startImport(const QString &memoryStoreId, const QString &path, KRSession *session)
 {
     auto import = std::make_shared<Import>();
     import->memoryStoreId = memoryStoreId;
@@ -525,14 +525,14 @@ void VLCreatMemoryWindowController::startImport(const QString &memoryStoreId, co
             });
         };
     };
-    chain->then(step(&VLCreatMemoryWindowController::uploadFileWithWithCompletion))
-        .then(step(&VLCreatMemoryWindowController::runImportMemoryWithWithCompletion))
-        .then(step(&VLCreatMemoryWindowController::getFlowProgressesWithCompletion));
+    chain->then(step(&VLCreateMemoryWindowController::uploadFileWithWithCompletion))
+        .then(step(&VLCreateMemoryWindowController::runImportMemoryWithWithCompletion))
+        .then(step(&VLCreateMemoryWindowController::getFlowProgressesWithCompletion));
     chain->start();
 }
 
-void VLCreatMemoryWindowController::uploadFileWithWithCompletion(const std::shared_ptr<Import> &import,
-                                                                 StepCompletion completion)
+void VLCreateMemoryWindowController::uploadFileWithWithCompletion(const std::shared_ptr<Import> &import,
+                                                                  StepCompletion completion)
 {
     KRChain *chain = import->chain;
     if (!chain)
@@ -565,8 +565,8 @@ void VLCreatMemoryWindowController::uploadFileWithWithCompletion(const std::shar
                        });
 }
 
-void VLCreatMemoryWindowController::runImportMemoryWithWithCompletion(const std::shared_ptr<Import> &import,
-                                                                      StepCompletion completion)
+void VLCreateMemoryWindowController::runImportMemoryWithWithCompletion(const std::shared_ptr<Import> &import,
+                                                                       StepCompletion completion)
 {
     if (!import->chain)
         return;
@@ -588,8 +588,8 @@ void VLCreatMemoryWindowController::runImportMemoryWithWithCompletion(const std:
         import->chain->context());
 }
 
-void VLCreatMemoryWindowController::getFlowProgressesWithCompletion(const std::shared_ptr<Import> &import,
-                                                                    StepCompletion completion)
+void VLCreateMemoryWindowController::getFlowProgressesWithCompletion(const std::shared_ptr<Import> &import,
+                                                                     StepCompletion completion)
 {
     if (!import->chain)
         return;

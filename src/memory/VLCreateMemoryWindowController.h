@@ -16,28 +16,28 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class VLCreatMemoryWindowController;
+class VLCreateMemoryWindowController;
 
 namespace Ui {
-class VLCreatMemoryWindowController;
+class VLCreateMemoryWindowController;
 }
 
-class VLCreatMemoryWindowControllerDelegate
+class VLCreateMemoryWindowControllerDelegate
 {
 public:
-    virtual ~VLCreatMemoryWindowControllerDelegate() = default;
+    virtual ~VLCreateMemoryWindowControllerDelegate() = default;
     // The store exists (an import may still be running).
-    virtual void creatMemoryWindowControllerCreateDone(VLCreatMemoryWindowController *controller) = 0;
+    virtual void createMemoryWindowControllerCreateDone(VLCreateMemoryWindowController *controller) = 0;
 };
 
 // Creates a store and imports a memory file into it (create mode), or imports a file into an
 // existing store (import mode, name and domain fixed). The import runs after the window has
 // closed, as a chain of its own: upload, start the import flow, poll it to the end. It goes on
 // when the window or its page goes away, and ends at logout.
-class VLCreatMemoryWindowController : public VLMemoryWindowController, public VLDomainComboBoxesManagerDelegate
+class VLCreateMemoryWindowController : public VLMemoryWindowController, public VLDomainComboBoxesManagerDelegate
 {
     Q_OBJECT
-    VL_LOCALIZED(VLCreatMemoryWindowController)
+    VL_LOCALIZED(VLCreateMemoryWindowController)
 public:
     using StepCompletion = std::function<void(bool success, const std::optional<QString> &error)>;
 
@@ -51,13 +51,13 @@ public:
     static bool isSupportedFileName(const QString &path);
 
     // No store: create mode.
-    explicit VLCreatMemoryWindowController(const std::optional<VLTBMemoryLang> &memory = std::nullopt,
-                                           QObject *parent = nullptr);
-    ~VLCreatMemoryWindowController() override;
+    explicit VLCreateMemoryWindowController(const std::optional<VLTBMemoryLang> &memory = std::nullopt,
+                                            QObject *parent = nullptr);
+    ~VLCreateMemoryWindowController() override;
 
     bool isImportMode() const { return m_memory.has_value(); }
     const std::optional<VLTBMemoryLang> &memory() const { return m_memory; }
-    void setDelegate(VLCreatMemoryWindowControllerDelegate *delegate);
+    void setDelegate(VLCreateMemoryWindowControllerDelegate *delegate);
     VLDomainComboBoxesManager *domainComboBoxesManager() const { return m_domainComboBoxesManager; }
     const QStringList &supportFileTypes() const { return m_supportFileTypes; }
     const std::optional<QString> &uploadFilePath() const { return m_uploadFilePath; }
@@ -114,11 +114,11 @@ protected:
 private:
     void settingNationalLanguage();
     void storeDidCreate(bool success);
-    VLCreatMemoryWindowControllerDelegate *delegate() const;
+    VLCreateMemoryWindowControllerDelegate *delegate() const;
 
-    std::unique_ptr<Ui::VLCreatMemoryWindowController> m_ui;
+    std::unique_ptr<Ui::VLCreateMemoryWindowController> m_ui;
     std::optional<VLTBMemoryLang> m_memory;
-    VLCreatMemoryWindowControllerDelegate *m_delegate = nullptr;
+    VLCreateMemoryWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateTracked = false;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;
