@@ -326,7 +326,7 @@ const QList<Scene> &scenes()
         {u"common-languages"_s, false,
          [](Context &c) {
              longSourceLanguage();
-             return window(c, std::make_unique<VLCommondLanguageWindowController>());
+             return window(c, std::make_unique<VLCommonLanguageWindowController>());
          }},
         {u"maintenance"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLSystemPromptWindowController>()); }},

@@ -1,4 +1,4 @@
-#include "translation/widget/VLCommondLanguageWindowController.h"
+#include "translation/widget/VLCommonLanguageWindowController.h"
 #include "translation/widget/VLLanguageTableCellView.h"
 
 #include "VLFreshModel.h"
@@ -86,10 +86,10 @@ std::shared_ptr<VLUserSetting> signIn(int serviceCount, const QList<int> &select
     return setting;
 }
 
-class RecordingDelegate : public QObject, public VLCommondLanguageWindowControllerDelegate
+class RecordingDelegate : public QObject, public VLCommonLanguageWindowControllerDelegate
 {
 public:
-    void updateCommondLanguageWith(VLCommondLanguageWindowController *picker) override
+    void updateCommonLanguageWith(VLCommonLanguageWindowController *picker) override
     {
         ++calls;
         savedWhenTold = codesOf(VLMainDataModel::shareModel()->userSetting()->selectedLanguageList());
@@ -100,16 +100,16 @@ public:
     int calls = 0;
     QStringList savedWhenTold;
     bool windowShownWhenTold = false;
-    std::function<void(VLCommondLanguageWindowController *)> react;
+    std::function<void(VLCommonLanguageWindowController *)> react;
 };
 
-VLLanguageTableCellView *cellAt(VLCommondLanguageWindowController &picker, int position)
+VLLanguageTableCellView *cellAt(VLCommonLanguageWindowController &picker, int position)
 {
     return qobject_cast<VLLanguageTableCellView *>(picker.languageTableView()->cellWidget(position / 3, position % 3));
 }
 
 // Clicks the check box of that position, as the user would.
-void click(VLCommondLanguageWindowController &picker, int position)
+void click(VLCommonLanguageWindowController &picker, int position)
 {
     VLLanguageTableCellView *cell = cellAt(picker, position);
     QVERIFY2(cell, qPrintable(QStringLiteral("no cell at %1").arg(position)));
@@ -148,7 +148,7 @@ private Q_SLOTS:
 void tst_language_picker::windowTextsAndButtons()
 {
     signIn(30, range(0, 12));
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     QVERIFY(!picker.languageTableView());
     picker.showWindow();
     QCOMPARE(picker.window()->windowTitle(), QStringLiteral("Common Languages"));
@@ -174,7 +174,7 @@ void tst_language_picker::grid()
     QFETCH(int, serviceCount);
     QFETCH(QList<int>, selected);
     signIn(serviceCount, selected);
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.showWindow();
     QTableWidget *table = picker.languageTableView();
     QCOMPARE(table->rowCount(), 9);
@@ -205,7 +205,7 @@ void tst_language_picker::tickingAThirteenthIsRefused()
 {
     std::shared_ptr<VLUserSetting> setting = signIn(30, range(0, 12));
     VLScriptedModalHost host;
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.showWindow();
     VLLanguageTableCellView *cell = cellAt(picker, 20);
     QTest::mouseClick(cell->clickButton(), Qt::LeftButton);
@@ -263,7 +263,7 @@ void tst_language_picker::confirm()
     std::shared_ptr<VLUserSetting> setting = signIn(serviceCount, selected);
     VLScriptedModalHost host;
     RecordingDelegate delegate;
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.setDelegate(&delegate);
     picker.showWindow();
     for (const int position : std::as_const(clicks))
@@ -286,7 +286,7 @@ void tst_language_picker::confirmButtonRunsOnceAfterTheClick()
     std::shared_ptr<VLUserSetting> setting = signIn(30, range(0, 12));
     VLScriptedModalHost host;
     RecordingDelegate delegate;
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.setDelegate(&delegate);
     picker.showWindow();
     click(picker, 0);
@@ -314,7 +314,7 @@ void tst_language_picker::leavingSavesNothing()
     std::shared_ptr<VLUserSetting> setting = signIn(30, range(0, 12));
     VLScriptedModalHost host;
     RecordingDelegate delegate;
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.setDelegate(&delegate);
     picker.showWindow();
     click(picker, 0);
@@ -330,7 +330,7 @@ void tst_language_picker::leavingSavesNothing()
     QVERIFY(host.alerts().isEmpty());
 
     // A new opening starts again from the stored list.
-    VLCommondLanguageWindowController next;
+    VLCommonLanguageWindowController next;
     next.showWindow();
     QVERIFY(cellAt(next, 0)->clickButton()->isChecked());
     QCOMPARE(codesOf(next.selectLanguage()), codesAt(range(0, 12)));
@@ -341,7 +341,7 @@ void tst_language_picker::goneDelegateIsNotCalled()
     std::shared_ptr<VLUserSetting> setting = signIn(30, range(0, 12));
     VLScriptedModalHost host;
     auto *delegate = new RecordingDelegate;
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.setDelegate(delegate);
     QCOMPARE(picker.delegate(), delegate);
     picker.showWindow();
@@ -359,8 +359,8 @@ void tst_language_picker::delegateMayDeleteThePicker()
     std::shared_ptr<VLUserSetting> setting = signIn(30, range(0, 11));
     VLScriptedModalHost host;
     RecordingDelegate delegate;
-    QPointer<VLCommondLanguageWindowController> picker = new VLCommondLanguageWindowController(&delegate);
-    delegate.react = [](VLCommondLanguageWindowController *told) { delete told; };
+    QPointer<VLCommonLanguageWindowController> picker = new VLCommonLanguageWindowController(&delegate);
+    delegate.react = [](VLCommonLanguageWindowController *told) { delete told; };
     picker->setDelegate(&delegate);
     picker->showWindow();
     picker->confirmButtonAction();
@@ -371,7 +371,7 @@ void tst_language_picker::delegateMayDeleteThePicker()
     // Deleted while its fill-up alert is up: nothing is saved, nobody is told.
     signIn(30, range(0, 11));
     delegate.calls = 0;
-    picker = new VLCommondLanguageWindowController(&delegate);
+    picker = new VLCommonLanguageWindowController(&delegate);
     picker->setDelegate(&delegate);
     picker->showWindow();
     host.setDuringModal([&picker] { delete picker.data(); });
@@ -387,7 +387,7 @@ void tst_language_picker::snapshot()
     if (target.isEmpty())
         QSKIP("VELORA_PICKER_SNAPSHOT not set");
     signIn(30, QList<int>{0, 1, 2, 4, 7, 9, 13, 16, 20});
-    VLCommondLanguageWindowController picker;
+    VLCommonLanguageWindowController picker;
     picker.showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(picker.window()));
     QVERIFY(picker.window()->grab().save(target));

@@ -412,9 +412,9 @@ void tst_widget_menu::commonLanguagePickerHandBack()
     VLMainWindowController widget;
     widget.window();
     widget.menuItems().commandItem->trigger();
-    QPointer<VLCommondLanguageWindowController> first = widget.languageWindowController();
+    QPointer<VLCommonLanguageWindowController> first = widget.languageWindowController();
     QVERIFY(first);
-    QCOMPARE(first->delegate(), static_cast<VLCommondLanguageWindowControllerDelegate *>(&widget));
+    QCOMPARE(first->delegate(), static_cast<VLCommonLanguageWindowControllerDelegate *>(&widget));
     QVERIFY(first->window()->isVisible());
     // Each opening is a fresh picker.
     widget.menuItems().commandItem->trigger();
@@ -425,7 +425,7 @@ void tst_widget_menu::commonLanguagePickerHandBack()
     list.removeAt(1);
     list.append(VLWidgetFixture::language(QStringLiteral("vi"), QStringLiteral("Vietnamese")));
     setting->setSelectedLanguageList(list);
-    widget.updateCommondLanguageWith(widget.languageWindowController());
+    widget.updateCommonLanguageWith(widget.languageWindowController());
     const QList<QAction *> sources = submenuItems(widget.menuItems().srcLanguageItem);
     const QList<QAction *> targets = submenuItems(widget.menuItems().tgtLanguageItem);
     QCOMPARE(sources.at(11)->text(), QStringLiteral("Vietnamese"));

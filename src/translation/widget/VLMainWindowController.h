@@ -6,7 +6,7 @@
 #include "VLGradientCircleView.h"
 #include "VLWidgetCanvas.h"
 
-#include "VLCommondLanguageWindowController.h"
+#include "VLCommonLanguageWindowController.h"
 
 #include "app/VLDesktopWidgetHost.h"
 #include "app/VLHomeWindowHost.h"
@@ -39,7 +39,7 @@ class VLMainWindowController : public VLBasicWindowController,
                                public VLDesktopViewDelegate,
                                public VLDragImageViewDelegate,
                                public VLTranslationServiceDelegate,
-                               public VLCommondLanguageWindowControllerDelegate
+                               public VLCommonLanguageWindowControllerDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLMainWindowController)
@@ -136,7 +136,7 @@ public:
     // Item 0 Simplified Chinese, item 1 English.
     QMenu *systemLanguageMenu() const { return m_systemLanguageMenu; }
     const MenuItems &menuItems() const { return m_items; }
-    VLCommondLanguageWindowController *languageWindowController() const { return m_languageWindowController; }
+    VLCommonLanguageWindowController *languageWindowController() const { return m_languageWindowController; }
     VLHomeWindow *homeWindowController() const { return m_homeWindowController.get(); }
     // Whether the widget is hidden in the notification area.
     bool isHiddenInTray() const { return m_hiddenInTray; }
@@ -162,7 +162,7 @@ public:
     void onOpinionFeedbackMenuItemAction();
     void onEmailSettingMenuItemAction();
     void openTranslatedFinder();
-    void openCommondLanguge();
+    void openCommonLanguage();
     void helpAction() { showHelpInfo(); }
     void openVersionInfo() { showVersionInfo(); }
     void showVersionInfo();
@@ -171,8 +171,8 @@ public:
     // The remaining-words notice, asked once when the widget loads.
     void checkUserTransWords();
 
-    // VLCommondLanguageWindowControllerDelegate
-    void updateCommondLanguageWith(VLCommondLanguageWindowController *picker) override;
+    // VLCommonLanguageWindowControllerDelegate
+    void updateCommonLanguageWith(VLCommonLanguageWindowController *picker) override;
 
     // VLDesktopViewDataSource
     qint64 numberOfRegionInDesktopView(VLDesktopView *view) override;
@@ -237,7 +237,7 @@ private:
     MenuItems m_items;
     QList<QAction *> m_sourceLanguageItems;
     QList<QAction *> m_destinationLanguageItems;
-    QPointer<VLCommondLanguageWindowController> m_languageWindowController;
+    QPointer<VLCommonLanguageWindowController> m_languageWindowController;
     std::unique_ptr<VLHomeWindow> m_homeWindowController;
     QList<QPointer<QWidget>> m_windowsHiddenInTray;
     bool m_hiddenInTray = false;

@@ -92,7 +92,7 @@ void VLMainWindowController::buildRightButtonMenu()
     };
     items.srcLanguageItem = languageSubmenu(m_sourceLanguageItems, &VLMainWindowController::selectSourceLanguage);
     items.tgtLanguageItem = languageSubmenu(m_destinationLanguageItems, &VLMainWindowController::selectDestineLanguage);
-    items.commandItem = menu->addAction(QString(), this, &VLMainWindowController::openCommondLanguge);
+    items.commandItem = menu->addAction(QString(), this, &VLMainWindowController::openCommonLanguage);
 
     items.compareItem = menu->addAction(QString());
     m_compareMenu = new QMenu(menu);
@@ -383,18 +383,18 @@ void VLMainWindowController::openTranslatedFinder()
     VLDiskOperationService::sharedService()->openDirectoryWithPath(directory);
 }
 
-void VLMainWindowController::openCommondLanguge()
+void VLMainWindowController::openCommonLanguage()
 {
     if (m_languageWindowController) {
         m_languageWindowController->close();
         m_languageWindowController->deleteLater();
     }
-    m_languageWindowController = new VLCommondLanguageWindowController(this);
+    m_languageWindowController = new VLCommonLanguageWindowController(this);
     m_languageWindowController->setDelegate(this);
     m_languageWindowController->showWindow();
 }
 
-void VLMainWindowController::updateCommondLanguageWith(VLCommondLanguageWindowController *)
+void VLMainWindowController::updateCommonLanguageWith(VLCommonLanguageWindowController *)
 {
     updateMuneSettingLanguage();
     const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();

@@ -14,15 +14,15 @@ class QPushButton;
 class QTableWidget;
 
 namespace Ui {
-class VLCommondLanguageWindowController;
+class VLCommonLanguageWindowController;
 }
 
-class VLCommondLanguageWindowController;
-class VLCommondLanguageWindowControllerDelegate
+class VLCommonLanguageWindowController;
+class VLCommonLanguageWindowControllerDelegate
 {
 public:
-    virtual ~VLCommondLanguageWindowControllerDelegate() = default;
-    virtual void updateCommondLanguageWith(VLCommondLanguageWindowController *picker) = 0;
+    virtual ~VLCommonLanguageWindowControllerDelegate() = default;
+    virtual void updateCommonLanguageWith(VLCommonLanguageWindowController *picker) = 0;
 };
 
 // The common-language picker: the service's languages in a grid of nine rows of three, each
@@ -32,23 +32,23 @@ public:
 //
 // Each opening is a new picker: the lists are copied once, when the window is made, so an
 // abandoned edit leaves nothing behind.
-class VLCommondLanguageWindowController : public VLBasicWindowController, public VLLanguageTableCellViewDelegate
+class VLCommonLanguageWindowController : public VLBasicWindowController, public VLLanguageTableCellViewDelegate
 {
     Q_OBJECT
-    VL_LOCALIZED(VLCommondLanguageWindowController)
+    VL_LOCALIZED(VLCommonLanguageWindowController)
 public:
     static constexpr qsizetype commonLanguageCount = 12;
     static constexpr qint64 rowCount = 9;
     static constexpr int columnCount = 3;
     static constexpr qint64 rowHeight = 30;
 
-    explicit VLCommondLanguageWindowController(QObject *parent = nullptr);
-    ~VLCommondLanguageWindowController() override;
+    explicit VLCommonLanguageWindowController(QObject *parent = nullptr);
+    ~VLCommonLanguageWindowController() override;
 
     // Not owned. A delegate that is a QObject (the widget) is never called once it is
     // destroyed; any other one must outlive the picker.
-    VLCommondLanguageWindowControllerDelegate *delegate() const;
-    void setDelegate(VLCommondLanguageWindowControllerDelegate *delegate);
+    VLCommonLanguageWindowControllerDelegate *delegate() const;
+    void setDelegate(VLCommonLanguageWindowControllerDelegate *delegate);
 
     // Every language of the service, as it was when the window was made.
     const QList<VLLanguage> &languageDataSource() const { return m_languageDataSource; }
@@ -84,10 +84,10 @@ private:
     void reloadData();
     void saveSelection(const QList<VLLanguage> &list) const;
 
-    std::unique_ptr<Ui::VLCommondLanguageWindowController> m_ui;
+    std::unique_ptr<Ui::VLCommonLanguageWindowController> m_ui;
     QList<VLLanguage> m_languageDataSource;
     QList<VLLanguage> m_selectLanguage;
-    VLCommondLanguageWindowControllerDelegate *m_delegate = nullptr;
+    VLCommonLanguageWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
     bool m_confirmed = false;

@@ -1,11 +1,11 @@
-#include "VLCommondLanguageWindowController.h"
+#include "VLCommonLanguageWindowController.h"
 
 #include "app/ui/VLTextFit.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
-#include "ui_VLCommondLanguageWindowController.h"
+#include "ui_VLCommonLanguageWindowController.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -15,42 +15,40 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-VLCommondLanguageWindowController::VLCommondLanguageWindowController(QObject *parent) : VLBasicWindowController(parent)
-{
-}
+VLCommonLanguageWindowController::VLCommonLanguageWindowController(QObject *parent) : VLBasicWindowController(parent) {}
 
-VLCommondLanguageWindowController::~VLCommondLanguageWindowController() = default;
+VLCommonLanguageWindowController::~VLCommonLanguageWindowController() = default;
 
-VLCommondLanguageWindowControllerDelegate *VLCommondLanguageWindowController::delegate() const
+VLCommonLanguageWindowControllerDelegate *VLCommonLanguageWindowController::delegate() const
 {
     if (m_delegateIsObject && !m_delegateObject)
         return nullptr;
     return m_delegate;
 }
 
-void VLCommondLanguageWindowController::setDelegate(VLCommondLanguageWindowControllerDelegate *delegate)
+void VLCommonLanguageWindowController::setDelegate(VLCommonLanguageWindowControllerDelegate *delegate)
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
     m_delegateIsObject = !m_delegateObject.isNull();
 }
 
-QTableWidget *VLCommondLanguageWindowController::languageTableView() const
+QTableWidget *VLCommonLanguageWindowController::languageTableView() const
 {
     return m_ui ? m_ui->languageTableView : nullptr;
 }
 
-QPushButton *VLCommondLanguageWindowController::confirmButton() const
+QPushButton *VLCommonLanguageWindowController::confirmButton() const
 {
     return m_ui ? m_ui->confirmButton : nullptr;
 }
 
-QPushButton *VLCommondLanguageWindowController::cancelButton() const
+QPushButton *VLCommonLanguageWindowController::cancelButton() const
 {
     return m_ui ? m_ui->cancelButton : nullptr;
 }
 
-void VLCommondLanguageWindowController::windowWillLoad()
+void VLCommonLanguageWindowController::windowWillLoad()
 {
     VLMainDataModel *model = mainDataModel();
     m_languageDataSource = model->languageList();
@@ -58,16 +56,16 @@ void VLCommondLanguageWindowController::windowWillLoad()
     m_selectLanguage = setting ? setting->selectedLanguageList() : QList<VLLanguage>();
 }
 
-QWidget *VLCommondLanguageWindowController::createWindow()
+QWidget *VLCommonLanguageWindowController::createWindow()
 {
     windowWillLoad();
     return VLBasicWindowController::createWindow();
 }
 
-void VLCommondLanguageWindowController::windowDidLoad()
+void VLCommonLanguageWindowController::windowDidLoad()
 {
     QWidget *shown = window();
-    m_ui = std::make_unique<Ui::VLCommondLanguageWindowController>();
+    m_ui = std::make_unique<Ui::VLCommonLanguageWindowController>();
     m_ui->setupUi(shown);
 
     QPalette palette = shown->palette();
@@ -102,11 +100,11 @@ void VLCommondLanguageWindowController::windowDidLoad()
 
     // The confirm alert is modal: run it once the click has been handled.
     VLModalHost::connectLater(m_ui->confirmButton, &QPushButton::clicked, this, [this] { confirmButtonAction(); });
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCommondLanguageWindowController::cancelButtonAction);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCommonLanguageWindowController::cancelButtonAction);
     shown->setFixedSize(shown->sizeHint());
 }
 
-void VLCommondLanguageWindowController::reloadData()
+void VLCommonLanguageWindowController::reloadData()
 {
     QTableWidget *table = m_ui->languageTableView;
     const qint64 rows = numberOfRowsInTableView(table);
@@ -121,18 +119,18 @@ void VLCommondLanguageWindowController::reloadData()
     }
 }
 
-qint64 VLCommondLanguageWindowController::numberOfRowsInTableView(QTableWidget *) const
+qint64 VLCommonLanguageWindowController::numberOfRowsInTableView(QTableWidget *) const
 {
     return rowCount;
 }
 
-qint64 VLCommondLanguageWindowController::tableViewHeightOfRow(QTableWidget *, qint64) const
+qint64 VLCommonLanguageWindowController::tableViewHeightOfRow(QTableWidget *, qint64) const
 {
     return rowHeight;
 }
 
-QString VLCommondLanguageWindowController::tableViewObjectValueForTableColumn(QTableWidget *tableView, int column,
-                                                                              qint64 row) const
+QString VLCommonLanguageWindowController::tableViewObjectValueForTableColumn(QTableWidget *tableView, int column,
+                                                                             qint64 row) const
 {
     qint64 identifier = column;
     if (const QTableWidgetItem *header = tableView ? tableView->horizontalHeaderItem(column) : nullptr) {
@@ -144,8 +142,8 @@ QString VLCommondLanguageWindowController::tableViewObjectValueForTableColumn(QT
     return QString::number(identifier + columnCount * row);
 }
 
-VLLanguageTableCellView *VLCommondLanguageWindowController::tableViewViewForTableColumn(QTableWidget *tableView,
-                                                                                        int column, qint64 row)
+VLLanguageTableCellView *VLCommonLanguageWindowController::tableViewViewForTableColumn(QTableWidget *tableView,
+                                                                                       int column, qint64 row)
 {
     const QString position = tableViewObjectValueForTableColumn(tableView, column, row);
     const qint64 index = position.toLongLong();
@@ -166,7 +164,7 @@ VLLanguageTableCellView *VLCommondLanguageWindowController::tableViewViewForTabl
     return cell;
 }
 
-void VLCommondLanguageWindowController::didClickButtonStateChangeWithTableCellView(VLLanguageTableCellView *cell)
+void VLCommonLanguageWindowController::didClickButtonStateChangeWithTableCellView(VLLanguageTableCellView *cell)
 {
     if (!cell)
         return;
@@ -193,12 +191,12 @@ void VLCommondLanguageWindowController::didClickButtonStateChangeWithTableCellVi
     }
 }
 
-void VLCommondLanguageWindowController::confirmButtonAction()
+void VLCommonLanguageWindowController::confirmButtonAction()
 {
     if (m_confirmed)
         return;
     m_confirmed = true;
-    const QPointer<VLCommondLanguageWindowController> self(this);
+    const QPointer<VLCommonLanguageWindowController> self(this);
     if (m_selectLanguage.size() >= commonLanguageCount) {
         saveSelection(m_selectLanguage);
     } else {
@@ -221,18 +219,18 @@ void VLCommondLanguageWindowController::confirmButtonAction()
             }
         }
     }
-    if (VLCommondLanguageWindowControllerDelegate *told = delegate())
-        told->updateCommondLanguageWith(this);
+    if (VLCommonLanguageWindowControllerDelegate *told = delegate())
+        told->updateCommonLanguageWith(this);
     if (self)
         close();
 }
 
-void VLCommondLanguageWindowController::cancelButtonAction()
+void VLCommonLanguageWindowController::cancelButtonAction()
 {
     close();
 }
 
-void VLCommondLanguageWindowController::saveSelection(const QList<VLLanguage> &list) const
+void VLCommonLanguageWindowController::saveSelection(const QList<VLLanguage> &list) const
 {
     if (const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting())
         setting->setSelectedLanguageList(list);
