@@ -36,7 +36,7 @@ VLAddEmailViewController::~VLAddEmailViewController()
     // The cells go with the view, later.
     if (m_ui) {
         for (int row = 0; row < m_ui->tableView->rowCount(); ++row) {
-            if (VLAddEmaiCellView *cell = cellAtRow(row))
+            if (VLAddEmailCellView *cell = cellAtRow(row))
                 cell->setDelegate(nullptr);
         }
     }
@@ -64,9 +64,9 @@ QTableWidget *VLAddEmailViewController::tableView() const
     return m_ui ? m_ui->tableView : nullptr;
 }
 
-VLAddEmaiCellView *VLAddEmailViewController::cellAtRow(int row) const
+VLAddEmailCellView *VLAddEmailViewController::cellAtRow(int row) const
 {
-    return m_ui ? qobject_cast<VLAddEmaiCellView *>(m_ui->tableView->cellWidget(row, 0)) : nullptr;
+    return m_ui ? qobject_cast<VLAddEmailCellView *>(m_ui->tableView->cellWidget(row, 0)) : nullptr;
 }
 
 QString VLAddEmailViewController::registeredEmail() const
@@ -84,7 +84,7 @@ bool VLAddEmailViewController::validateEmail(const QString &text)
 
 bool VLAddEmailViewController::onJudgeLastItemIsAddEmailCellView() const
 {
-    const VLAddEmaiCellView *cell = cellAtRow(int(m_commondEmailList.size()));
+    const VLAddEmailCellView *cell = cellAtRow(int(m_commondEmailList.size()));
     return cell && !cell->textLabel()->isReadOnly();
 }
 
@@ -132,7 +132,7 @@ void VLAddEmailViewController::reloadData()
         if (m_isEditing) {
             const int input = int(m_commondEmailList.size());
             table->selectRow(input);
-            if (VLAddEmaiCellView *cell = cellAtRow(input))
+            if (VLAddEmailCellView *cell = cellAtRow(input))
                 cell->textLabel()->setFocus(Qt::OtherFocusReason);
         }
     }
@@ -140,9 +140,9 @@ void VLAddEmailViewController::reloadData()
         m_delegate->selectedRowWithViewController(this, -1);
 }
 
-VLAddEmaiCellView *VLAddEmailViewController::tableViewViewForRow(int row)
+VLAddEmailCellView *VLAddEmailViewController::tableViewViewForRow(int row)
 {
-    VLAddEmaiCellView *cell = VLAddEmaiCellView::creeatAddEmailCellView();
+    VLAddEmailCellView *cell = VLAddEmailCellView::createAddEmailCellView();
     cell->setDelegate(this);
     QLineEdit *field = cell->textLabel();
     if (row == 0) {
@@ -165,7 +165,7 @@ VLAddEmaiCellView *VLAddEmailViewController::tableViewViewForRow(int row)
             cell->setIsTracking(false);
             cell->actionButton()->setIcon(VLUtils::imageNamed(QStringLiteral("addEmialView_confirm")));
             cell->actionButton()->show();
-            connect(field, &QLineEdit::returnPressed, cell, &VLAddEmaiCellView::onCallSendAction);
+            connect(field, &QLineEdit::returnPressed, cell, &VLAddEmailCellView::onCallSendAction);
         } else {
             cell->setIsTracking(false);
         }
@@ -208,7 +208,7 @@ void VLAddEmailViewController::refuseInput(const QString &key)
     });
 }
 
-void VLAddEmailViewController::sendActionWith(VLAddEmaiCellView *cell)
+void VLAddEmailViewController::sendActionWith(VLAddEmailCellView *cell)
 {
     bool isRow = false;
     const qint64 row = cell->objectValue().toString().toLongLong(&isRow);
@@ -286,7 +286,7 @@ void VLAddEmailViewController::finishAppend(const QString &address, bool kept)
     reloadData();
 }
 
-void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmaiCellView *sender)
+void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmailCellView *sender)
 {
     VLTovikEmailTovikEmailRemoveHTTPRequest request;
     request.account = accountOf(mainDataModel());
@@ -295,7 +295,7 @@ void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmaiCell
     KRRequestContext context = showWaiting();
     // However the request settles (answered, an event, given up, logout), the row's button
     // works again.
-    context.settle = [dismiss = context.settle, cell = QPointer<VLAddEmaiCellView>(sender)](KRSettle how) {
+    context.settle = [dismiss = context.settle, cell = QPointer<VLAddEmailCellView>(sender)](KRSettle how) {
         if (dismiss)
             dismiss(how);
         if (cell)

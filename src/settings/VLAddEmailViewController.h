@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLAddEmaiCellView.h"
+#include "VLAddEmailCellView.h"
 #include "VLSelectEmailDelegate.h"
 #include "VLSettingsPageController.h"
 
@@ -27,7 +27,7 @@ public:
 // The account's common notification addresses: a header row with the registered address, one
 // row per further address with a delete button on hover, and, while adding, an input row at
 // the end whose Return or confirm button adds the typed address on the server.
-class VLAddEmailViewController : public VLSettingsPageController, private VLAddEmaiCellViewDelegate
+class VLAddEmailViewController : public VLSettingsPageController, private VLAddEmailCellViewDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLAddEmailViewController)
@@ -56,22 +56,22 @@ public:
 
     QTableWidget *tableView() const;
     // Row 0 is the header; row r shows commondEmailList()[r - 1].
-    VLAddEmaiCellView *cellAtRow(int row) const;
+    VLAddEmailCellView *cellAtRow(int row) const;
     qint64 numberOfRowsInTableView() const { return m_commondEmailList.size() + 1; }
     // Builds every row anew; the selection is cleared and the page told so.
     void reloadData();
 
-    void sendActionWith(VLAddEmaiCellView *cell) override;
+    void sendActionWith(VLAddEmailCellView *cell) override;
 
 protected:
     void viewDidLoad() override;
 
 private:
-    VLAddEmaiCellView *tableViewViewForRow(int row);
+    VLAddEmailCellView *tableViewViewForRow(int row);
     void tableViewSelectionDidChange();
     QString registeredEmail() const;
     void appendEmail(const QString &address);
-    void removeEmail(const QString &address, VLAddEmaiCellView *sender);
+    void removeEmail(const QString &address, VLAddEmailCellView *sender);
     void finishAppend(const QString &address, bool kept);
     // The alert of an input error, once the key press or click is over.
     void refuseInput(const QString &key);

@@ -44,7 +44,7 @@ struct EmailPage
     QString counter() { return part<QLabel>(view(), "addresseeCountLabel")->text(); }
     QLineEdit *inputField()
     {
-        VLAddEmaiCellView *cell = common()->cellAtRow(int(common()->commondEmailList().size()));
+        VLAddEmailCellView *cell = common()->cellAtRow(int(common()->commondEmailList().size()));
         return cell ? cell->textLabel() : nullptr;
     }
     // Queued work done, and no request of the page on its way.
@@ -121,11 +121,11 @@ void runStep(EmailPage &page, const QString &step)
         QVERIFY(page.inputField());
         QTest::keyClick(page.inputField(), Qt::Key_Return);
     } else if (verb == QStringLiteral("confirm")) {
-        VLAddEmaiCellView *cell = page.common()->cellAtRow(int(page.common()->commondEmailList().size()));
+        VLAddEmailCellView *cell = page.common()->cellAtRow(int(page.common()->commondEmailList().size()));
         QVERIFY(cell);
         pressThroughWindow(cell->actionButton());
     } else if (verb == QStringLiteral("delete")) {
-        VLAddEmaiCellView *cell = page.common()->cellAtRow(argument.toInt());
+        VLAddEmailCellView *cell = page.common()->cellAtRow(argument.toInt());
         QVERIFY(cell);
         hover(cell);
         QVERIFY(cell->actionButton()->isVisible());

@@ -270,7 +270,7 @@ void tst_setting_container::emailSettingsEndToEnd()
     QCOMPARE(part<QLabel>(view, "addresseeCountLabel")->text(), QStringLiteral("0/5"));
 
     // And deleted, with its hover button.
-    VLAddEmaiCellView *row = common->cellAtRow(1);
+    VLAddEmailCellView *row = common->cellAtRow(1);
     hover(row);
     pressThroughWindow(row->actionButton());
     QVERIFY(vlWaitUntil([&] { return modal.alerts().size() == 5 && emailSettled(home); }));

@@ -6,39 +6,39 @@
 
 class QLineEdit;
 class QToolButton;
-class VLAddEmaiCellView;
+class VLAddEmailCellView;
 
 namespace Ui {
-class VLAddEmaiCellView;
+class VLAddEmailCellView;
 }
 
-class VLAddEmaiCellViewDelegate
+class VLAddEmailCellViewDelegate
 {
 public:
-    virtual ~VLAddEmaiCellViewDelegate() = default;
+    virtual ~VLAddEmailCellViewDelegate() = default;
     // The row's action: delete its address, or take the typed one.
-    virtual void sendActionWith(VLAddEmaiCellView *cell) = 0;
+    virtual void sendActionWith(VLAddEmailCellView *cell) = 0;
 };
 
 // A row of the common-address table: the address and an action button, which shows the delete
 // image while the pointer is over a row that may be deleted, or the confirm image in the input
 // row. A cell acts once while its request is on its way: a second Return or click on the same
 // row sends nothing more until that request settles.
-class VLAddEmaiCellView : public NSTrackingTableCellView
+class VLAddEmailCellView : public NSTrackingTableCellView
 {
     Q_OBJECT
 public:
-    explicit VLAddEmaiCellView(QWidget *parent = nullptr);
-    ~VLAddEmaiCellView() override;
+    explicit VLAddEmailCellView(QWidget *parent = nullptr);
+    ~VLAddEmailCellView() override;
 
-    static VLAddEmaiCellView *creeatAddEmailCellView();
+    static VLAddEmailCellView *createAddEmailCellView();
 
     QLineEdit *textLabel() const;
     QToolButton *actionButton() const;
 
     bool isShowPhoto() const { return m_isShowPhoto; }
     void setIsShowPhoto(bool show) { m_isShowPhoto = show; }
-    void setDelegate(VLAddEmaiCellViewDelegate *delegate) { m_delegate = delegate; }
+    void setDelegate(VLAddEmailCellViewDelegate *delegate) { m_delegate = delegate; }
     // The cell has sent its action, and its request has not settled yet.
     bool isEditing() const { return m_isEditing; }
     // The cell's request settled, however: it may act again.
@@ -54,8 +54,8 @@ protected:
     void mouseExited(QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::VLAddEmaiCellView> m_ui;
-    VLAddEmaiCellViewDelegate *m_delegate = nullptr;
+    std::unique_ptr<Ui::VLAddEmailCellView> m_ui;
+    VLAddEmailCellViewDelegate *m_delegate = nullptr;
     bool m_isShowPhoto = false;
     bool m_isEditing = false;
 };

@@ -1,39 +1,39 @@
-#include "VLAddEmaiCellView.h"
+#include "VLAddEmailCellView.h"
 
 #include "app/util/VLImageUtils.h"
-#include "ui_VLAddEmaiCellView.h"
+#include "ui_VLAddEmailCellView.h"
 
 #include <QLineEdit>
 #include <QToolButton>
 
-VLAddEmaiCellView::VLAddEmaiCellView(QWidget *parent) : NSTrackingTableCellView(parent)
+VLAddEmailCellView::VLAddEmailCellView(QWidget *parent) : NSTrackingTableCellView(parent)
 {
-    m_ui = std::make_unique<Ui::VLAddEmaiCellView>();
+    m_ui = std::make_unique<Ui::VLAddEmailCellView>();
     m_ui->setupUi(this);
     // An imageless button would still delete: it only shows, and works, with its image.
     m_ui->actionButton->hide();
-    connect(m_ui->actionButton, &QToolButton::clicked, this, &VLAddEmaiCellView::buttonAction);
+    connect(m_ui->actionButton, &QToolButton::clicked, this, &VLAddEmailCellView::buttonAction);
     setEditable(false);
 }
 
-VLAddEmaiCellView::~VLAddEmaiCellView() = default;
+VLAddEmailCellView::~VLAddEmailCellView() = default;
 
-VLAddEmaiCellView *VLAddEmaiCellView::creeatAddEmailCellView()
+VLAddEmailCellView *VLAddEmailCellView::createAddEmailCellView()
 {
-    return new VLAddEmaiCellView;
+    return new VLAddEmailCellView;
 }
 
-QLineEdit *VLAddEmaiCellView::textLabel() const
+QLineEdit *VLAddEmailCellView::textLabel() const
 {
     return m_ui->textLabel;
 }
 
-QToolButton *VLAddEmaiCellView::actionButton() const
+QToolButton *VLAddEmailCellView::actionButton() const
 {
     return m_ui->actionButton;
 }
 
-void VLAddEmaiCellView::setEditable(bool editable)
+void VLAddEmailCellView::setEditable(bool editable)
 {
     QLineEdit *field = m_ui->textLabel;
     field->setReadOnly(!editable);
@@ -48,7 +48,7 @@ void VLAddEmaiCellView::setEditable(bool editable)
     }
 }
 
-void VLAddEmaiCellView::mouseEntered(QEvent *)
+void VLAddEmailCellView::mouseEntered(QEvent *)
 {
     if (!m_isShowPhoto)
         return;
@@ -56,7 +56,7 @@ void VLAddEmaiCellView::mouseEntered(QEvent *)
     m_ui->actionButton->show();
 }
 
-void VLAddEmaiCellView::mouseExited(QEvent *)
+void VLAddEmailCellView::mouseExited(QEvent *)
 {
     if (!m_isShowPhoto)
         return;
@@ -64,13 +64,13 @@ void VLAddEmaiCellView::mouseExited(QEvent *)
     m_ui->actionButton->hide();
 }
 
-void VLAddEmaiCellView::buttonAction()
+void VLAddEmailCellView::buttonAction()
 {
     m_ui->textLabel->setReadOnly(true);
     onCallSendAction();
 }
 
-void VLAddEmaiCellView::onCallSendAction()
+void VLAddEmailCellView::onCallSendAction()
 {
     if (m_isEditing)
         return;
