@@ -238,7 +238,7 @@ void VLMoreFileTableController::ensureVisibleCells()
         const RowRef ref = rowRef(row);
         if (QWidget *name = makeNameCell(row, ref))
             table->setIndexWidget(table->model()->index(row, 0), name);
-        if (QWidget *operation = makeOperatCell(row, ref))
+        if (QWidget *operation = makeOperationCell(row, ref))
             table->setIndexWidget(table->model()->index(row, 5), operation);
     }
 }
@@ -271,11 +271,11 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
     return cell;
 }
 
-QWidget *VLMoreFileTableController::makeOperatCell(int row, const RowRef &ref)
+QWidget *VLMoreFileTableController::makeOperationCell(int row, const RowRef &ref)
 {
     if (ref.project < 0 || ref.project >= m_projectArray.size())
         return nullptr;
-    VLOperatCellView *cell = VLOperatCellView::creatOperatCellView();
+    VLOperationCellView *cell = VLOperationCellView::createOperationCellView();
     const QString projectId = textOf(m_projectArray.at(ref.project).Project.value_or(VLProject()).Id);
     cell->setIdentity({ref.project, ref.task, projectId});
     cell->setIsTaskCell(ref.task >= 0);
@@ -316,9 +316,9 @@ void VLMoreFileTableController::selectCellViewOption(VLProjectCellView *cell, qi
     }
 }
 
-void VLMoreFileTableController::operatWith(VLOperatCellView *cell, qint64 option)
+void VLMoreFileTableController::operateWith(VLOperationCellView *cell, qint64 option)
 {
-    const VLOperatCellIdentity identity = cell->identity();
+    const VLOperationCellIdentity identity = cell->identity();
     if (identity.projectIndex < 0 || identity.projectIndex >= m_projectArray.size())
         return;
     // Copies: what the user pointed at, whatever a reply does to the page meanwhile.

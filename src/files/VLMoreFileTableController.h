@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLOperatCellView.h"
+#include "VLOperationCellView.h"
 
 #include "api/records/VLProjectRecords.h"
 #include "app/ui/VLBasicTableController.h"
@@ -39,7 +39,7 @@ public:
 // and show wherever their project appears.
 class VLMoreFileTableController : public VLBasicTableController,
                                   public VLProjectCellViewDelegate,
-                                  public VLOperatCellViewDelegate
+                                  public VLOperationCellViewDelegate
 {
     Q_OBJECT
     VL_LOCALIZED(VLMoreFileTableController)
@@ -87,7 +87,7 @@ public:
     // Cell delegates.
     void clickWhichProjectCell(VLProjectCellView *cell) override;
     void selectCellViewOption(VLProjectCellView *cell, qint64 option) override;
-    void operatWith(VLOperatCellView *cell, qint64 option) override;
+    void operateWith(VLOperationCellView *cell, qint64 option) override;
 
 protected:
     void viewDidLoad() override;
@@ -106,7 +106,7 @@ private:
     // Cell widgets for the rows in view that have none yet.
     void ensureVisibleCells();
     QWidget *makeNameCell(int row, const RowRef &ref);
-    QWidget *makeOperatCell(int row, const RowRef &ref);
+    QWidget *makeOperationCell(int row, const RowRef &ref);
     void confirmAndDeleteProject(const QString &projectId);
     void showDownloadWindow(VLDownloadTaskWindowController *window);
     bool pageHoldsOnly(const QStringList &ids) const;

@@ -198,10 +198,10 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
 
     // Its first task opened for editing, and back: the page is shown again and reloads.
     qobject_cast<VLProjectCellView *>(table->cellAt(0, 0))->cellAction();
-    QVERIFY(vlWaitUntil([&] { return qobject_cast<VLOperatCellView *>(table->cellAt(1, 5)); }));
+    QVERIFY(vlWaitUntil([&] { return qobject_cast<VLOperationCellView *>(table->cellAt(1, 5)); }));
     const int searches = sim.count(u"api/Project"_s, u"SearchProjectByParas"_s);
     const int sentencePages = sim.count(u"api/FileFragment"_s, u"GetFragmentBySearchVer2"_s);
-    qobject_cast<VLOperatCellView *>(table->cellAt(1, 5))->sButton()->click();
+    qobject_cast<VLOperationCellView *>(table->cellAt(1, 5))->sButton()->click();
     QVERIFY(vlWaitUntil([&] { return more->editTaskController() && more->editTaskController()->view()->isVisible(); }));
     QVERIFY(!more->view()->isVisible());
     QVERIFY(vlWaitUntil([&] {
@@ -218,7 +218,7 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     // 5. The project's archive into a folder of the user's.
     QTemporaryDir folder;
     modal.answerAlert(u"Whetherbilingual"_s, VLModalResponse::FirstButton);
-    qobject_cast<VLOperatCellView *>(table->cellAt(0, 5))->fButton()->click();
+    qobject_cast<VLOperationCellView *>(table->cellAt(0, 5))->fButton()->click();
     QVERIFY(vlWaitUntil([&] {
         return table->downloadTaskWindowController() && table->downloadTaskWindowController()->isWindowLoaded();
     }));

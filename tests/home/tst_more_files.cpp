@@ -106,7 +106,7 @@ private:
         return qobject_cast<VLProjectCellView *>(table()->cellAt(position - 1, 0));
     }
     void tick(int position) { projectCell(position)->selectButton()->click(); }
-    VLOperatCellView *operations(int row) { return qobject_cast<VLOperatCellView *>(table()->cellAt(row, 5)); }
+    VLOperationCellView *operations(int row) { return qobject_cast<VLOperationCellView *>(table()->cellAt(row, 5)); }
     QString idOf(const QString &name)
     {
         for (const VLSimProject &p : m_fixture->store().projects.projects) {

@@ -1,13 +1,13 @@
-#include "VLOperatCellView.h"
+#include "VLOperationCellView.h"
 
-#include "ui_VLOperatCellView.h"
+#include "ui_VLOperationCellView.h"
 
 #include "app/util/VLImageUtils.h"
 
 #include <QPushButton>
 
-VLOperatCellView::VLOperatCellView(QWidget *parent)
-    : NSTrackingTableCellView(parent), m_ui(std::make_unique<Ui::VLOperatCellView>())
+VLOperationCellView::VLOperationCellView(QWidget *parent)
+    : NSTrackingTableCellView(parent), m_ui(std::make_unique<Ui::VLOperationCellView>())
 {
     m_ui->setupUi(this);
     setProperty("identifier", identifier);
@@ -21,44 +21,44 @@ VLOperatCellView::VLOperatCellView(QWidget *parent)
     connect(m_ui->sButton, &QPushButton::clicked, this, [this] { buttonAction(m_ui->sButton); });
 }
 
-VLOperatCellView::~VLOperatCellView() = default;
+VLOperationCellView::~VLOperationCellView() = default;
 
-VLOperatCellView *VLOperatCellView::creatOperatCellView(QWidget *parent)
+VLOperationCellView *VLOperationCellView::createOperationCellView(QWidget *parent)
 {
-    return new VLOperatCellView(parent);
+    return new VLOperationCellView(parent);
 }
 
-QPushButton *VLOperatCellView::fButton() const
+QPushButton *VLOperationCellView::fButton() const
 {
     return m_ui->fButton;
 }
 
-QPushButton *VLOperatCellView::sButton() const
+QPushButton *VLOperationCellView::sButton() const
 {
     return m_ui->sButton;
 }
 
-void VLOperatCellView::setIsTaskCell(bool taskCell)
+void VLOperationCellView::setIsTaskCell(bool taskCell)
 {
     m_isTaskCell = taskCell;
     m_ui->sButton->setIcon(VLUtils::imageNamed(taskCell ? QStringLiteral("historyView_edit")
                                                         : QStringLiteral("historyView_delectButton")));
 }
 
-VLOperatCellViewDelegate *VLOperatCellView::delegate() const
+VLOperationCellViewDelegate *VLOperationCellView::delegate() const
 {
     return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
 }
 
-void VLOperatCellView::setDelegate(VLOperatCellViewDelegate *delegate)
+void VLOperationCellView::setDelegate(VLOperationCellViewDelegate *delegate)
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
     m_delegateIsObject = m_delegateObject != nullptr;
 }
 
-void VLOperatCellView::buttonAction(QPushButton *sender)
+void VLOperationCellView::buttonAction(QPushButton *sender)
 {
-    if (VLOperatCellViewDelegate *target = delegate())
-        target->operatWith(this, sender == m_ui->fButton ? 1 : 2);
+    if (VLOperationCellViewDelegate *target = delegate())
+        target->operateWith(this, sender == m_ui->fButton ? 1 : 2);
 }
