@@ -1,6 +1,6 @@
 #include "VLTaskDetailTableViewController.h"
 
-#include "VLAlignmentTextFiledcell.h"
+#include "VLAlignmentTextFieldCell.h"
 #include "VLSentencePageLoader.h"
 #include "VLSentenceSaver.h"
 
@@ -204,7 +204,7 @@ void VLTaskDetailTableViewController::viewDidLoad()
         titles.append(titleName().value(i));
     m_model = new VLSentenceTableModel(this, titles);
     table->setModel(m_model);
-    table->setItemDelegate(new VLAlignmentTextFiledcell(table));
+    table->setItemDelegate(new VLAlignmentTextFieldCell(table));
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::ClickFocus);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -10,7 +10,7 @@
 #include "app/ui/VLTextFit.h"
 #include "app/util/VLDateUtils.h"
 #include "app/util/VLStringUtils.h"
-#include "editor/VLAlignmentTextFiledcell.h"
+#include "editor/VLAlignmentTextFieldCell.h"
 #include "home/VLDownloadFileWindowController.h"
 #include "home/VLDownloadProjectWindowController.h"
 #include "home/VLTaskCellView.h"
@@ -86,7 +86,7 @@ void VLMoreFileTableController::viewDidLoad()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->setWordWrap(true);
-    auto *textCell = new VLAlignmentTextFiledcell(table);
+    auto *textCell = new VLAlignmentTextFieldCell(table);
     for (int column = 1; column <= 4; ++column)
         table->setItemDelegateForColumn(column, textCell);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ensureVisibleCells(); });

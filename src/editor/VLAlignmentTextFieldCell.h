@@ -7,11 +7,11 @@
 // than the cell, and the last visible line ended with an ellipsis when it is longer. The
 // horizontal alignment is the model's Qt::TextAlignmentRole, the font its Qt::FontRole.
 // Nothing per cell is kept, so a long table paints only what is in view.
-class VLAlignmentTextFiledcell : public QStyledItemDelegate
+class VLAlignmentTextFieldCell : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit VLAlignmentTextFiledcell(QObject *parent = nullptr);
+    explicit VLAlignmentTextFieldCell(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

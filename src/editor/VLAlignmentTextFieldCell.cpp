@@ -1,4 +1,4 @@
-#include "VLAlignmentTextFiledcell.h"
+#include "VLAlignmentTextFieldCell.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -9,9 +9,9 @@ namespace {
 constexpr double padding = 4;
 }
 
-VLAlignmentTextFiledcell::VLAlignmentTextFiledcell(QObject *parent) : QStyledItemDelegate(parent) {}
+VLAlignmentTextFieldCell::VLAlignmentTextFieldCell(QObject *parent) : QStyledItemDelegate(parent) {}
 
-QStringList VLAlignmentTextFiledcell::visibleLines(const QString &text, const QFont &font, double width, double height)
+QStringList VLAlignmentTextFieldCell::visibleLines(const QString &text, const QFont &font, double width, double height)
 {
     QStringList lines;
     if (text.isEmpty() || width <= 0)
@@ -42,7 +42,7 @@ QStringList VLAlignmentTextFiledcell::visibleLines(const QString &text, const QF
     return lines;
 }
 
-QRectF VLAlignmentTextFiledcell::titleRectForBounds(const QRectF &bounds, const QString &text, const QFont &font)
+QRectF VLAlignmentTextFieldCell::titleRectForBounds(const QRectF &bounds, const QString &text, const QFont &font)
 {
     const QRectF inner = bounds.adjusted(padding, padding, -padding, -padding);
     const QFontMetricsF metrics(font);
@@ -55,7 +55,7 @@ QRectF VLAlignmentTextFiledcell::titleRectForBounds(const QRectF &bounds, const 
     return rect;
 }
 
-void VLAlignmentTextFiledcell::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void VLAlignmentTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
