@@ -1,6 +1,6 @@
 #include "VLCommentRowView.h"
 
-#include "ui_VLCommentRowVIew.h"
+#include "ui_VLCommentRowView.h"
 
 #include "app/ui/VLButtonStyle.h"
 #include "app/util/VLDateUtils.h"

@@ -25,7 +25,7 @@ public:
 };
 
 // One comment of a comment area: its text, its date line, the add-comment link and a delete
-// button. Its form is "VLCommentRowVIew".
+// button. Its form is "VLCommentRowView".
 class VLCommentRowView : public QWidget, public VLLocalizable
 {
     Q_OBJECT

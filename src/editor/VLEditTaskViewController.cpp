@@ -93,9 +93,9 @@ QWidget *VLEditTaskViewController::leftView() const
 {
     return m_ui ? m_ui->leftView : nullptr;
 }
-QWidget *VLEditTaskViewController::rightVIew() const
+QWidget *VLEditTaskViewController::rightView() const
 {
-    return m_ui ? m_ui->rightVIew : nullptr;
+    return m_ui ? m_ui->rightView : nullptr;
 }
 
 QString VLEditTaskViewController::taskState() const
@@ -190,7 +190,7 @@ void VLEditTaskViewController::setTrailingConstraint(int space)
 {
     m_trailingConstraint = space;
     if (m_ui)
-        m_ui->rightVIew->setVisible(space == rightPaneWidth);
+        m_ui->rightView->setVisible(space == rightPaneWidth);
 }
 
 // ---- loading

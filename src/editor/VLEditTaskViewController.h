@@ -102,7 +102,7 @@ public:
     QPushButton *relateButton() const;
     QPushButton *removeSelfButton() const;
     QWidget *leftView() const;
-    QWidget *rightVIew() const;
+    QWidget *rightView() const;
 
     // VLTaskDetailTableViewControllerDelegate
     void onReloadTableView(VLTaskDetailTableViewController *table) override;

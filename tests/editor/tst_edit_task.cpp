@@ -283,7 +283,7 @@ private Q_SLOTS:
         seed(5);
         VLSentenceTest::addCorpus(sim(), u"c1"_s, u"m1"_s, u"a number of things"_s, u"一些东西"_s);
         openPage();
-        QVERIFY(!m_page->rightVIew()->isVisible());
+        QVERIFY(!m_page->rightView()->isVisible());
         const int fullWidth = m_page->leftView()->width();
         m_page->searchText()->setText(u"number"_s);
         m_page->relateButton()->click();
@@ -296,11 +296,11 @@ private Q_SLOTS:
         QCOMPARE(sim().count(memoryController, u"RelatedSearch"_s), 1);
         QCOMPARE(sim().last(memoryController, u"RelatedSearch"_s)->params.value(u"KeyWord"_s).toString(), u"number"_s);
         QCOMPARE(m_page->memoryQueryViewController()->numberOfRowsInTableView(), 1);
-        QVERIFY(m_page->rightVIew()->isVisible());
-        QCOMPARE(m_page->rightVIew()->width(), 480);
+        QVERIFY(m_page->rightView()->isVisible());
+        QCOMPARE(m_page->rightView()->width(), 480);
         QCOMPARE(m_page->leftView()->width(), fullWidth - 480);
         m_page->memoryQueryViewController()->closeRelatedSearchButton()->click();
-        QVERIFY(!m_page->rightVIew()->isVisible());
+        QVERIFY(!m_page->rightView()->isVisible());
         QCOMPARE(m_page->trailingConstraint(), 0);
         settle();
         QCOMPARE(m_page->leftView()->width(), fullWidth);
