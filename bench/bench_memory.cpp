@@ -118,7 +118,7 @@ bool makeStores(int count)
         body.Memory = store;
         VLMemoryCreateHTTPRequest request;
         request.mMMemory = body;
-        VLMemoryHTTPManager().creatWithRequest(request, [&](const VLMemoryCreateHTTPResponse &reply, const KRError &) {
+        VLMemoryHTTPManager().createWithRequest(request, [&](const VLMemoryCreateHTTPResponse &reply, const KRError &) {
             ++answered;
             made += reply.isCreated();
             sendNext();

@@ -488,7 +488,7 @@ int main(int argc, char *argv[])
     QElapsedTimer made;
     made.start();
     for (int i = 0; i < 50; ++i)
-        delete VLSentenceEditCellView::creatSentenceEditCellView(view->viewport());
+        delete VLSentenceEditCellView::createSentenceEditCellView(view->viewport());
     const double cellCost = msSince(made) / 50;
     benchmark::RegisterBenchmark("BM_ReadPageReply/500", BM_ReadPageReply)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TypeKeyInTarget", BM_TypeKeyInTarget)->Unit(benchmark::kMicrosecond);

@@ -19,7 +19,7 @@ VLCommentRowView::VLCommentRowView(QWidget *parent) : QWidget(parent), m_ui(std:
 
 VLCommentRowView::~VLCommentRowView() = default;
 
-VLCommentRowView *VLCommentRowView::creatCommentRowView(QWidget *parent)
+VLCommentRowView *VLCommentRowView::createCommentRowView(QWidget *parent)
 {
     return new VLCommentRowView(parent);
 }

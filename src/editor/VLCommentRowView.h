@@ -33,7 +33,7 @@ class VLCommentRowView : public QWidget, public VLLocalizable
 public:
     explicit VLCommentRowView(QWidget *parent = nullptr);
     ~VLCommentRowView() override;
-    static VLCommentRowView *creatCommentRowView(QWidget *parent = nullptr);
+    static VLCommentRowView *createCommentRowView(QWidget *parent = nullptr);
 
     VLTextView *contentTextView() const;
     QLabel *dateLabel() const;

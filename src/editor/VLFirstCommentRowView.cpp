@@ -19,7 +19,7 @@ VLFirstCommentRowView::~VLFirstCommentRowView()
     m_ui->contentTextView->setVlDelegate(nullptr);
 }
 
-VLFirstCommentRowView *VLFirstCommentRowView::creatFirstCommentRowView(QWidget *parent)
+VLFirstCommentRowView *VLFirstCommentRowView::createFirstCommentRowView(QWidget *parent)
 {
     return new VLFirstCommentRowView(parent);
 }

@@ -33,7 +33,7 @@ class VLFirstCommentRowView : public QWidget, public VLTextViewDelegate, public 
 public:
     explicit VLFirstCommentRowView(QWidget *parent = nullptr);
     ~VLFirstCommentRowView() override;
-    static VLFirstCommentRowView *creatFirstCommentRowView(QWidget *parent = nullptr);
+    static VLFirstCommentRowView *createFirstCommentRowView(QWidget *parent = nullptr);
 
     VLTextView *contentTextView() const;
     QPushButton *submitButton() const;

@@ -50,7 +50,7 @@ VLSentenceEditCellView::~VLSentenceEditCellView()
     m_ui->labelTextView->setVlDelegate(nullptr);
 }
 
-VLSentenceEditCellView *VLSentenceEditCellView::creatSentenceEditCellView(QWidget *parent)
+VLSentenceEditCellView *VLSentenceEditCellView::createSentenceEditCellView(QWidget *parent)
 {
     return new VLSentenceEditCellView(parent);
 }

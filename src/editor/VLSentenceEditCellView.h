@@ -42,7 +42,7 @@ public:
     ~VLSentenceEditCellView() override;
 
     // A new cell from its form.
-    static VLSentenceEditCellView *creatSentenceEditCellView(QWidget *parent = nullptr);
+    static VLSentenceEditCellView *createSentenceEditCellView(QWidget *parent = nullptr);
 
     int cellTag() const { return m_cellTag; }
     void setCellTag(int tag) { m_cellTag = tag; }

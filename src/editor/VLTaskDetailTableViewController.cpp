@@ -349,7 +349,7 @@ VLSentenceEditCellView *VLTaskDetailTableViewController::makeCell(int row, int s
     const int column = targetColumn();
     if (!record || column < 0 || !tableView())
         return nullptr;
-    VLSentenceEditCellView *cell = VLSentenceEditCellView::creatSentenceEditCellView();
+    VLSentenceEditCellView *cell = VLSentenceEditCellView::createSentenceEditCellView();
     cell->setCellTag(sentence);
     cell->setDelegate(this);
     cell->labelTextView()->setFont(systemFont(fontSize()));
@@ -423,13 +423,13 @@ void VLTaskDetailTableViewController::setUpInsertedRow(int row)
     switch (mapped.kind) {
     case VLSentenceRowModel::Kind::Sentence: return;
     case VLSentenceRowModel::Kind::InputRow: {
-        auto *input = VLFirstCommentRowView::creatFirstCommentRowView();
+        auto *input = VLFirstCommentRowView::createFirstCommentRowView();
         input->setDelegate(this);
         view = input;
         break;
     }
     case VLSentenceRowModel::Kind::Comment: {
-        auto *comment = VLCommentRowView::creatCommentRowView();
+        auto *comment = VLCommentRowView::createCommentRowView();
         comment->setDelegate(this);
         const VLSentenceRecord *record = m_rows.sentence(m_rows.editingRow);
         if (record && mapped.index >= 0 && mapped.index < record->SegComs.size())
@@ -438,7 +438,7 @@ void VLTaskDetailTableViewController::setUpInsertedRow(int row)
         break;
     }
     case VLSentenceRowModel::Kind::Match: {
-        auto *match = VLTranslateRowView::creatTranslateRowView();
+        auto *match = VLTranslateRowView::createTranslateRowView();
         match->setDelegate(this);
         if (mapped.index >= 0 && mapped.index < m_rows.translateDataArray.size())
             match->fill(m_rows.translateDataArray.at(mapped.index));

@@ -16,7 +16,7 @@ VLTranslateRowView::VLTranslateRowView(QWidget *parent)
 
 VLTranslateRowView::~VLTranslateRowView() = default;
 
-VLTranslateRowView *VLTranslateRowView::creatTranslateRowView(QWidget *parent)
+VLTranslateRowView *VLTranslateRowView::createTranslateRowView(QWidget *parent)
 {
     return new VLTranslateRowView(parent);
 }

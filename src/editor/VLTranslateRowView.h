@@ -32,7 +32,7 @@ class VLTranslateRowView : public QWidget, public VLLocalizable
 public:
     explicit VLTranslateRowView(QWidget *parent = nullptr);
     ~VLTranslateRowView() override;
-    static VLTranslateRowView *creatTranslateRowView(QWidget *parent = nullptr);
+    static VLTranslateRowView *createTranslateRowView(QWidget *parent = nullptr);
 
     QLabel *srcTextfield() const;
     QLabel *tgtTextField() const;

@@ -250,7 +250,7 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
     const SearchPTask &project = m_projectArray.at(ref.project);
     const VLProject info = project.Project.value_or(VLProject());
     if (ref.task >= 0) {
-        VLTaskCellView *cell = VLTaskCellView::creatTaskCellView();
+        VLTaskCellView *cell = VLTaskCellView::createTaskCellView();
         const VLTask task = tasksOf(ref.project).value(ref.task).TaskInfo.value_or(VLTask());
         const QString name = textOf(task.TaskName);
         cell->setObjectValue(QString::number(row));
@@ -259,7 +259,7 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
         // A task row's click does nothing: no delegate.
         return cell;
     }
-    VLProjectCellView *cell = VLProjectCellView::creatProjectCellView();
+    VLProjectCellView *cell = VLProjectCellView::createProjectCellView();
     cell->setObjectValue(QString::number(ref.project));
     cell->setIdentity({ref.project, textOf(info.Id)});
     cell->setTitle(QStringLiteral("%1. %2").arg(ref.project + 1).arg(textOf(info.PName)), projectIndent);

@@ -365,12 +365,12 @@ void VLDownloadTaskWindowController::getFlowParametersWithCompletion(std::functi
     m_flow->getFlowParametersWithFlowName(restoreFlowName, std::move(completion));
 }
 
-void VLDownloadTaskWindowController::creatRestoreFlowCompletion(std::function<void(bool)> completion)
+void VLDownloadTaskWindowController::createRestoreFlowCompletion(std::function<void(bool)> completion)
 {
     m_flow->setDictionary(QStringLiteral("RestoreParams"), restoreParams());
     m_flow->setDictionary(QStringLiteral("proj_project_id"), m_projectId);
     const QString firstTask = textOf(m_taskList.constFirst().TaskInfo.value_or(VLTask()).Id);
-    m_flow->creatFlowWithParameters(restoreFlowName, m_projectId, {firstTask}, std::move(completion));
+    m_flow->createFlowWithParameters(restoreFlowName, m_projectId, {firstTask}, std::move(completion));
 }
 
 void VLDownloadTaskWindowController::getFlowProgressesWithCompletion(std::function<void(bool)> completion)
@@ -392,7 +392,7 @@ void VLDownloadTaskWindowController::runRestoreChain(Completion completion)
     };
     auto outcome = std::make_shared<Outcome>();
     run->then([this, stepDone] { getFlowParametersWithCompletion(stepDone); })
-        .then([this, stepDone] { creatRestoreFlowCompletion(stepDone); })
+        .then([this, stepDone] { createRestoreFlowCompletion(stepDone); })
         .then([this, stepDone] { getFlowProgressesWithCompletion(stepDone); })
         .then([this, chain, outcome] {
             fetchRestoredFile([chain, outcome](Outcome fetched) {

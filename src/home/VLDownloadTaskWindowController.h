@@ -109,7 +109,7 @@ protected:
 
     // The steps of the chain, shared by the subclasses.
     void getFlowParametersWithCompletion(std::function<void(bool)> completion);
-    void creatRestoreFlowCompletion(std::function<void(bool)> completion);
+    void createRestoreFlowCompletion(std::function<void(bool)> completion);
     void getFlowProgressesWithCompletion(std::function<void(bool)> completion);
     void getProjectRestoreFileWithCompletion(Completion completion);
     void readerZipByProjectWithCompletion(Completion completion);

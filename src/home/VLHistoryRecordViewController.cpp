@@ -141,7 +141,7 @@ QWidget *VLHistoryRecordViewController::viewForRow(VLCellTableView *table, int r
     if (ref.task >= 0) {
         auto *cell = qobject_cast<VLTaskCellView *>(table->makeViewWithIdentifier(VLTaskCellView::identifier));
         if (!cell)
-            cell = VLTaskCellView::creatTaskCellView();
+            cell = VLTaskCellView::createTaskCellView();
         const VLTask task = project.TaskFileL.value_or(QList<TaskFile>()).value(ref.task).TaskInfo.value_or(VLTask());
         cell->setDelegate(this);
         cell->setIdentity({ref.project, ref.task, orEmpty(task.PId), orEmpty(task.Id), task.Status});
@@ -150,7 +150,7 @@ QWidget *VLHistoryRecordViewController::viewForRow(VLCellTableView *table, int r
     }
     auto *cell = qobject_cast<VLProjectCellView *>(table->makeViewWithIdentifier(VLProjectCellView::identifier));
     if (!cell)
-        cell = VLProjectCellView::creatProjectCellView();
+        cell = VLProjectCellView::createProjectCellView();
     cell->setDelegate(this);
     cell->setIdentity({ref.project, projectId});
     const QString name = project.Project ? orEmpty(project.Project->PName) : QString();

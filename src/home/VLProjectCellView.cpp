@@ -30,7 +30,7 @@ VLProjectCellView::VLProjectCellView(QWidget *parent)
 
 VLProjectCellView::~VLProjectCellView() = default;
 
-VLProjectCellView *VLProjectCellView::creatProjectCellView(QWidget *parent)
+VLProjectCellView *VLProjectCellView::createProjectCellView(QWidget *parent)
 {
     return new VLProjectCellView(parent);
 }

@@ -47,7 +47,7 @@ public:
     ~VLProjectCellView() override;
 
     // A new cell from its form.
-    static VLProjectCellView *creatProjectCellView(QWidget *parent = nullptr);
+    static VLProjectCellView *createProjectCellView(QWidget *parent = nullptr);
 
     QPushButton *titleLabel() const;
     QPushButton *arrowButton() const;

@@ -17,7 +17,7 @@ VLTaskCellView::VLTaskCellView(QWidget *parent)
 
 VLTaskCellView::~VLTaskCellView() = default;
 
-VLTaskCellView *VLTaskCellView::creatTaskCellView(QWidget *parent)
+VLTaskCellView *VLTaskCellView::createTaskCellView(QWidget *parent)
 {
     return new VLTaskCellView(parent);
 }

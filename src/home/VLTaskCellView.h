@@ -44,7 +44,7 @@ public:
     ~VLTaskCellView() override;
 
     // A new cell from its form.
-    static VLTaskCellView *creatTaskCellView(QWidget *parent = nullptr);
+    static VLTaskCellView *createTaskCellView(QWidget *parent = nullptr);
 
     QPushButton *titleLabel() const;
 

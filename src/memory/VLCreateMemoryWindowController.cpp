@@ -422,7 +422,7 @@ void VLCreateMemoryWindowController::createMemoryStoreWithWithCompletion(StepCom
         ProgressOverlay::dismissFromView(self->window());
         self->workDidSettle();
     };
-    VLMemoryHTTPManager().creatWithRequest(
+    VLMemoryHTTPManager().createWithRequest(
         request,
         [self, shared](const VLMemoryCreateHTTPResponse &reply, const KRError &) {
             if (!self)

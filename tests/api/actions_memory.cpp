@@ -19,7 +19,7 @@ QList<VLActionRow> memoryActionRows()
         vlActionRow(H::Main, "api/Memory", "GetMemorysByPage", false, &M::GetMemorysByPageWithRequest),
         vlActionRow(H::Main, "api/Memory", "RelatedSearch", false, &M::RelatedSearchWithRequest),
         vlActionRow(H::Main, "api/Memory", "SaveCorpora", false, &M::saveCorporaWithRequest),
-        vlActionRow(H::Main, "api/Memory", "Create", false, &M::creatWithRequest),
+        vlActionRow(H::Main, "api/Memory", "Create", false, &M::createWithRequest),
         vlActionRow(H::Main, "api/Memory", "RemoveDocs", false, &M::RemoveDocsWithRequest),
         vlActionRow(H::Main, "api/Memory", "Update", false, &M::UpdateWithRequest),
         vlActionRow(H::Main, "api/Memory", "Search", false, &M::searchWithRequest),

@@ -155,7 +155,7 @@ private Q_SLOTS:
     void memoryLifecycle()
     {
         const qint64 law = Q_INT64_C(100010000100000);
-        const auto created = call(&VLMemoryHTTPManager::creatWithRequest, createRequest(u"Contracts"_s, law));
+        const auto created = call(&VLMemoryHTTPManager::createWithRequest, createRequest(u"Contracts"_s, law));
         QVERIFY(created && created->isCreated());
         const QString id = *created->Result;
 
@@ -276,7 +276,7 @@ private Q_SLOTS:
     void requiredFieldsAreChecked()
     {
         VLMemoryCreateHTTPRequest unnamed = createRequest(QString(), 0);
-        QCOMPARE(call(&VLMemoryHTTPManager::creatWithRequest, unnamed)->ServiceCode, VLSimCode::MissingField);
+        QCOMPARE(call(&VLMemoryHTTPManager::createWithRequest, unnamed)->ServiceCode, VLSimCode::MissingField);
         const auto noText = call(&VLMemoryHTTPManager::saveCorporaWithRequest, pairRequest(u"x"_s, u"a"_s, QString()));
         QCOMPARE(noText->ServiceCode, VLSimCode::MissingField);
         VLFileFragmentGetFragmentBySearchHTTPRequest page;
@@ -289,7 +289,7 @@ private Q_SLOTS:
     void sentencePagesWithFilters()
     {
         // A memory pair that one segment matches whole and another nearly.
-        const auto memory = call(&VLMemoryHTTPManager::creatWithRequest, createRequest(u"Mine"_s, 0));
+        const auto memory = call(&VLMemoryHTTPManager::createWithRequest, createRequest(u"Mine"_s, 0));
         VLMemorySaveCorporaHTTPRequest german =
             pairRequest(*memory->Result, u"Das ist der erste Satz."_s, u"This is the first sentence."_s);
         german.SrcLangCode = u"de"_s;
@@ -452,7 +452,7 @@ private Q_SLOTS:
     void importedPairsReachTheMemory()
     {
         m_fixture->store().projects.progressPolls = 1;
-        const auto memory = call(&VLMemoryHTTPManager::creatWithRequest, createRequest(u"Imported"_s, 0));
+        const auto memory = call(&VLMemoryHTTPManager::createWithRequest, createRequest(u"Imported"_s, 0));
         VLFileUploadFileHTTPRequest upload;
         upload.FileName = u"pairs.tmx"_s;
         upload.Data =

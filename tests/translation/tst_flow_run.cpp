@@ -451,7 +451,7 @@ private Q_SLOTS:
             FlowStep step([](FlowStep &self) {
                 self.flow.setParaList(parameters({u"a"_s, u"b"_s}));
                 self.flow.setDictionary(u"a"_s, u"filled"_s);
-                self.flow.creatFlowWithParameters(u"FileVerify"_s, u"BID"_s, {}, self.recorder());
+                self.flow.createFlowWithParameters(u"FileVerify"_s, u"BID"_s, {}, self.recorder());
             });
             QVERIFY(step.run());
             QCOMPARE(step.result, std::optional(named));

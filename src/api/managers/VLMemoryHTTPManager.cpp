@@ -35,9 +35,9 @@ void VLMemoryHTTPManager::saveCorporaWithRequest(const VLMemorySaveCorporaHTTPRe
     post(request, std::move(completion), std::move(context));
 }
 
-void VLMemoryHTTPManager::creatWithRequest(const VLMemoryCreateHTTPRequest &request,
-                                           KRCompletion<VLMemoryCreateHTTPResponse> completion,
-                                           KRRequestContext context) const
+void VLMemoryHTTPManager::createWithRequest(const VLMemoryCreateHTTPRequest &request,
+                                            KRCompletion<VLMemoryCreateHTTPResponse> completion,
+                                            KRRequestContext context) const
 {
     post(request, std::move(completion), std::move(context));
 }

@@ -22,8 +22,8 @@ public:
     void saveCorporaWithRequest(const VLMemorySaveCorporaHTTPRequest &request,
                                 KRCompletion<VLMemorySaveCorporaHTTPResponse> completion,
                                 KRRequestContext context = {}) const;
-    void creatWithRequest(const VLMemoryCreateHTTPRequest &request, KRCompletion<VLMemoryCreateHTTPResponse> completion,
-                          KRRequestContext context = {}) const;
+    void createWithRequest(const VLMemoryCreateHTTPRequest &request,
+                           KRCompletion<VLMemoryCreateHTTPResponse> completion, KRRequestContext context = {}) const;
     void RemoveDocsWithRequest(const VLMemoryRemoveDocsHTTPRequest &request,
                                KRCompletion<VLMemoryRemoveDocsHTTPResponse> completion,
                                KRRequestContext context = {}) const;

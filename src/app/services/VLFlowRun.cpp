@@ -121,8 +121,8 @@ void VLFlowRun::setDictionary(const QString &key, const QString &value) const
         setDictionary(*d->paraList, key, value);
 }
 
-void VLFlowRun::creatFlowWithParameters(const QString &flowName, const QString &businessId, const QStringList &tasks,
-                                        StepCompletion completion) const
+void VLFlowRun::createFlowWithParameters(const QString &flowName, const QString &businessId, const QStringList &tasks,
+                                         StepCompletion completion) const
 {
     if (!isRunning())
         return;

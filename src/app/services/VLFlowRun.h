@@ -65,8 +65,8 @@ public:
 
     // "CreateFlowComprehensive" with the whole parameter list, filled or not. Succeeds when the
     // reply names the flow (a reply without one fails without an alert).
-    void creatFlowWithParameters(const QString &flowName, const QString &businessId, const QStringList &tasks,
-                                 StepCompletion completion) const;
+    void createFlowWithParameters(const QString &flowName, const QString &businessId, const QStringList &tasks,
+                                  StepCompletion completion) const;
 
     // "ReadProgressByFlowId" back to back (with VLConfiguration::progressPollInterval between
     // two reads) until the server reports Rate 100 or more (success) or a service code or a

@@ -13,7 +13,7 @@ VLNavigationTableCellView::VLNavigationTableCellView(QWidget *parent)
 
 VLNavigationTableCellView::~VLNavigationTableCellView() = default;
 
-VLNavigationTableCellView *VLNavigationTableCellView::creatNavigationCellView(QWidget *parent)
+VLNavigationTableCellView *VLNavigationTableCellView::createNavigationCellView(QWidget *parent)
 {
     auto *cell = new VLNavigationTableCellView(parent);
     cell->setIsTracking(true);

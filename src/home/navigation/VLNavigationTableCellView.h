@@ -30,7 +30,7 @@ public:
     ~VLNavigationTableCellView() override;
 
     // A new cell from its form, tracking on.
-    static VLNavigationTableCellView *creatNavigationCellView(QWidget *parent = nullptr);
+    static VLNavigationTableCellView *createNavigationCellView(QWidget *parent = nullptr);
 
     QLabel *textField() const;
     void setTextColor(const QColor &color);

@@ -66,7 +66,7 @@ void VLNavigationTableViewController::reloadData()
 
 VLNavigationTableCellView *VLNavigationTableViewController::tableViewViewForRow(int row)
 {
-    VLNavigationTableCellView *cell = VLNavigationTableCellView::creatNavigationCellView();
+    VLNavigationTableCellView *cell = VLNavigationTableCellView::createNavigationCellView();
     if (m_isTracking) {
         cell->setIsTracking(true);
         cell->setDelegate(this, this);

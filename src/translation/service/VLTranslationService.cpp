@@ -368,10 +368,10 @@ void VLTranslationService::startChain(const RunPtr &run, bool emailAsked)
         .then(step(&VLTranslationService::getProjectCountWithCompletion, 15))
         .then(step(&VLTranslationService::getMemoryListWithCompletion, 20))
         .then(step(&VLTranslationService::getEmailListWithCompletion, 20))
-        .then(step(&VLTranslationService::creatProjectWithCompletion, 25))
+        .then(step(&VLTranslationService::createProjectWithCompletion, 25))
         .then(step(&VLTranslationService::updateUserProjectCountWithCompletion, 30))
         .then(step(&VLTranslationService::getFlowParametersWithCompletion, 35))
-        .then(step(&VLTranslationService::creatFlowWithParaWithCompletion, 40))
+        .then(step(&VLTranslationService::createFlowWithParaWithCompletion, 40))
         .then(step(&VLTranslationService::getFlowProgressesWithQueue, 60))
         .then(step(&VLTranslationService::findProjectTaskFWithCompletion, 65))
         // 100 is reported when the archive step ends, whatever its outcome.
@@ -579,7 +579,7 @@ void VLTranslationService::fullFileVerifyFlowWithFileUrlList(const RunPtr &run, 
     run->flow.getFlowParametersWithFlowName(VLTranslationFlows::fileVerifyFlowName, [this, run, completion](bool ok) {
         if (!ok)
             return completion(false);
-        creatFileVerifyFlowWithParaAndCompletion(run, [this, run, completion](bool created) {
+        createFileVerifyFlowWithParaAndCompletion(run, [this, run, completion](bool created) {
             if (!created)
                 return completion(false);
             run->flow.getFlowProgresses([this, run, completion](bool done) {
@@ -591,13 +591,13 @@ void VLTranslationService::fullFileVerifyFlowWithFileUrlList(const RunPtr &run, 
     });
 }
 
-void VLTranslationService::creatFileVerifyFlowWithParaAndCompletion(const RunPtr &run, StepCompletion completion)
+void VLTranslationService::createFileVerifyFlowWithParaAndCompletion(const RunPtr &run, StepCompletion completion)
 {
     run->flow.setDictionary(QStringLiteral("verity_src_lang"), run->user.source.Code.value_or(QString()));
     run->flow.setDictionary(QStringLiteral("verity_files"), run->fileList.join(u','));
     const QString businessId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    run->flow.creatFlowWithParameters(VLTranslationFlows::fileVerifyFlowName, businessId, QStringList(),
-                                      std::move(completion));
+    run->flow.createFlowWithParameters(VLTranslationFlows::fileVerifyFlowName, businessId, QStringList(),
+                                       std::move(completion));
 }
 
 void VLTranslationService::getFlowResultWithQueue(const RunPtr &run, StepCompletion completion)
@@ -691,7 +691,7 @@ void VLTranslationService::getEmailListWithCompletion(const RunPtr &run, StepCom
                                    run->chain->context());
 }
 
-void VLTranslationService::creatProjectWithCompletion(const RunPtr &run, StepCompletion completion)
+void VLTranslationService::createProjectWithCompletion(const RunPtr &run, StepCompletion completion)
 {
     run->taskList.clear();
     run->projectName = VLTranslationFlows::projectName(QDate::currentDate(), run->projectCount);
@@ -750,7 +750,7 @@ void VLTranslationService::getFlowParametersWithCompletion(const RunPtr &run, St
     run->flow.getFlowParametersWithFlowName(run->FlowName, std::move(completion));
 }
 
-void VLTranslationService::creatFlowWithParaWithCompletion(const RunPtr &run, StepCompletion completion)
+void VLTranslationService::createFlowWithParaWithCompletion(const RunPtr &run, StepCompletion completion)
 {
     // Task i works on file i: a task without its file cannot be described to the flow.
     if (run->taskList.size() > run->fileList.size())
@@ -786,7 +786,7 @@ void VLTranslationService::creatFlowWithParaWithCompletion(const RunPtr &run, St
     if (run->isNeedEmail)
         flow.setDictionary(QStringLiteral("mail_to_list"), run->sendEmailList.join(u','));
 
-    flow.creatFlowWithParameters(run->FlowName, run->projectId, run->taskList, std::move(completion));
+    flow.createFlowWithParameters(run->FlowName, run->projectId, run->taskList, std::move(completion));
 }
 
 void VLTranslationService::getFlowProgressesWithQueue(const RunPtr &run, StepCompletion completion)

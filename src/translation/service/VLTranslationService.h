@@ -114,10 +114,10 @@ private:
     void getProjectCountWithCompletion(const RunPtr &run, StepCompletion completion);
     void getMemoryListWithCompletion(const RunPtr &run, StepCompletion completion);
     void getEmailListWithCompletion(const RunPtr &run, StepCompletion completion);
-    void creatProjectWithCompletion(const RunPtr &run, StepCompletion completion);
+    void createProjectWithCompletion(const RunPtr &run, StepCompletion completion);
     void updateUserProjectCountWithCompletion(const RunPtr &run, StepCompletion completion);
     void getFlowParametersWithCompletion(const RunPtr &run, StepCompletion completion);
-    void creatFlowWithParaWithCompletion(const RunPtr &run, StepCompletion completion);
+    void createFlowWithParaWithCompletion(const RunPtr &run, StepCompletion completion);
     void getFlowProgressesWithQueue(const RunPtr &run, StepCompletion completion);
     void findProjectTaskFWithCompletion(const RunPtr &run, StepCompletion completion);
     void readerZipByProjectWithQueue(const RunPtr &run, StepCompletion completion);
@@ -126,7 +126,7 @@ private:
     void pumpUploads(const RunPtr &run, const std::shared_ptr<Upload> &upload);
     void sendUpload(const RunPtr &run, const std::shared_ptr<Upload> &upload, const QString &name, QByteArray data);
     void finishUploads(const RunPtr &run, const std::shared_ptr<Upload> &upload);
-    void creatFileVerifyFlowWithParaAndCompletion(const RunPtr &run, StepCompletion completion);
+    void createFileVerifyFlowWithParaAndCompletion(const RunPtr &run, StepCompletion completion);
     void getFlowResultWithQueue(const RunPtr &run, StepCompletion completion);
 
     VLTranslationServiceDelegate *m_delegate = nullptr;
