@@ -452,7 +452,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const qint64 openMatchesBlock = watch.stop();
     const int matches = table->translateRowCount();
-    table->onDelectTranslateRowMethodWithRow(table->editingRow());
+    table->onDeleteTranslateRowMethodWithRow(table->editingRow());
     table->tableView()->setFocus();
     QCoreApplication::processEvents();
 

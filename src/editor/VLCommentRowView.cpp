@@ -12,9 +12,9 @@ VLCommentRowView::VLCommentRowView(QWidget *parent) : QWidget(parent), m_ui(std:
     m_ui->contentTextView->setTextInteractionFlags(Qt::NoTextInteraction);
     m_ui->addCommentButton->setText(localizedStringForKey(QStringLiteral("AddComment")));
     VLButtonStyle::setUnderLineAndTitleColor(m_ui->addCommentButton, QColor::fromRgbF(0, 0.616f, 0.925f, 1), 12);
-    m_ui->delectButton->setToolTip(localizedStringForKey(QStringLiteral("DeleteComment")));
+    m_ui->deleteButton->setToolTip(localizedStringForKey(QStringLiteral("DeleteComment")));
     connect(m_ui->addCommentButton, &QPushButton::clicked, this, &VLCommentRowView::addCommentButtonAction);
-    connect(m_ui->delectButton, &QPushButton::clicked, this, &VLCommentRowView::delectButtonAction);
+    connect(m_ui->deleteButton, &QPushButton::clicked, this, &VLCommentRowView::deleteButtonAction);
 }
 
 VLCommentRowView::~VLCommentRowView() = default;
@@ -39,9 +39,9 @@ QPushButton *VLCommentRowView::addCommentButton() const
     return m_ui->addCommentButton;
 }
 
-QPushButton *VLCommentRowView::delectButton() const
+QPushButton *VLCommentRowView::deleteButton() const
 {
-    return m_ui->delectButton;
+    return m_ui->deleteButton;
 }
 
 void VLCommentRowView::fill(const QString &content, const QString &serverDate)
@@ -58,8 +58,8 @@ void VLCommentRowView::addCommentButtonAction()
         m_delegate->addCommentRowViewWith(this);
 }
 
-void VLCommentRowView::delectButtonAction()
+void VLCommentRowView::deleteButtonAction()
 {
     if (m_delegate)
-        m_delegate->delectCommentRowViewWith(this);
+        m_delegate->deleteCommentRowViewWith(this);
 }

@@ -21,7 +21,7 @@ class VLCommentRowViewDelegate
 public:
     virtual ~VLCommentRowViewDelegate() = default;
     virtual void addCommentRowViewWith(VLCommentRowView *rowView) = 0;
-    virtual void delectCommentRowViewWith(VLCommentRowView *rowView) = 0;
+    virtual void deleteCommentRowViewWith(VLCommentRowView *rowView) = 0;
 };
 
 // One comment of a comment area: its text, its date line, the add-comment link and a delete
@@ -38,7 +38,7 @@ public:
     VLTextView *contentTextView() const;
     QLabel *dateLabel() const;
     QPushButton *addCommentButton() const;
-    QPushButton *delectButton() const;
+    QPushButton *deleteButton() const;
     // Not owned.
     VLCommentRowViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(VLCommentRowViewDelegate *delegate) { m_delegate = delegate; }
@@ -47,7 +47,7 @@ public:
     void fill(const QString &content, const QString &serverDate);
 
     void addCommentButtonAction();
-    void delectButtonAction();
+    void deleteButtonAction();
 
 private:
     std::unique_ptr<Ui::VLCommentRowView> m_ui;

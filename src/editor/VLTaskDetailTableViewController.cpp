@@ -505,11 +505,11 @@ void VLTaskDetailTableViewController::removeRows(int first, int count, const std
 void VLTaskDetailTableViewController::onAddCommentRowMethodWithRow(int sentence)
 {
     if (m_rows.translateRowCount > 0)
-        onDelectTranslateRowMethodWithRow(sentence);
+        onDeleteTranslateRowMethodWithRow(sentence);
     insertRows(sentence + 1, m_rows.commentRowCount());
 }
 
-void VLTaskDetailTableViewController::onDelectCommentRowMethodWithRow(int sentence)
+void VLTaskDetailTableViewController::onDeleteCommentRowMethodWithRow(int sentence)
 {
     const int count = m_rows.lastCommentRowCount();
     removeRows(sentence + 1, count, [this] {
@@ -523,11 +523,11 @@ void VLTaskDetailTableViewController::onDelectCommentRowMethodWithRow(int senten
 void VLTaskDetailTableViewController::onAddTranslateRowMethodWithRow(int sentence)
 {
     if (m_rows.lastCommentRowCount() > 0)
-        onDelectCommentRowMethodWithRow(sentence);
+        onDeleteCommentRowMethodWithRow(sentence);
     insertRows(sentence + 1, m_rows.translateRowCount);
 }
 
-void VLTaskDetailTableViewController::onDelectTranslateRowMethodWithRow(int sentence)
+void VLTaskDetailTableViewController::onDeleteTranslateRowMethodWithRow(int sentence)
 {
     const int count = m_rows.translateRowCount;
     removeRows(sentence + 1, count, [this] {
@@ -569,9 +569,9 @@ void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCell
                 old->clearSentenceCellView();
         }
         if (m_rows.translateRowCount > 0)
-            onDelectTranslateRowMethodWithRow(e);
+            onDeleteTranslateRowMethodWithRow(e);
         if (m_rows.lastCommentRowCount() > 0)
-            onDelectCommentRowMethodWithRow(e);
+            onDeleteCommentRowMethodWithRow(e);
     }
     titleCommentButton(cell, m_rows.countOfCommentWithRow(cell->cellTag()));
     // The save of this edit belongs to the session it was made in.
@@ -716,7 +716,7 @@ void VLTaskDetailTableViewController::matchesButton(VLSentenceEditCellView *cell
     // The comment rows go at once rather than when the matches come: the rows on screen
     // always match the state.
     if (m_rows.lastCommentRowCount() > 0)
-        onDelectCommentRowMethodWithRow(m_rows.editingRow);
+        onDeleteCommentRowMethodWithRow(m_rows.editingRow);
     m_rows.isEditing = false;
     m_rows.isTranslating = !m_rows.isTranslating;
     m_isBusy = m_rows.isTranslating;
@@ -733,7 +733,7 @@ void VLTaskDetailTableViewController::matchesButton(VLSentenceEditCellView *cell
                 target->labelTextView()->setFocus(Qt::OtherFocusReason);
         });
     } else {
-        onDelectTranslateRowMethodWithRow(m_rows.editingRow);
+        onDeleteTranslateRowMethodWithRow(m_rows.editingRow);
     }
 }
 
@@ -749,7 +749,7 @@ void VLTaskDetailTableViewController::commentsButton(bool anotherSentence)
     if (m_rows.countOfCommentWithRow(m_rows.editingRow) == 0)
         m_rows.isFirstComment = true;
     if (m_rows.lastCommentRowCount() > 0)
-        onDelectCommentRowMethodWithRow(m_rows.editingRow);
+        onDeleteCommentRowMethodWithRow(m_rows.editingRow);
     else
         onAddCommentRowMethodWithRow(m_rows.editingRow);
 }
@@ -845,7 +845,7 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
                 return;
             // The area closes on screen too, so the rows agree with the state also when the
             // reload fails.
-            table->onDelectCommentRowMethodWithRow(table->m_rows.editingRow);
+            table->onDeleteCommentRowMethodWithRow(table->m_rows.editingRow);
             if (VLTaskDetailTableViewControllerDelegate *host = table->delegate())
                 host->onReloadTableView(table);
         },
@@ -862,7 +862,7 @@ void VLTaskDetailTableViewController::submitButtonDidClickWith(VLFirstCommentRow
     sendComment(sentencePage()->sentenceIdArray.value(m_rows.editingRow), text, std::nullopt, true);
 }
 
-void VLTaskDetailTableViewController::delectCommentRowViewWith(VLCommentRowView *rowView)
+void VLTaskDetailTableViewController::deleteCommentRowViewWith(VLCommentRowView *rowView)
 {
     const int row = rowForView(rowView);
     const int e = m_rows.editingRow;

@@ -95,9 +95,9 @@ public:
 
     // The comment and match areas under sentence `sentence`.
     void onAddCommentRowMethodWithRow(int sentence);
-    void onDelectCommentRowMethodWithRow(int sentence);
+    void onDeleteCommentRowMethodWithRow(int sentence);
     void onAddTranslateRowMethodWithRow(int sentence);
-    void onDelectTranslateRowMethodWithRow(int sentence);
+    void onDeleteTranslateRowMethodWithRow(int sentence);
     // Fetches the matches of sentence editingRow; `done` gets whether they came.
     void getTransLateMemoryListWith(std::function<void(bool)> done);
 
@@ -122,7 +122,7 @@ public:
     void onNotifyTextViewResignResponderWith(VLFirstCommentRowView *rowView) override;
     // VLCommentRowViewDelegate
     void addCommentRowViewWith(VLCommentRowView *rowView) override;
-    void delectCommentRowViewWith(VLCommentRowView *rowView) override;
+    void deleteCommentRowViewWith(VLCommentRowView *rowView) override;
     // VLTranslateRowViewDelegate
     void onVLTranslateRowViewDelegateWith(VLTranslateRowView *rowView, const QString &text) override;
 

@@ -263,7 +263,7 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
     cell->setObjectValue(QString::number(ref.project));
     cell->setIdentity({ref.project, textOf(info.Id)});
     cell->setTitle(QStringLiteral("%1. %2").arg(ref.project + 1).arg(textOf(info.PName)), projectIndent);
-    cell->delectButton()->hide();
+    cell->deleteButton()->hide();
     cell->selectButton()->show();
     cell->selectButton()->setChecked(onReShowUpSelectButtonHightLight(ref.project));
     cell->setOpen(ref.project == openProjectIndex());

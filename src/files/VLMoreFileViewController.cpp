@@ -73,9 +73,9 @@ QPushButton *VLMoreFileViewController::searchButton() const
 {
     return m_ui ? m_ui->searchButton : nullptr;
 }
-QPushButton *VLMoreFileViewController::batchDelectButton() const
+QPushButton *VLMoreFileViewController::batchDeleteButton() const
 {
-    return m_ui ? m_ui->batchDelectButton : nullptr;
+    return m_ui ? m_ui->batchDeleteButton : nullptr;
 }
 
 bool VLMoreFileViewController::isDatePickerShown() const
@@ -141,15 +141,15 @@ void VLMoreFileViewController::viewDidLoad()
     m_ui->srcLanguageLabel->setText(localizedStringForKey(QStringLiteral("SrcLanguageLabel")));
     m_ui->tgtLanguageLabel->setText(localizedStringForKey(QStringLiteral("TgtLanguageLabel")));
     m_ui->dateLabel->setText(localizedStringForKey(QStringLiteral("DateLabel")));
-    m_ui->batchDelectButton->setText(localizedStringForKey(QStringLiteral("BatchDelect")));
+    m_ui->batchDeleteButton->setText(localizedStringForKey(QStringLiteral("BatchDelect")));
     m_ui->searchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
     m_ui->startDate->setPlaceholderText(dateFormat);
     m_ui->endDate->setPlaceholderText(dateFormat);
     VLButtonStyle::setBlueBackgroundColor(m_ui->searchButton);
-    VLButtonStyle::setTitleColor(m_ui->batchDelectButton, QColor::fromRgbF(0.106, 0.529, 0.945, 1));
+    VLButtonStyle::setTitleColor(m_ui->batchDeleteButton, QColor::fromRgbF(0.106, 0.529, 0.945, 1));
 
     connect(m_ui->searchButton, &QPushButton::clicked, this, &VLMoreFileViewController::checkButtonAction);
-    connect(m_ui->batchDelectButton, &QPushButton::clicked, this, &VLMoreFileViewController::batchDelectAction);
+    connect(m_ui->batchDeleteButton, &QPushButton::clicked, this, &VLMoreFileViewController::batchDeleteAction);
     connect(m_ui->startButton, &QToolButton::clicked, this, [this] { datePicker(1); });
     connect(m_ui->endButton, &QToolButton::clicked, this, [this] { datePicker(2); });
 }
@@ -278,7 +278,7 @@ void VLMoreFileViewController::checkButtonAction()
     getHistoryList();
 }
 
-void VLMoreFileViewController::batchDelectAction()
+void VLMoreFileViewController::batchDeleteAction()
 {
     // The ticked projects of the page the user sees when pressing the button.
     const QStringList ids = m_tableController ? m_tableController->tickedProjectIdsOnPage() : QStringList();

@@ -59,7 +59,7 @@ public:
     QToolButton *startButton() const;
     QToolButton *endButton() const;
     QPushButton *searchButton() const;
-    QPushButton *batchDelectButton() const;
+    QPushButton *batchDeleteButton() const;
     QCalendarWidget *datePicker() const { return m_datePicker; }
     bool isDatePickerShown() const;
 
@@ -75,7 +75,7 @@ public:
     // the range may be sent.
     std::optional<QString> dateRangeProblem() const;
     void checkButtonAction();
-    void batchDelectAction();
+    void batchDeleteAction();
     // Shows the calendar under the start (1) or end (2) button.
     void datePicker(qint64 which);
     // The user picked a date in the calendar.

@@ -156,7 +156,7 @@ QWidget *VLHistoryRecordViewController::viewForRow(VLCellTableView *table, int r
     const QString name = project.Project ? orEmpty(project.Project->PName) : QString();
     cell->setTitle(QStringLiteral("%1. %2").arg(ref.project + 1).arg(name), projectIndent);
     cell->selectButton()->hide();
-    cell->delectButton()->show();
+    cell->deleteButton()->show();
     cell->setOpen(ref.project == openProjectIndex());
     return cell;
 }
@@ -207,7 +207,7 @@ void VLHistoryRecordViewController::clickWhichTaskCell(VLTaskCellView *cell)
         host->historyRecordViewControllerDidSelectTaskInProject(this, task, project);
 }
 
-void VLHistoryRecordViewController::delectProjectCell(VLProjectCellView *cell)
+void VLHistoryRecordViewController::deleteProjectCell(VLProjectCellView *cell)
 {
     // The project the user pointed at, whatever a reply does to the rows meanwhile.
     const QString projectId = cell->identity().projectId;

@@ -70,7 +70,7 @@ public:
 
     // Cell delegates.
     void clickWhichProjectCell(VLProjectCellView *cell) override;
-    void delectProjectCell(VLProjectCellView *cell) override;
+    void deleteProjectCell(VLProjectCellView *cell) override;
     void clickWhichTaskCell(VLTaskCellView *cell) override;
 
 protected:

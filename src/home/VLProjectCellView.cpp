@@ -21,10 +21,10 @@ VLProjectCellView::VLProjectCellView(QWidget *parent)
     setProperty("identifier", identifier);
     setAttribute(Qt::WA_StyledBackground);
     m_ui->arrowButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_Arrow")));
-    m_ui->delectButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_delectButton")));
+    m_ui->deleteButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_delectButton")));
     connect(m_ui->titleLabel, &QPushButton::clicked, this, &VLProjectCellView::cellAction);
     connect(m_ui->arrowButton, &QPushButton::clicked, this, &VLProjectCellView::opentAction);
-    connect(m_ui->delectButton, &QPushButton::clicked, this, &VLProjectCellView::delectAction);
+    connect(m_ui->deleteButton, &QPushButton::clicked, this, &VLProjectCellView::deleteAction);
     connect(m_ui->selectButton, &QCheckBox::clicked, this, &VLProjectCellView::selectAction);
 }
 
@@ -45,9 +45,9 @@ QPushButton *VLProjectCellView::arrowButton() const
     return m_ui->arrowButton;
 }
 
-QPushButton *VLProjectCellView::delectButton() const
+QPushButton *VLProjectCellView::deleteButton() const
 {
-    return m_ui->delectButton;
+    return m_ui->deleteButton;
 }
 
 QCheckBox *VLProjectCellView::selectButton() const
@@ -89,10 +89,10 @@ void VLProjectCellView::cellAction()
         target->clickWhichProjectCell(this);
 }
 
-void VLProjectCellView::delectAction()
+void VLProjectCellView::deleteAction()
 {
     if (VLProjectCellViewDelegate *target = delegate())
-        target->delectProjectCell(this);
+        target->deleteProjectCell(this);
 }
 
 void VLProjectCellView::selectAction()

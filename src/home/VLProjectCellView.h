@@ -29,7 +29,7 @@ class VLProjectCellViewDelegate
 public:
     virtual ~VLProjectCellViewDelegate() = default;
     virtual void clickWhichProjectCell(VLProjectCellView *) {}
-    virtual void delectProjectCell(VLProjectCellView *) {}
+    virtual void deleteProjectCell(VLProjectCellView *) {}
     virtual void selectCellViewOption(VLProjectCellView *, qint64 /*option*/) {}
 };
 
@@ -51,7 +51,7 @@ public:
 
     QPushButton *titleLabel() const;
     QPushButton *arrowButton() const;
-    QPushButton *delectButton() const;
+    QPushButton *deleteButton() const;
     QCheckBox *selectButton() const;
 
     // The title as plain text (no mnemonic), indented by `indent` points.
@@ -71,7 +71,7 @@ public:
     // The actions: the title and the arrow, the delete button, the check box.
     void cellAction();
     void opentAction() { cellAction(); }
-    void delectAction();
+    void deleteAction();
     void selectAction();
 
 protected:

@@ -265,7 +265,7 @@ private Q_SLOTS:
             VLUserInput::type(u"a new note"_s);
             VLUserInput::click(input->submitButton());
         } else {
-            VLUserInput::click(first->delectButton());
+            VLUserInput::click(first->deleteButton());
         }
         QVERIFY(vlWaitUntil([&] { return count(u"EditFileFragmentSecComs"_s) == 1; }));
         QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2; }));

@@ -259,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(table()->rowModel().numberOfRows(), 13);
         qobject_cast<VLCommentRowView *>(table()->rowViewAtRow(4))->addCommentButton()->click();
         QCOMPARE(table()->rowModel().numberOfRows(), 13);
-        qobject_cast<VLCommentRowView *>(table()->rowViewAtRow(4))->delectButton()->click();
+        qobject_cast<VLCommentRowView *>(table()->rowViewAtRow(4))->deleteButton()->click();
         QVERIFY(vlWaitUntil([&] { return m_host->loaded == 2; }));
         const QJsonObject sent = sim().last(fragment, QStringLiteral("EditFileFragmentSecComs"))->params;
         QCOMPARE(sent.value(QLatin1String("segId")).toString(), QStringLiteral("seg2-0"));

@@ -239,7 +239,7 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
     // 6. Tick it and delete it in a batch.
     qobject_cast<VLProjectCellView *>(table->cellAt(0, 0))->selectButton()->click();
     modal.answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
-    more->batchDelectButton()->click();
+    more->batchDeleteButton()->click();
     QVERIFY(vlWaitUntil([&] { return sim.count(u"api/Project"_s, u"RemoveProjectList"_s) == 1; }));
     QVERIFY(vlWaitUntil([&] { return table->projectArray().isEmpty() && settled(sim, more->view()); }));
     QVERIFY(!fixture.store().projects.project(projectId));

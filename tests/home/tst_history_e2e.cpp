@@ -212,7 +212,7 @@ void tst_history_e2e::translateFindRestoreOpenAndDelete()
     // 5. Delete the project.
     modal.answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
     projectCell = qobject_cast<VLProjectCellView *>(history.list.tableView()->viewAtRow(0));
-    projectCell->delectAction();
+    projectCell->deleteAction();
     QVERIFY(vlWaitUntil([&] { return history.reloads == 1; }, 10000));
     QVERIFY(!fixture.store().projects.project(projectId));
 

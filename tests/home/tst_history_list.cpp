@@ -272,7 +272,7 @@ private Q_SLOTS:
                     && ProgressOverlay::overlayForView(&host.page)->isCovering();
         });
 
-        projectCell(host.list, 5)->delectAction();
+        projectCell(host.list, 5)->deleteAction();
         QVERIFY(m_modal->alerts().isEmpty()); // queued out of the click
         QVERIFY(vlWaitUntil([this] { return !m_modal->alerts().isEmpty(); }));
         m_modal->setDuringModal({});
@@ -306,7 +306,7 @@ private Q_SLOTS:
         TestHost host;
         host.list.refreshWithProjectList(projects(2));
         sim().injectFault(u"api/Project"_s, u"RemoveProjectByParas"_s, VLSimFault::ServiceCode1101);
-        projectCell(host.list, 1)->delectAction();
+        projectCell(host.list, 1)->deleteAction();
         QVERIFY(vlWaitUntil([&] { return sim().count(u"api/Project"_s, u"RemoveProjectByParas"_s) == 1; }));
         QVERIFY(vlWaitUntil([&] {
             return ProgressOverlay::overlayForView(&host.page)

@@ -422,7 +422,7 @@ private Q_SLOTS:
             ids.append(idOf(name));
         m_modal->answerAlert(u"AlertConfirmDelect"_s,
                              answerOk ? VLModalResponse::FirstButton : VLModalResponse::SecondButton);
-        page()->batchDelectButton()->click();
+        page()->batchDeleteButton()->click();
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
         if (!secondAlert.isEmpty()) {
             QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 2; }));
@@ -515,7 +515,7 @@ private Q_SLOTS:
         QVERIFY(loaded(2));
         VLUserInput::click(projectCell(1)->selectButton());
         m_modal->answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
-        VLUserInput::click(page()->batchDelectButton());
+        VLUserInput::click(page()->batchDeleteButton());
         QVERIFY(vlWaitUntil([&] { return sim().count(project, u"RemoveProjectList"_s) == 1; }));
         QCOMPARE(sim().last(project, u"RemoveProjectList"_s)->params.value(u"Ids"_s).toArray().size(), 1);
         QVERIFY(loaded(3));
@@ -531,7 +531,7 @@ private Q_SLOTS:
         QVERIFY(loaded(4));
         QCOMPARE(lastSearch().value(u"Page"_s).toInt(), 1);
         QVERIFY(!shownProjects().join(u',').contains(u'*'));
-        VLUserInput::click(page()->batchDelectButton());
+        VLUserInput::click(page()->batchDeleteButton());
         QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 3; }));
         QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SelectProject"_s);
         QCOMPARE(sim().count(project, u"RemoveProjectList"_s), 1);
