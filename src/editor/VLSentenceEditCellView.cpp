@@ -32,7 +32,7 @@ VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_ui->labelTextView);
     setButtonsVisible(false);
-    setNoEdittingContraint();
+    setNoEditingConstraint();
 }
 
 void VLSentenceEditCellView::setBlueTitle(QAbstractButton *button)
@@ -94,13 +94,13 @@ void VLSentenceEditCellView::setButtonsVisible(bool visible)
         button->setVisible(visible);
 }
 
-void VLSentenceEditCellView::setEdittingContraint()
+void VLSentenceEditCellView::setEditingConstraint()
 {
     m_bottomConstraint = 30;
     m_ui->bottomSpace->setVisible(true);
 }
 
-void VLSentenceEditCellView::setNoEdittingContraint()
+void VLSentenceEditCellView::setNoEditingConstraint()
 {
     m_bottomConstraint = 0;
     m_ui->bottomSpace->setVisible(false);
@@ -108,7 +108,7 @@ void VLSentenceEditCellView::setNoEdittingContraint()
 
 void VLSentenceEditCellView::clearSentenceCellView()
 {
-    setNoEdittingContraint();
+    setNoEditingConstraint();
     VLTextView *text = m_ui->labelTextView;
     text->setReadOnly(true);
     text->setIsEditing(false);
@@ -123,7 +123,7 @@ void VLSentenceEditCellView::setChoseStatusCellView()
     text->setReadOnly(false);
     text->setIsEditing(true);
     text->setBezel(true);
-    setEdittingContraint();
+    setEditingConstraint();
 }
 
 void VLSentenceEditCellView::buttonAction(QObject *sender)
@@ -131,7 +131,7 @@ void VLSentenceEditCellView::buttonAction(QObject *sender)
     const qsizetype index = m_buttonArray.indexOf(qobject_cast<QAbstractButton *>(sender));
     if (index < 0)
         return;
-    setEdittingContraint();
+    setEditingConstraint();
     if (m_delegate)
         m_delegate->onSentenceEditCellViewButtonActionWith(this, int(index) + 1);
 }
@@ -139,7 +139,7 @@ void VLSentenceEditCellView::buttonAction(QObject *sender)
 void VLSentenceEditCellView::onBecomeFirstResponderCallWith(VLTextView *textView)
 {
     setButtonsVisible(true);
-    setEdittingContraint();
+    setEditingConstraint();
     if (m_delegate)
         m_delegate->onStartTextViewEditWith(this, textView);
 }
@@ -147,7 +147,7 @@ void VLSentenceEditCellView::onBecomeFirstResponderCallWith(VLTextView *textView
 void VLSentenceEditCellView::onResignFirstResponderCallWith(VLTextView *textView)
 {
     setButtonsVisible(false);
-    setNoEdittingContraint();
+    setNoEditingConstraint();
     if (m_delegate)
         m_delegate->onFinishedTextViewEditWith(this, textView);
 }

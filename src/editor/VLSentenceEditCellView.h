@@ -59,8 +59,8 @@ public:
     VLSentenceEditCellViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(VLSentenceEditCellViewDelegate *delegate) { m_delegate = delegate; }
 
-    void setEdittingContraint();
-    void setNoEdittingContraint();
+    void setEditingConstraint();
+    void setNoEditingConstraint();
     void clearSentenceCellView();
     void setChoseStatusCellView();
     void buttonAction(QObject *sender);

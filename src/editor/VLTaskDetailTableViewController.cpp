@@ -459,7 +459,7 @@ void VLTaskDetailTableViewController::reloadData()
     m_model->reset();
     tableView()->clearSpans();
     m_cells.clear();
-    m_keptEdittingText.reset();
+    m_keptEditingText.reset();
     const int rows = m_model->rowCount(QModelIndex());
     for (int row = 0; row < rows; ++row)
         setUpInsertedRow(row);
@@ -577,18 +577,18 @@ void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCell
     // The save of this edit belongs to the session it was made in.
     m_editSession = KRSession::current();
     m_editSessionKnown = true;
-    if (m_keptEdittingText && m_keptEdittingText->first == cell->cellTag())
-        m_edittingText = m_keptEdittingText->second;
+    if (m_keptEditingText && m_keptEditingText->first == cell->cellTag())
+        m_editingText = m_keptEditingText->second;
     else
-        m_edittingText = textView->text();
-    m_keptEdittingText.reset();
+        m_editingText = textView->text();
+    m_keptEditingText.reset();
 }
 
 void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView)
 {
     const QString text = textView->text();
     bool sent = false;
-    if (text != m_edittingText) {
+    if (text != m_editingText) {
         if (text.isEmpty()) {
             showAlertLater(QStringLiteral("ChangeFail"));
         } else {
@@ -702,7 +702,7 @@ void VLTaskDetailTableViewController::putTextInTarget(VLSentenceEditCellView *ce
     VLTextView *textView = cell->labelTextView();
     const bool editing = textView->hasStartedEdit();
     if (!editing)
-        m_keptEdittingText = std::make_pair(cell->cellTag(), textView->text());
+        m_keptEditingText = std::make_pair(cell->cellTag(), textView->text());
     textView->setText(text);
     if (!editing)
         textView->setFocus(Qt::OtherFocusReason);

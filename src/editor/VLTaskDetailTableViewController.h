@@ -76,7 +76,7 @@ public:
     int lastCommentRowCount() const { return m_rows.lastCommentRowCount(); }
     QList<VLSentenceMatch> translateDataArray() const { return m_rows.translateDataArray; }
     bool isBusy() const { return m_isBusy; }
-    QString edittingText() const { return m_edittingText; }
+    QString editingText() const { return m_editingText; }
     QString memoryId() const;
     qint64 memoryDomain() const;
 
@@ -173,9 +173,9 @@ private:
     QString m_tgtLanguageNo;
     bool m_isBusy = false;
     int m_savesInFlight = 0;
-    QString m_edittingText;
+    QString m_editingText;
     // "Use" or "Copy source" on a cell without focus: the text the edit started from.
-    std::optional<std::pair<int, QString>> m_keptEdittingText;
+    std::optional<std::pair<int, QString>> m_keptEditingText;
     std::shared_ptr<VLSentenceSaver::Memory> m_memory;
     // The session of the last edit start; a deleted session reads as null, never as the current one.
     QPointer<KRSession> m_editSession;

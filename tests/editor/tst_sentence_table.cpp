@@ -417,7 +417,7 @@ private Q_SLOTS:
             press(3, 3);
         }
         QVERIFY(text(3)->hasFocus());
-        QCOMPARE(table()->edittingText(), QStringLiteral("target 3"));
+        QCOMPARE(table()->editingText(), QStringLiteral("target 3"));
         leave();
         QVERIFY(vlWaitUntil([&] { return stored(3).Tgt == expected; }));
     }
@@ -441,7 +441,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(sim().count(fragment, QStringLiteral("TransUpdate")), 0);
         QVERIFY(text(1)->hasStartedEdit());
-        QCOMPARE(table()->edittingText(), QStringLiteral("target 1"));
+        QCOMPARE(table()->editingText(), QStringLiteral("target 1"));
         leave();
         QVERIFY(vlWaitUntil([&] { return stored(1).Tgt == QStringLiteral("typing on"); }));
         QCOMPARE(sim().count(fragment, QStringLiteral("TransUpdate")), 1);
