@@ -262,7 +262,7 @@ void AppDelegate::logoutWithCurrentUser()
     KRSession::endCurrent();
     dropMainWindow();
     if (VLBusyStateOwner *owner = VLBusyStateOwner::installed())
-        owner->clearBussyStatus();
+        owner->clearBusyStatus();
     openLoginWindow();
 }
 

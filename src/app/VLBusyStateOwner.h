@@ -6,7 +6,7 @@ class VLBusyStateOwner
 {
 public:
     virtual ~VLBusyStateOwner() = default;
-    virtual void clearBussyStatus() = 0;
+    virtual void clearBusyStatus() = 0;
 
     // Not owned; the owner installs itself and removes itself (nullptr) before it goes.
     static void install(VLBusyStateOwner *owner);

@@ -46,7 +46,7 @@ private:
 class TestBusyOwner final : public VLBusyStateOwner
 {
 public:
-    void clearBussyStatus() override { ++cleared; }
+    void clearBusyStatus() override { ++cleared; }
     int cleared = 0;
 };
 

@@ -30,7 +30,7 @@ public:
     {
         check(service);
         errorGiven |= error.has_value();
-        busyWhenTold |= service->isBussy();
+        busyWhenTold |= service->isBusy();
         ++failures;
     }
     void translationServiceDidChangeProgress(VLTranslationService *service, qint64 value) override
@@ -42,7 +42,7 @@ public:
                                                                    const QStringList &list) override
     {
         check(service);
-        busyWhenTold |= service->isBussy();
+        busyWhenTold |= service->isBusy();
         ++successes;
         paths = list;
     }

@@ -166,7 +166,7 @@ private:
     {
         QCOMPARE(m_delegate->successes, succeeded ? 1 : 0);
         QCOMPARE(m_delegate->failures, succeeded ? 0 : 1);
-        QVERIFY(!service()->isBussy());
+        QVERIFY(!service()->isBusy());
         QVERIFY(!m_delegate->busyWhenTold);
         QVERIFY(!m_delegate->offMainThread);
         QVERIFY(!m_delegate->errorGiven);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         disconnect(&sim(), &VLSimulator::requestReceived, this, nullptr);
         sim().setDelay(file, u"UploadFile"_s, 0);
         sim().setDelay(project, u"AddProject"_s, 0);
-        const bool cutShort = service()->isBussy();
+        const bool cutShort = service()->isBusy();
         VLTranslationService::resetDefaultServiceForTesting();
         // A run left by a failed check may still have an upload on its way.
         if (cutShort)
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([this] { return sim().count(file, u"UploadFile"_s) == 1; }, 5000));
         service()->translateWithFileUrlList({document(u"other.txt"_s, "other\n")});
         QTest::qWait(10);
-        QVERIFY(service()->isBussy());
+        QVERIFY(service()->isBusy());
         QCOMPARE(alertKeys(), QStringList{u"beingTRanslated"_s});
         QVERIFY(vlWaitUntil([this] { return m_delegate->ends() > 0; }, 20000));
         VERIFY_ENDED_ONCE(true);
@@ -782,10 +782,10 @@ private Q_SLOTS:
             QTimer::singleShot(0, this, [this, clearFirst] {
                 // What the application does at logout, in either order.
                 if (clearFirst)
-                    VLBusyStateOwner::installed()->clearBussyStatus();
+                    VLBusyStateOwner::installed()->clearBusyStatus();
                 KRSession::endCurrent();
                 if (!clearFirst)
-                    VLBusyStateOwner::installed()->clearBussyStatus();
+                    VLBusyStateOwner::installed()->clearBusyStatus();
             });
         });
         QVERIFY(translate(texts(1)));

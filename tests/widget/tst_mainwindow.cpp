@@ -340,7 +340,7 @@ void tst_mainwindow::openPanelRoute()
     QTRY_COMPARE(service->delegate(), static_cast<VLTranslationServiceDelegate *>(&widget));
     QCOMPARE(service->type(), 1);
     // Every further check is the service's; end what it started.
-    service->clearBussyStatus();
+    service->clearBusyStatus();
 }
 
 // The look of the widget, written where VELORA_WIDGET_SNAPSHOT points (nothing otherwise).

@@ -87,12 +87,12 @@ void tst_widget_e2e::dropTwoDocumentsAndOpenTheResult()
     QVERIFY(drop.isAccepted());
 
     // The arc follows the run up to the full circle, then clears when the button appears.
-    QTRY_VERIFY_WITH_TIMEOUT(VLTranslationService::defaultService()->isBussy(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(VLTranslationService::defaultService()->isBusy(), 5000);
     // The full circle holds for 0.3 s, long enough to be seen.
     QTRY_COMPARE_WITH_TIMEOUT(widget->gradientCircleView()->progress(), qint64(100), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!widget->openTranslatedFileButton()->isHidden(), 5000);
     QCOMPARE(widget->gradientCircleView()->progress(), qint64(0));
-    QVERIFY(!VLTranslationService::defaultService()->isBussy());
+    QVERIFY(!VLTranslationService::defaultService()->isBusy());
     // The e-mail question (answered OK) is the run's only prompt: no failure alerted.
     for (const auto &alert : host.alerts())
         QCOMPARE(alert.request.scriptKey(), QStringLiteral("EmailNotification"));

@@ -257,11 +257,11 @@ KRHTTPError VLTranslationService::createErrorWithResponse(const KRBasicHTTPRespo
 
 void VLTranslationService::translateWithFileUrlList(const QStringList &paths)
 {
-    if (m_isBussy) {
+    if (m_isBusy) {
         VLModalHost::runLater(this, [this] { showAlertForKey(QStringLiteral("beingTRanslated")); });
         return;
     }
-    m_isBussy = true;
+    m_isBusy = true;
     auto run = std::make_shared<Run>();
     run->paths = paths;
     run->type = m_type;
@@ -270,9 +270,9 @@ void VLTranslationService::translateWithFileUrlList(const QStringList &paths)
     VLModalHost::runLater(this, [this, run] { checkAndAsk(run); });
 }
 
-void VLTranslationService::clearBussyStatus()
+void VLTranslationService::clearBusyStatus()
 {
-    m_isBussy = false;
+    m_isBusy = false;
     if (m_run && !m_run->ended)
         endRun(m_run, false);
 }
@@ -408,7 +408,7 @@ void VLTranslationService::endRun(const RunPtr &run, bool succeeded)
         run->chain->cancel();
     if (m_run != run)
         return;
-    m_isBussy = false;
+    m_isBusy = false;
     if (succeeded)
         sendTranslateWithTaskRestoreFilePathList(run->taskRestoreFilePathList);
     else
@@ -425,7 +425,7 @@ void VLTranslationService::sendGlobalProgress()
 
 void VLTranslationService::sendFailWithError(const KRError &error)
 {
-    m_isBussy = false;
+    m_isBusy = false;
     if (VLTranslationServiceDelegate *target = delegate())
         target->translationServiceDidFailWithError(this, error);
 }

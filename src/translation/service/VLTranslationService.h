@@ -55,7 +55,7 @@ public:
     qint32 type() const { return m_type; }
     void setType(qint32 type) { m_type = type; }
 
-    bool isBussy() const { return m_isBussy.load(); }
+    bool isBusy() const { return m_isBusy.load(); }
     qint64 globalProgress() const { return m_globalProgress.load(); }
 
     // Starts a run of the documents at these paths and returns at once: the questions and
@@ -63,7 +63,7 @@ public:
     void translateWithFileUrlList(const QStringList &paths);
     // At logout (the service is the installed busy-state owner): the service is idle again, and
     // a run under way ends (its delegate is told) without sending anything more.
-    void clearBussyStatus() override;
+    void clearBusyStatus() override;
 
     // Errors for callers that want one; the workflow itself reports none.
     static KRHTTPError createErrorWithCode(int code, const QString &description);
@@ -133,7 +133,7 @@ private:
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
     qint32 m_type = 0;
-    std::atomic<bool> m_isBussy{false};
+    std::atomic<bool> m_isBusy{false};
     std::atomic<qint64> m_globalProgress{0};
     RunPtr m_run;
 };

@@ -197,7 +197,7 @@ void VLMainWindowController::initDragImageView()
 
 void VLMainWindowController::showDesktopView()
 {
-    if (!m_desktopView || !m_desktopView->isHidden() || VLTranslationService::defaultService()->isBussy())
+    if (!m_desktopView || !m_desktopView->isHidden() || VLTranslationService::defaultService()->isBusy())
         return;
     m_ringMode = ControlRing;
     m_desktopView->reloadData();
