@@ -84,14 +84,14 @@ bool VLAddEmailViewController::validateEmail(const QString &text)
 
 bool VLAddEmailViewController::onJudgeLastItemIsAddEmailCellView() const
 {
-    const VLAddEmailCellView *cell = cellAtRow(int(m_commondEmailList.size()));
+    const VLAddEmailCellView *cell = cellAtRow(int(m_commonEmailList.size()));
     return cell && !cell->textLabel()->isReadOnly();
 }
 
-void VLAddEmailViewController::setCommondEmailList(const QStringList &list)
+void VLAddEmailViewController::setCommonEmailList(const QStringList &list)
 {
     m_isEditing = false;
-    m_commondEmailList = list;
+    m_commonEmailList = list;
     reloadData();
 }
 
@@ -99,7 +99,7 @@ void VLAddEmailViewController::beginAdding()
 {
     if (m_isEditing)
         return;
-    m_commondEmailList.append(QString());
+    m_commonEmailList.append(QString());
     m_isEditing = true;
     reloadData();
 }
@@ -109,8 +109,8 @@ void VLAddEmailViewController::endAdding()
     if (!m_isEditing)
         return;
     m_isEditing = false;
-    if (!m_commondEmailList.isEmpty() && m_commondEmailList.constLast().isEmpty())
-        m_commondEmailList.removeLast();
+    if (!m_commonEmailList.isEmpty() && m_commonEmailList.constLast().isEmpty())
+        m_commonEmailList.removeLast();
     reloadData();
 }
 
@@ -130,7 +130,7 @@ void VLAddEmailViewController::reloadData()
         for (int row = 0; row < rows; ++row)
             table->setCellWidget(row, 0, tableViewViewForRow(row));
         if (m_isEditing) {
-            const int input = int(m_commondEmailList.size());
+            const int input = int(m_commonEmailList.size());
             table->selectRow(input);
             if (VLAddEmailCellView *cell = cellAtRow(input))
                 cell->textLabel()->setFocus(Qt::OtherFocusReason);
@@ -156,10 +156,10 @@ VLAddEmailCellView *VLAddEmailViewController::tableViewViewForRow(int row)
     cell->setIsShowPhoto(true);
     cell->setIsTracking(true);
     cell->setEditable(false);
-    field->setText(m_commondEmailList.value(row - 1));
+    field->setText(m_commonEmailList.value(row - 1));
     field->setCursorPosition(0);
     if (m_isEditing) {
-        if (row == m_commondEmailList.size()) {
+        if (row == m_commonEmailList.size()) {
             cell->setEditable(true);
             cell->setIsShowPhoto(false);
             cell->setIsTracking(false);
@@ -188,7 +188,7 @@ void VLAddEmailViewController::tableViewSelectionDidChange()
         }
         const QModelIndexList chosen = m_ui->tableView->selectionModel()->selectedRows();
         qint64 row = chosen.isEmpty() ? -1 : chosen.constFirst().row();
-        if (row > m_commondEmailList.size())
+        if (row > m_commonEmailList.size())
             row = -1;
         if (m_delegate)
             m_delegate->selectedRowWithViewController(this, row);
@@ -217,7 +217,7 @@ void VLAddEmailViewController::sendActionWith(VLAddEmailCellView *cell)
         cell->resetAction();
         return;
     }
-    if (m_isEditing && row == m_commondEmailList.size()) {
+    if (m_isEditing && row == m_commonEmailList.size()) {
         const QString text = cell->textLabel()->text();
         if (text.isEmpty()) {
             refuseInput(QStringLiteral("EnterEmail"));
@@ -227,16 +227,16 @@ void VLAddEmailViewController::sendActionWith(VLAddEmailCellView *cell)
             refuseInput(QStringLiteral("WrongEmail"));
             return;
         }
-        m_commondEmailList.last() = text;
+        m_commonEmailList.last() = text;
         appendEmail(text);
         return;
     }
     // The address is read from the row now, before anything can change the list.
-    if (row < 1 || row > m_commondEmailList.size() || m_commondEmailList.at(row - 1).isEmpty()) {
+    if (row < 1 || row > m_commonEmailList.size() || m_commonEmailList.at(row - 1).isEmpty()) {
         cell->resetAction();
         return;
     }
-    removeEmail(m_commondEmailList.at(row - 1), cell);
+    removeEmail(m_commonEmailList.at(row - 1), cell);
 }
 
 void VLAddEmailViewController::appendEmail(const QString &address)
@@ -278,11 +278,11 @@ void VLAddEmailViewController::finishAppend(const QString &address, bool kept)
 {
     m_isEditing = false;
     if (!kept) {
-        const qsizetype at = m_commondEmailList.lastIndexOf(address);
+        const qsizetype at = m_commonEmailList.lastIndexOf(address);
         if (at >= 0)
-            m_commondEmailList.removeAt(at);
+            m_commonEmailList.removeAt(at);
     }
-    m_commondEmailList.removeAll(QString());
+    m_commonEmailList.removeAll(QString());
     reloadData();
 }
 
@@ -314,7 +314,7 @@ void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmailCel
                                            QStringLiteral("DelectFail"));
                 return;
             }
-            self->m_commondEmailList.removeOne(address);
+            self->m_commonEmailList.removeOne(address);
             self->reloadData();
             VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectSuccess")),
                                              QStringLiteral("DelectSuccess"));

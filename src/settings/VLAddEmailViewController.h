@@ -41,9 +41,9 @@ public:
     void setSdelegate(VLAddEmailViewControllerDelegate *delegate) { m_sdelegate = delegate; }
 
     // The common addresses without the registered one; while adding, an empty entry at the end.
-    const QStringList &commondEmailList() const { return m_commondEmailList; }
+    const QStringList &commonEmailList() const { return m_commonEmailList; }
     // Takes the server's list; an address being typed is given up.
-    void setCommondEmailList(const QStringList &list);
+    void setCommonEmailList(const QStringList &list);
     bool isEditing() const { return m_isEditing; }
     // Shows the input row, unless it is shown already.
     void beginAdding();
@@ -55,9 +55,9 @@ public:
     bool onJudgeLastItemIsAddEmailCellView() const;
 
     QTableWidget *tableView() const;
-    // Row 0 is the header; row r shows commondEmailList()[r - 1].
+    // Row 0 is the header; row r shows commonEmailList()[r - 1].
     VLAddEmailCellView *cellAtRow(int row) const;
-    qint64 numberOfRowsInTableView() const { return m_commondEmailList.size() + 1; }
+    qint64 numberOfRowsInTableView() const { return m_commonEmailList.size() + 1; }
     // Builds every row anew; the selection is cleared and the page told so.
     void reloadData();
 
@@ -77,7 +77,7 @@ private:
     void refuseInput(const QString &key);
 
     std::unique_ptr<Ui::VLAddEmailViewController> m_ui;
-    QStringList m_commondEmailList;
+    QStringList m_commonEmailList;
     bool m_isEditing = false;
     VLSelectEmailDelegate *m_delegate = nullptr;
     VLAddEmailViewControllerDelegate *m_sdelegate = nullptr;

@@ -194,7 +194,7 @@ void VLEmailSettingViewController::initUserEmailData()
             // The registered address is the header row, never a row of its own.
             common.removeAll(registered);
             send.removeAll(registered);
-            self->m_addEmailViewController->setCommondEmailList(common);
+            self->m_addEmailViewController->setCommonEmailList(common);
             self->m_sendEmailViewController->setSendEmailList(send);
             // Nothing stays chosen in lists that were replaced: an old index would name
             // another address, or none.
@@ -309,7 +309,7 @@ void VLEmailSettingViewController::addAddresseeButtonAction()
 
 void VLEmailSettingViewController::addEmailButtonAction()
 {
-    const QStringList &common = m_addEmailViewController->commondEmailList();
+    const QStringList &common = m_addEmailViewController->commonEmailList();
     if (isBusy() || m_addIndex < 0 || m_addIndex >= common.size() || common.at(m_addIndex).isEmpty())
         return;
     const QString address = common.at(m_addIndex);

@@ -44,7 +44,7 @@ struct EmailPage
     QString counter() { return part<QLabel>(view(), "addresseeCountLabel")->text(); }
     QLineEdit *inputField()
     {
-        VLAddEmailCellView *cell = common()->cellAtRow(int(common()->commondEmailList().size()));
+        VLAddEmailCellView *cell = common()->cellAtRow(int(common()->commonEmailList().size()));
         return cell ? cell->textLabel() : nullptr;
     }
     // Queued work done, and no request of the page on its way.
@@ -121,7 +121,7 @@ void runStep(EmailPage &page, const QString &step)
         QVERIFY(page.inputField());
         QTest::keyClick(page.inputField(), Qt::Key_Return);
     } else if (verb == QStringLiteral("confirm")) {
-        VLAddEmailCellView *cell = page.common()->cellAtRow(int(page.common()->commondEmailList().size()));
+        VLAddEmailCellView *cell = page.common()->cellAtRow(int(page.common()->commonEmailList().size()));
         QVERIFY(cell);
         pressThroughWindow(cell->actionButton());
     } else if (verb == QStringLiteral("delete")) {
@@ -337,9 +337,9 @@ void tst_email_page::steps()
             return;
     }
 
-    QTEST(page.common()->commondEmailList().join(u','), "common");
+    QTEST(page.common()->commonEmailList().join(u','), "common");
     QTEST(page.page.sendEmailViewController()->sendEmailList().join(u','), "send");
-    QCOMPARE(page.commonTable()->rowCount(), page.common()->commondEmailList().size() + 1);
+    QCOMPARE(page.commonTable()->rowCount(), page.common()->commonEmailList().size() + 1);
     QVERIFY(!page.common()->isEditing());
     QTEST(page.counter(), "counter");
     QTEST(page.addButton()->isEnabled(), "addOn");
@@ -349,7 +349,7 @@ void tst_email_page::steps()
     QStringList serverSend = serverLists().SendEmails;
     serverCommon.removeAll(registered());
     serverSend.removeAll(registered());
-    QCOMPARE(page.common()->commondEmailList(), serverCommon);
+    QCOMPARE(page.common()->commonEmailList(), serverCommon);
     QCOMPARE(page.page.sendEmailViewController()->sendEmailList(), serverSend);
     QTEST(changesSent(), "changes");
     QTEST(alertKeys(modal), "alerts");
@@ -398,7 +398,7 @@ void tst_email_page::addressPattern()
     QCOMPARE(alertKeys(modal), QStringList{alert});
     const bool taken = alert == QStringLiteral("AddSuccess");
     QCOMPARE(changesSent(), taken ? QStringList{QStringLiteral("TovikEmailAppend:") + typed} : QStringList{});
-    QCOMPARE(page.common()->commondEmailList(), taken ? QStringList{typed} : QStringList{});
+    QCOMPARE(page.common()->commonEmailList(), taken ? QStringList{typed} : QStringList{});
     QVERIFY(!page.common()->isEditing());
 }
 
@@ -413,7 +413,7 @@ void tst_email_page::staleIndexAfterDelete()
     QCOMPARE(page.page.addIndex(), 2);
     QVERIFY(page.addButton()->isEnabled());
     runStep(page, QStringLiteral("delete 1"));
-    QCOMPARE(page.common()->commondEmailList(), (QStringList{QStringLiteral("b@x.com"), QStringLiteral("c@x.com")}));
+    QCOMPARE(page.common()->commonEmailList(), (QStringList{QStringLiteral("b@x.com"), QStringLiteral("c@x.com")}));
     QCOMPARE(page.page.addIndex(), -1);
     QVERIFY(!page.addButton()->isEnabled());
     QVERIFY(page.commonTable()->selectionModel()->selectedRows().isEmpty());
@@ -454,7 +454,7 @@ void tst_email_page::showReadsAccountThenLists()
         order.append(entry.action);
     QCOMPARE(order, (QStringList{QStringLiteral("GetAccount"), QStringLiteral("TovikEmailInfo")}));
     QCOMPARE(VLMainDataModel::shareModel()->currentUser()->Email, QStringLiteral("renamed@x.com"));
-    QCOMPARE(page.common()->commondEmailList(), QStringList{before});
+    QCOMPARE(page.common()->commonEmailList(), QStringList{before});
     QCOMPARE(page.common()->cellAtRow(0)->textLabel()->text(), QStringLiteral("Registered address: renamed@x.com"));
     QCOMPARE(page.counter(), QStringLiteral("0/5"));
     account.Email = before;
@@ -465,7 +465,7 @@ void tst_email_page::failedAccountReadLeavesLists()
     setServerLists({registered(), QStringLiteral("a@x.com")}, {});
     VLScriptedModalHost modal;
     EmailPage page;
-    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("a@x.com")});
+    QCOMPARE(page.common()->commonEmailList(), QStringList{QStringLiteral("a@x.com")});
     setServerLists({registered()}, {});
     simulator->sim().clearJournal();
     simulator->sim().script(QStringLiteral("api/User"), QStringLiteral("GetAccount"),
@@ -475,7 +475,7 @@ void tst_email_page::failedAccountReadLeavesLists()
     page.settleDown();
     QCOMPARE(alertKeys(modal), QStringList{QStringLiteral("4005")});
     QVERIFY(!simulator->sim().last(tovikEmail, QStringLiteral("TovikEmailInfo")));
-    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("a@x.com")});
+    QCOMPARE(page.common()->commonEmailList(), QStringList{QStringLiteral("a@x.com")});
 }
 
 void tst_email_page::appendEndedByEventDropsTheAddress()
@@ -491,7 +491,7 @@ void tst_email_page::appendEndedByEventDropsTheAddress()
     page.settleDown();
     QVERIFY(!overlayCovers(&page.window));
     QVERIFY(!page.common()->isEditing());
-    QCOMPARE(page.common()->commondEmailList(), QStringList{});
+    QCOMPARE(page.common()->commonEmailList(), QStringList{});
     QVERIFY(!alertKeys(modal).contains(QStringLiteral("AddSuccess")));
 }
 
@@ -589,7 +589,7 @@ void tst_email_page::deleteWorksAgainAfterItsRequestSettles()
     // The same row's delete button, once more: this time the server answers.
     runStep(page, QStringLiteral("delete 1"));
     QCOMPARE(changesSent(), (QStringList{remove + QStringLiteral(":a@x.com"), remove + QStringLiteral(":a@x.com")}));
-    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("b@x.com")});
+    QCOMPARE(page.common()->commonEmailList(), QStringList{QStringLiteral("b@x.com")});
 }
 
 void tst_email_page::logoutTakesWhatThePageHadReady()
@@ -621,7 +621,7 @@ void tst_email_page::logoutTakesWhatThePageHadReady()
     QVERIFY(page.common()->isEditing());
     KRSession::endCurrent();
     QVERIFY(!page.common()->isEditing());
-    QCOMPARE(page.common()->commondEmailList(), QStringList{QStringLiteral("a@x.com")});
+    QCOMPARE(page.common()->commonEmailList(), QStringList{QStringLiteral("a@x.com")});
     QVERIFY(!page.addButton()->isEnabled());
 }
 

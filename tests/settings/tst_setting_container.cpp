@@ -238,7 +238,7 @@ void tst_setting_container::emailSettingsEndToEnd()
     VLAddEmailViewController *common = page->addEmailViewController();
     QWidget *view = page->view();
     QCOMPARE(common->cellAtRow(0)->textLabel()->text(), QStringLiteral("Registered address: ") + registered);
-    QCOMPARE(common->commondEmailList(), QStringList{});
+    QCOMPARE(common->commonEmailList(), QStringList{});
 
     // A common address, typed into the input row.
     pressThroughWindow(part<QAbstractButton>(view, "addAddresseeButton"));
@@ -249,7 +249,7 @@ void tst_setting_container::emailSettingsEndToEnd()
     QVERIFY(vlWaitUntil(
         [&] { return alertKeys(modal) == QStringList{QStringLiteral("AddSuccess")} && emailSettled(home); }));
     QCOMPARE(serverEmails(), (QStringList{registered, address}));
-    QCOMPARE(common->commondEmailList(), QStringList{address});
+    QCOMPARE(common->commonEmailList(), QStringList{address});
 
     // Into the send-to list.
     clickRow(common->tableView(), 1);
@@ -276,7 +276,7 @@ void tst_setting_container::emailSettingsEndToEnd()
     QVERIFY(vlWaitUntil([&] { return modal.alerts().size() == 5 && emailSettled(home); }));
     QCOMPARE(alertKeys(modal).constLast(), QStringLiteral("DelectSuccess"));
     QCOMPARE(serverEmails(), QStringList{registered});
-    QCOMPARE(common->commondEmailList(), QStringList{});
+    QCOMPARE(common->commonEmailList(), QStringList{});
 
     // Feedback, and back through the side list: the page reads the service's lists again.
     home.home->showWindow(nullptr, 5);
@@ -284,7 +284,7 @@ void tst_setting_container::emailSettingsEndToEnd()
     simulator->store().memories.emailSettings[demoAccount(*simulator).Account].Emails.append(address);
     home.choose(0);
     QVERIFY(vlWaitUntil([&] { return emailSettled(home) && sent(QStringLiteral("TovikEmailInfo")) == 5; }));
-    QCOMPARE(home.email()->addEmailViewController()->commondEmailList(), QStringList{address});
+    QCOMPARE(home.email()->addEmailViewController()->commonEmailList(), QStringList{address});
     QCOMPARE(alertKeys(modal).size(), 5);
 }
 
