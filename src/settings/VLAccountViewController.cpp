@@ -255,7 +255,7 @@ void VLAccountViewController::onOpenWebSiteButtonAction(QObject *sender)
     else if (sender == m_ui->changeEmailButton)
         service->openWebSiteForChangeEmail();
     else if (sender == m_ui->changeTeleButton)
-        service->openWebSiteForChangeTelePhone();
+        service->openWebSiteForChangeTelephone();
 }
 
 void VLAccountViewController::showPickerButtonAction()

@@ -117,11 +117,11 @@ private Q_SLOTS:
         } signOnPages[] = {
             {"buy order", &VLWebSiteService::openWebSiteForBuyOrder, "/order/buy"},
             {"order list", &VLWebSiteService::openWebSiteForOrderList, "/order/list"},
-            {"account", &VLWebSiteService::openWebSiteForAccountInfor, "/user/index"},
+            {"account", &VLWebSiteService::openWebSiteForAccountInfo, "/user/index"},
             {"e-mail setting", &VLWebSiteService::openWebSiteForEmailSetting, "/user/mailing"},
             {"password", &VLWebSiteService::openWebSiteForModifyPassword, "/user/editpwd"},
             {"feedback", &VLWebSiteService::openWebSiteForOpinionFeedback, "/feedback/contactus"},
-            {"telephone", &VLWebSiteService::openWebSiteForChangeTelePhone, "/User/UpdatePhone"},
+            {"telephone", &VLWebSiteService::openWebSiteForChangeTelephone, "/User/UpdatePhone"},
             {"e-mail", &VLWebSiteService::openWebSiteForChangeEmail, "/User/UpdateEmail"},
         };
         for (const qint64 language : {VLLanguagePresentation::English, VLLanguagePresentation::SimplifiedChinese}) {

@@ -350,7 +350,7 @@ void tst_home_window::menuEntriesOpenTheirPages_data()
     QTest::newRow("e-mail setting") << 0 << Open(&VLWebSiteService::openWebSiteForEmailSetting);
     QTest::newRow("buy order") << 1 << Open(&VLWebSiteService::openWebSiteForBuyOrder);
     QTest::newRow("my orders") << 2 << Open(&VLWebSiteService::openWebSiteForOrderList);
-    QTest::newRow("account information") << 3 << Open(&VLWebSiteService::openWebSiteForAccountInfor);
+    QTest::newRow("account information") << 3 << Open(&VLWebSiteService::openWebSiteForAccountInfo);
     QTest::newRow("change password") << 4 << Open(&VLWebSiteService::openWebSiteForModifyPassword);
     QTest::newRow("feedback") << 5 << Open(&VLWebSiteService::openWebSiteForOpinionFeedback);
 }
@@ -387,7 +387,7 @@ void tst_home_window::emailEntry()
     QFETCH(bool, opensAccount);
     VLScriptedModalHost host;
     VLRecordingDesktop desktop;
-    VLWebSiteService::sharedService()->openWebSiteForAccountInfor();
+    VLWebSiteService::sharedService()->openWebSiteForAccountInfo();
     const QList<QUrl> accountPage = desktop.urls;
     desktop.urls.clear();
     std::optional<VLUserInfo> user = VLMainDataModel::shareModel()->currentUser();

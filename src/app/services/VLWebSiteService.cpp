@@ -96,7 +96,7 @@ void VLWebSiteService::openWebSiteForOrderList() const
     openWebSiteWithUrl(buildUrlWithAction(QStringLiteral("/order/list")));
 }
 
-void VLWebSiteService::openWebSiteForAccountInfor() const
+void VLWebSiteService::openWebSiteForAccountInfo() const
 {
     openWebSiteWithUrl(buildUrlWithAction(QStringLiteral("/user/index")));
 }
@@ -116,7 +116,7 @@ void VLWebSiteService::openWebSiteForOpinionFeedback() const
     openWebSiteWithUrl(buildUrlWithAction(QStringLiteral("/feedback/contactus")));
 }
 
-void VLWebSiteService::openWebSiteForChangeTelePhone() const
+void VLWebSiteService::openWebSiteForChangeTelephone() const
 {
     openWebSiteWithUrl(buildUrlWithAction(QStringLiteral("/User/UpdatePhone")));
 }

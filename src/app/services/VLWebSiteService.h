@@ -22,11 +22,11 @@ public:
     void openWebSiteForForgetPassword() const;
     void openWebSiteForBuyOrder() const;
     void openWebSiteForOrderList() const;
-    void openWebSiteForAccountInfor() const;
+    void openWebSiteForAccountInfo() const;
     void openWebSiteForEmailSetting() const;
     void openWebSiteForModifyPassword() const;
     void openWebSiteForOpinionFeedback() const;
-    void openWebSiteForChangeTelePhone() const;
+    void openWebSiteForChangeTelephone() const;
     void openWebSiteForChangeEmail() const;
     void openWebSiteForCheckMemoryExample() const;
     void openWebSiteForSystemMaintenance() const;

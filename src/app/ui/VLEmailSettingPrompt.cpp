@@ -18,5 +18,5 @@ void VLEmailSettingPrompt::openEmailSetting()
     alert.addButtonWithTitle(texts.localizedStringForKey(QStringLiteral("Cancel")), VLAlert::ButtonRole::Dismiss);
     alert.addButtonWithTitle(texts.localizedStringForKey(QStringLiteral("Confirm")));
     if (alert.runModal() == VLModalResponse::SecondButton)
-        VLWebSiteService::sharedService()->openWebSiteForAccountInfor();
+        VLWebSiteService::sharedService()->openWebSiteForAccountInfo();
 }

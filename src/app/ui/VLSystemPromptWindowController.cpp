@@ -45,9 +45,9 @@ void VLSystemPromptWindowController::windowDidLoad()
     m_ui = std::make_unique<Ui::VLSystemPromptWindowController>();
     m_ui->setupUi(shown);
     VLButtonStyle::setBlueBackgroundColor(m_ui->okButton);
-    VLButtonStyle::setGrayBackgroundColor(m_ui->inforButton);
+    VLButtonStyle::setGrayBackgroundColor(m_ui->infoButton);
     updateLocalizationString();
-    connect(m_ui->inforButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::openWeb);
+    connect(m_ui->infoButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::openWeb);
     connect(m_ui->okButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::exitApplication);
     setEscapeButton(m_ui->okButton);
     shown->installEventFilter(this);
@@ -56,7 +56,7 @@ void VLSystemPromptWindowController::windowDidLoad()
 
 void VLSystemPromptWindowController::updateLocalizationString()
 {
-    m_ui->inforButton->setText(localizedStringForKey(QStringLiteral("Details")));
+    m_ui->infoButton->setText(localizedStringForKey(QStringLiteral("Details")));
     m_ui->okButton->setText(localizedStringForKey(QStringLiteral("Confirm")));
     window()->setWindowTitle(localizedStringForKey(QStringLiteral("WindowTitle")));
     // The window's own heading repeats its title: the prompt shows no text beyond these three.

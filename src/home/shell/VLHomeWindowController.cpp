@@ -310,7 +310,7 @@ void VLHomeWindowController::performMenuOperation(qint32 operation)
     case VLNavigationOperationEmailSetting: VLEmailSettingPrompt::openEmailSetting(); break;
     case VLNavigationOperationBuyOrder: site->openWebSiteForBuyOrder(); break;
     case VLNavigationOperationMyOrders: site->openWebSiteForOrderList(); break;
-    case VLNavigationOperationAccountInformation: site->openWebSiteForAccountInfor(); break;
+    case VLNavigationOperationAccountInformation: site->openWebSiteForAccountInfo(); break;
     case VLNavigationOperationChangePassword: site->openWebSiteForModifyPassword(); break;
     case VLNavigationOperationFeedback: site->openWebSiteForOpinionFeedback(); break;
     case VLNavigationOperationLogOut: logOut(); break;

@@ -157,7 +157,7 @@ public:
     void onPersonalMemoryStoreMenuItemAction();
     void showHomeWindowWithPageType(qint32 pageType);
     void onOrderBuyMenuItemAction();
-    void onAccountInforMenuItemAction();
+    void onAccountInfoMenuItemAction();
     void onModifyPasswordMenuItemAction();
     void onOpinionFeedbackMenuItemAction();
     void onEmailSettingMenuItemAction();

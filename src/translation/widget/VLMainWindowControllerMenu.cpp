@@ -123,7 +123,7 @@ void VLMainWindowController::buildRightButtonMenu()
     items.settingItem = menu->addAction(QString());
     auto *settingMenu = new QMenu(menu);
     items.settingItem->setMenu(settingMenu);
-    items.accountItem = settingMenu->addAction(QString(), this, &VLMainWindowController::onAccountInforMenuItemAction);
+    items.accountItem = settingMenu->addAction(QString(), this, &VLMainWindowController::onAccountInfoMenuItemAction);
     items.emialItem = settingMenu->addAction(QString(), this, &VLMainWindowController::onEmailSettingMenuItemAction);
     items.changePwdItem =
         settingMenu->addAction(QString(), this, &VLMainWindowController::onModifyPasswordMenuItemAction);
@@ -355,9 +355,9 @@ void VLMainWindowController::onOrderBuyMenuItemAction()
     VLWebSiteService::sharedService()->openWebSiteForBuyOrder();
 }
 
-void VLMainWindowController::onAccountInforMenuItemAction()
+void VLMainWindowController::onAccountInfoMenuItemAction()
 {
-    VLWebSiteService::sharedService()->openWebSiteForAccountInfor();
+    VLWebSiteService::sharedService()->openWebSiteForAccountInfo();
 }
 
 void VLMainWindowController::onModifyPasswordMenuItemAction()
