@@ -323,7 +323,7 @@ void VLEditTaskViewController::openRightViewAction()
     m_tableController->endEditing();
     setTrailingConstraint(rightPaneWidth);
     m_memoryQueryViewController->keywordTextField()->setText(m_ui->searchText->text());
-    m_memoryQueryViewController->onStartSeach();
+    m_memoryQueryViewController->onStartSearch();
     m_tableController->reloadData();
 }
 

@@ -233,7 +233,7 @@ bool VLMemoryStoreQueryViewController::eventFilter(QObject *watched, QEvent *eve
 
 // ---- search
 
-void VLMemoryStoreQueryViewController::onStartSeach()
+void VLMemoryStoreQueryViewController::onStartSearch()
 {
     if (keywordTextField()->text().isEmpty() || !m_taskFile)
         return;

@@ -43,7 +43,7 @@ public:
 // sites in a web view.
 //
 // Host contract: create it, setDelegate(), updateTaskFile(), put view() in the right-hand pane.
-// When the host opens the panel it fills keywordTextField() and calls onStartSeach().
+// When the host opens the panel it fills keywordTextField() and calls onStartSearch().
 class VLMemoryStoreQueryViewController : public VLBasicViewController, public VLSelectTabControllerDelegate
 {
     Q_OBJECT
@@ -65,7 +65,7 @@ public:
     QLineEdit *keywordTextField();
 
     // Searches page 1 when the keyword is not empty and a task is set; else does nothing.
-    void onStartSeach();
+    void onStartSearch();
 
     // Own actions.
     void onQueryButtonAction();

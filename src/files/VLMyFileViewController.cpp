@@ -82,9 +82,9 @@ QPushButton *VLMyFileViewController::downloadTranslatedFileButton() const
 {
     return m_ui ? m_ui->downloadTranslatedFileButton : nullptr;
 }
-QPushButton *VLMyFileViewController::ralatedSearchButton() const
+QPushButton *VLMyFileViewController::relatedSearchButton() const
 {
-    return m_ui ? m_ui->ralatedSearchButtonAction : nullptr;
+    return m_ui ? m_ui->relatedSearchButtonAction : nullptr;
 }
 QToolButton *VLMyFileViewController::leftScalingButton() const
 {
@@ -183,9 +183,9 @@ void VLMyFileViewController::viewDidLoad()
     m_emptyLabel->setText(localizedStringForKey(QStringLiteral("AbsolutelyEmpty")));
     m_ui->siftSearchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
     m_ui->downloadTranslatedFileButton->setText(localizedStringForKey(QStringLiteral("DownTranslatedFile")));
-    m_ui->ralatedSearchButtonAction->setText(localizedStringForKey(QStringLiteral("RelevantSearch")));
+    m_ui->relatedSearchButtonAction->setText(localizedStringForKey(QStringLiteral("RelevantSearch")));
     for (QPushButton *button :
-         {m_ui->siftSearchButton, m_ui->downloadTranslatedFileButton, m_ui->ralatedSearchButtonAction})
+         {m_ui->siftSearchButton, m_ui->downloadTranslatedFileButton, m_ui->relatedSearchButtonAction})
         VLButtonStyle::setBlueBackgroundColor(button);
     m_ui->leftScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
     m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
@@ -194,8 +194,8 @@ void VLMyFileViewController::viewDidLoad()
     connect(m_ui->searchTextField, &QLineEdit::returnPressed, this, &VLMyFileViewController::siftSearchButtonAction);
     connect(m_ui->downloadTranslatedFileButton, &QPushButton::clicked, this,
             &VLMyFileViewController::onDownloadTranslatedFileButtonAction);
-    connect(m_ui->ralatedSearchButtonAction, &QPushButton::clicked, this,
-            &VLMyFileViewController::onRalatedSearchButtonAction);
+    connect(m_ui->relatedSearchButtonAction, &QPushButton::clicked, this,
+            &VLMyFileViewController::onRelatedSearchButtonAction);
     connect(m_ui->leftScalingButton, &QToolButton::clicked, this, &VLMyFileViewController::onLeftScalingButtonAction);
     connect(m_ui->rightScalingButton, &QToolButton::clicked, this, &VLMyFileViewController::onRightScalingButtonAction);
 }
@@ -547,7 +547,7 @@ void VLMyFileViewController::onDownloadTranslatedFileButtonAction()
     });
 }
 
-void VLMyFileViewController::onRalatedSearchButtonAction()
+void VLMyFileViewController::onRelatedSearchButtonAction()
 {
     showRightView();
 }
@@ -619,7 +619,7 @@ void VLMyFileViewController::showRightView()
     m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_right")));
     if (m_memoryStoreQueryViewController) {
         m_memoryStoreQueryViewController->keywordTextField()->setText(m_ui->searchTextField->text());
-        m_memoryStoreQueryViewController->onStartSeach();
+        m_memoryStoreQueryViewController->onStartSearch();
     }
     reloadTable();
 }

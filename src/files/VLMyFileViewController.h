@@ -77,7 +77,7 @@ public:
     QLineEdit *searchTextField() const;
     QPushButton *siftSearchButton() const;
     QPushButton *downloadTranslatedFileButton() const;
-    QPushButton *ralatedSearchButton() const;
+    QPushButton *relatedSearchButton() const;
     QToolButton *leftScalingButton() const;
     QToolButton *rightScalingButton() const;
     QWidget *enptyView() const;
@@ -101,7 +101,7 @@ public:
 
     void siftSearchButtonAction();
     void onDownloadTranslatedFileButtonAction();
-    void onRalatedSearchButtonAction();
+    void onRelatedSearchButtonAction();
     void onLeftScalingButtonAction();
     void onRightScalingButtonAction();
     void showLeftView();

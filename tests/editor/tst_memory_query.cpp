@@ -219,7 +219,7 @@ private Q_SLOTS:
             m_panel->updateTaskFile(std::nullopt);
         m_panel->keywordTextField()->setText(keyword);
         if (fromHost)
-            m_panel->onStartSeach();
+            m_panel->onStartSearch();
         else
             m_panel->queryButton()->click();
         vlWaitUntil([] { return false; }, 100);

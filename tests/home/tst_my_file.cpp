@@ -410,7 +410,7 @@ private Q_SLOTS:
         QVERIFY(page()->isLeftViewShown());
         QVERIFY(!page()->isRightViewShown());
         // No task: the related search and the download say so, and nothing opens.
-        page()->ralatedSearchButton()->click();
+        page()->relatedSearchButton()->click();
         QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 1; }));
         QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"DocumentDeselectedAlert"_s);
         QVERIFY(!page()->isRightViewShown());
@@ -421,7 +421,7 @@ private Q_SLOTS:
 
         step(u"chooseA"_s);
         page()->searchTextField()->setText(u"Alpha"_s);
-        page()->ralatedSearchButton()->click();
+        page()->relatedSearchButton()->click();
         QVERIFY(page()->isRightViewShown());
         QCOMPARE(page()->memoryStoreQueryViewController()->keywordTextField()->text(), u"Alpha"_s);
         QVERIFY(!page()->isLeftViewShown());

@@ -144,7 +144,7 @@ QWidget *myFile(Context &c, bool withPanel)
     if (!vlWaitUntil([&] { return page->sentencePage() != nullptr; }) || !settled(*c.sim, home->window()))
         return nullptr;
     if (withPanel) {
-        VLUserInput::click(page->ralatedSearchButton());
+        VLUserInput::click(page->relatedSearchButton());
         if (!vlWaitUntil([&] { return page->memoryStoreQueryViewController() != nullptr; })
             || !settled(*c.sim, home->window()))
             return nullptr;
