@@ -461,7 +461,7 @@ void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, cons
     getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
 }
 
-void VLMyFileViewController::refleshProjectListWithController(VLHistoryRecordViewController *)
+void VLMyFileViewController::refreshProjectListWithController(VLHistoryRecordViewController *)
 {
     getHistoryList();
 }

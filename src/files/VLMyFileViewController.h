@@ -90,7 +90,7 @@ public:
 
     // History list.
     void getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex) override;
-    void refleshProjectListWithController(VLHistoryRecordViewController *list) override;
+    void refreshProjectListWithController(VLHistoryRecordViewController *list) override;
     void historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *list, const TaskFile &task,
                                                            const SearchPTask &project) override;
     void historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *list) override;

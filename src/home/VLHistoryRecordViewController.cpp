@@ -252,7 +252,7 @@ void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &proje
                 return;
             }
             if (VLHistoryRecordViewControllerDelegate *host = self->delegate())
-                host->refleshProjectListWithController(self);
+                host->refreshProjectListWithController(self);
         },
         std::move(context));
 }

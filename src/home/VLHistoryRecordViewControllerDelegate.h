@@ -14,7 +14,7 @@ public:
     // A finished task was chosen: the host loads its sentences.
     virtual void getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex) = 0;
     // A project was deleted: the host fetches the projects again and refreshes the list.
-    virtual void refleshProjectListWithController(VLHistoryRecordViewController *list) = 0;
+    virtual void refreshProjectListWithController(VLHistoryRecordViewController *list) = 0;
     // Right after getTaskDetailWithPId.
     virtual void historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *list,
                                                                    const TaskFile &task,

@@ -55,7 +55,7 @@ public:
     }
 
     void getTaskDetailWithPId(const QString &, const QString &, qint64) override {}
-    void refleshProjectListWithController(VLHistoryRecordViewController *) override { ++reloads; }
+    void refreshProjectListWithController(VLHistoryRecordViewController *) override { ++reloads; }
     void historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *, const TaskFile &task,
                                                            const SearchPTask &) override
     {

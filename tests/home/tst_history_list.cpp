@@ -35,11 +35,11 @@ public:
     {
         calls.append(u"detail %1 %2 %3"_s.arg(projectId, taskId).arg(index));
     }
-    void refleshProjectListWithController(VLHistoryRecordViewController *) override
+    void refreshProjectListWithController(VLHistoryRecordViewController *) override
     {
-        calls.append(u"reflesh"_s);
-        if (onReflesh)
-            onReflesh();
+        calls.append(u"refresh"_s);
+        if (onRefresh)
+            onRefresh();
     }
     void historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *, const TaskFile &task,
                                                            const SearchPTask &project) override
@@ -56,7 +56,7 @@ public:
     QWidget *panel = nullptr;
     VLHistoryRecordViewController list;
     QStringList calls;
-    std::function<void()> onReflesh;
+    std::function<void()> onRefresh;
 };
 
 // Projects p0 … p<count-1>, p0 with three tasks, the others with one each.
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("OK deletes the clicked project")
-            << VLModalResponse::FirstButton << false << false << QStringList{u"p2"_s} << QStringList{u"reflesh"_s};
+            << VLModalResponse::FirstButton << false << false << QStringList{u"p2"_s} << QStringList{u"refresh"_s};
         QTest::newRow("Cancel sends nothing")
             << VLModalResponse::SecondButton << false << false << QStringList() << QStringList();
         QTest::newRow("closed question sends nothing")
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QTest::newRow("failed delete alerts")
             << VLModalResponse::FirstButton << true << false << QStringList{u"p2"_s} << QStringList();
         QTest::newRow("rows reset during the question")
-            << VLModalResponse::FirstButton << false << true << QStringList{u"p2"_s} << QStringList{u"reflesh"_s};
+            << VLModalResponse::FirstButton << false << true << QStringList{u"p2"_s} << QStringList{u"refresh"_s};
     }
 
     void deletes()
