@@ -35,7 +35,7 @@ void VLSettingViewController::viewDidLoad()
 
     // The delegate first: the list asks it for the entries when its view loads.
     m_navigationController = new VLNavigationTableViewController(this);
-    m_navigationController->setDelelgate(this);
+    m_navigationController->setDelegate(this);
     m_ui->navigationLayout->addWidget(m_navigationController->view());
 
     m_accountViewController = new VLAccountViewController(this);

@@ -22,7 +22,7 @@ public:
 class Owner final : public QObject, private VLNavigationTableViewControllerDelegate
 {
 public:
-    explicit Owner(VLNavigationTableViewController *list) { list->setDelelgate(this, this); }
+    explicit Owner(VLNavigationTableViewController *list) { list->setDelegate(this, this); }
 
 private:
     QList<VLNavigationTableViewItem> navigationTableViewControllerItemList(VLNavigationTableViewController *) override
@@ -95,7 +95,7 @@ void tst_cell_owners::listWithoutItsOwner()
         Owner owner(&list);
         QCOMPARE(list.itemList().size(), 2);
     }
-    QVERIFY(!list.delelgate());
+    QVERIFY(!list.delegate());
     QVERIFY(list.itemList().isEmpty());
     list.view();
     QCOMPARE(list.tableView()->rowCount(), 0);

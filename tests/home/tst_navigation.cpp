@@ -121,7 +121,7 @@ void tst_navigation::titles()
     ListOwner owner;
     owner.items = itemsOf({operation});
     VLNavigationTableViewController list;
-    list.setDelelgate(&owner);
+    list.setDelegate(&owner);
     list.view();
     QCOMPARE(list.cellAtRow(0)->textField()->text(), chinese);
 }
@@ -152,7 +152,7 @@ void tst_navigation::listAsksTheOwnerEveryTime()
     ListOwner owner;
     owner.items = itemsOf({0, 1, 2});
     VLNavigationTableViewController list;
-    list.setDelelgate(&owner);
+    list.setDelegate(&owner);
     list.view();
     QCOMPARE(list.tableView()->rowCount(), 3);
     QCOMPARE(list.tableView()->rowHeight(1), 40);
@@ -169,7 +169,7 @@ void tst_navigation::selectItem()
     ListOwner owner;
     owner.items = itemsOf({0, 3, 4, 5});
     VLNavigationTableViewController list;
-    list.setDelelgate(&owner);
+    list.setDelegate(&owner);
     list.view();
     list.selectItem(VLNavigationTableViewItem(3));
     QVERIFY(list.isRowSelected(1));
@@ -188,7 +188,7 @@ void tst_navigation::hoverInATrackingList()
     owner.items = itemsOf({0, 1, 2, 3, 4, 5, 6});
     VLNavigationTableViewController list;
     list.setIsTracking(true);
-    list.setDelelgate(&owner);
+    list.setDelegate(&owner);
     list.view()->resize(150, 300);
     list.view()->show();
     hover(list.cellAtRow(2), true);
@@ -208,7 +208,7 @@ void tst_navigation::hoverWithoutTracking()
     ListOwner owner;
     owner.items = itemsOf({0, 3, 4, 5});
     VLNavigationTableViewController list;
-    list.setDelelgate(&owner);
+    list.setDelegate(&owner);
     list.view()->resize(150, 200);
     list.view()->show();
     const QColor before = list.cellAtRow(1)->textColor();
@@ -226,7 +226,7 @@ void tst_navigation::clickReportsBeforeSelecting()
     ListOwner owner;
     owner.items = itemsOf({0, 3, 4, 5});
     VLNavigationTableViewController list;
-    list.setDelelgate(&owner);
+    list.setDelegate(&owner);
     list.view()->resize(150, 200);
     list.view()->show();
     clickRow(list, 3);

@@ -42,7 +42,7 @@ void VLNavigationTableViewController::viewDidLoad()
 
 QList<VLNavigationTableViewItem> VLNavigationTableViewController::itemList()
 {
-    VLNavigationTableViewControllerDelegate *delegate = m_delelgate.get();
+    VLNavigationTableViewControllerDelegate *delegate = m_delegate.get();
     return delegate ? delegate->navigationTableViewControllerItemList(this) : QList<VLNavigationTableViewItem>();
 }
 
@@ -117,7 +117,7 @@ bool VLNavigationTableViewController::tableViewShouldSelectRow(int row)
     if (row < 0 || row >= items.size())
         return false;
     // The table selects the row after this, once the owner has acted on the click.
-    if (VLNavigationTableViewControllerDelegate *delegate = m_delelgate.get())
+    if (VLNavigationTableViewControllerDelegate *delegate = m_delegate.get())
         delegate->navigationTableViewControllerDidSelectItem(this, items.at(row));
     return true;
 }

@@ -45,11 +45,11 @@ public:
 
     // Both before the view is shown. `owner`: the object behind the delegate, when the
     // interface is a private base of it.
-    void setDelelgate(VLNavigationTableViewControllerDelegate *delegate, QObject *owner = nullptr)
+    void setDelegate(VLNavigationTableViewControllerDelegate *delegate, QObject *owner = nullptr)
     {
-        m_delelgate.reset(delegate, owner);
+        m_delegate.reset(delegate, owner);
     }
-    VLNavigationTableViewControllerDelegate *delelgate() const { return m_delelgate.get(); }
+    VLNavigationTableViewControllerDelegate *delegate() const { return m_delegate.get(); }
     void setIsTracking(bool tracking) { m_isTracking = tracking; }
     bool isTracking() const { return m_isTracking; }
 
@@ -80,7 +80,7 @@ private:
     void setRowSelected(int row, bool selected);
 
     std::unique_ptr<Ui::VLNavigationTableViewController> m_ui;
-    VLWeakDelegate<VLNavigationTableViewControllerDelegate> m_delelgate;
+    VLWeakDelegate<VLNavigationTableViewControllerDelegate> m_delegate;
     bool m_isTracking = false;
     QPointer<QTableWidget> m_tableView;
 };

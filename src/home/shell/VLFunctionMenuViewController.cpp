@@ -29,7 +29,7 @@ void VLFunctionMenuViewController::viewDidLoad()
                                        "#menuView { background-color: white; border: 1px solid rgb(220, 220, 220); }"));
     m_navigationController = new VLNavigationTableViewController(this);
     m_navigationController->setIsTracking(true);
-    m_navigationController->setDelelgate(this, this);
+    m_navigationController->setDelegate(this, this);
     m_ui->menuView->layout()->addWidget(m_navigationController->view());
     KRViewEvents::addEventReceiver(menu, this);
     m_registeredView = menu;
