@@ -39,9 +39,9 @@ QPlainTextEdit *VLMemoryDetailEditWindowController::tgtTextView() const
 {
     return m_ui ? m_ui->tgtTextView : nullptr;
 }
-QPushButton *VLMemoryDetailEditWindowController::comfirnButton() const
+QPushButton *VLMemoryDetailEditWindowController::confirmButton() const
 {
-    return m_ui ? m_ui->comfirnButton : nullptr;
+    return m_ui ? m_ui->confirmButton : nullptr;
 }
 QPushButton *VLMemoryDetailEditWindowController::cancelButton() const
 {
@@ -76,7 +76,7 @@ void VLMemoryDetailEditWindowController::windowDidLoad()
     m_ui->srcLanguageTitle->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
     m_ui->tgtLanguageTitle->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
     setUpConfirmCancelButtons(
-        m_ui->comfirnButton, m_ui->cancelButton, [this] { confirmButtonAction(); }, [this] { cancelButtonAction(); });
+        m_ui->confirmButton, m_ui->cancelButton, [this] { confirmButtonAction(); }, [this] { cancelButtonAction(); });
 }
 
 void VLMemoryDetailEditWindowController::confirmButtonAction()

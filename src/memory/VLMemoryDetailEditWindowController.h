@@ -54,7 +54,7 @@ public:
 
     QPlainTextEdit *srcTextView() const;
     QPlainTextEdit *tgtTextView() const;
-    QPushButton *comfirnButton() const;
+    QPushButton *confirmButton() const;
     QPushButton *cancelButton() const;
     QLabel *srcLanguageLabel() const;
     QLabel *tgtLanguageLabel() const;

@@ -75,7 +75,7 @@ void VLEmailSettingViewController::viewDidLoad()
     connect(m_ui->addAddresseeButton, &QAbstractButton::clicked, this,
             &VLEmailSettingViewController::addAddresseeButtonAction);
     connect(m_ui->addEmailButton, &QAbstractButton::clicked, this, &VLEmailSettingViewController::addEmailButtonAction);
-    connect(m_ui->removeEmialButton, &QAbstractButton::clicked, this,
+    connect(m_ui->removeEmailButton, &QAbstractButton::clicked, this,
             &VLEmailSettingViewController::removeEmailButtonAction);
     connect(m_ui->openNotificationButton, &QAbstractButton::clicked, this,
             &VLEmailSettingViewController::openNotificationButtonAction);
@@ -223,7 +223,7 @@ void VLEmailSettingViewController::turnAddButton(bool on)
 
 void VLEmailSettingViewController::turnRemoveButton(bool on)
 {
-    turnButton(m_ui->removeEmialButton, removeImage, on);
+    turnButton(m_ui->removeEmailButton, removeImage, on);
 }
 
 void VLEmailSettingViewController::selectedRowWithViewController(QObject *controller, qint64 row)
@@ -247,7 +247,7 @@ void VLEmailSettingViewController::selectedRowWithViewController(QObject *contro
             return;
         }
         if (m_sendEmailViewController->sendEmailList().isEmpty()) {
-            m_ui->removeEmialButton->setEnabled(false);
+            m_ui->removeEmailButton->setEnabled(false);
             return;
         }
         turnRemoveButton(true);
@@ -286,7 +286,7 @@ void VLEmailSettingViewController::eventServiceDidSendEvent(KREventService *, co
 void VLEmailSettingViewController::onJudgeEventLocalInViewWith(const QMouseEvent *event, QTableWidget *tableView)
 {
     if (pressLiesIn(event, tableView) || pressLiesIn(event, m_ui->addEmailButton)
-        || pressLiesIn(event, m_ui->removeEmialButton))
+        || pressLiesIn(event, m_ui->removeEmailButton))
         return;
     if (tableView == m_addEmailViewController->tableView()) {
         turnAddButton(false);

@@ -237,7 +237,7 @@ private Q_SLOTS:
             typeInto(edit->tgtTextView(), u"the rent"_s);
             action = u"SaveCorpora"_s;
             m_sim->sim().hold(u"api/Memory"_s, action);
-            VLUserInput::click(edit->comfirnButton());
+            VLUserInput::click(edit->confirmButton());
             window = edit;
         } else {
             VLUserInput::click(storeOperations(rowOfStore(u"Contracts"_s))->editButton());
@@ -427,7 +427,7 @@ private Q_SLOTS:
         VLMemoryDetailEditWindowController *edit = pairs->detailEditWindowController();
         QVERIFY(edit && shownAndActive(edit));
         QCOMPARE(edit->srcTextView()->toPlainText(), shown);
-        VLUserInput::click(edit->comfirnButton());
+        VLUserInput::click(edit->confirmButton());
         QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"SaveCorpora"_s) == 1; }));
         const QJsonObject body =
             lastParams(*m_sim, u"SaveCorpora"_s).value(u"MemoryCopus"_s).toArray().first().toObject();

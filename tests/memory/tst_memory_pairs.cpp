@@ -277,7 +277,7 @@ private Q_SLOTS:
             QCOMPARE(window->srcLanguageLabel()->text(), u"Chinese"_s);
             QCOMPARE(window->tgtLanguageLabel()->text(), u"English"_s);
             window->tgtTextView()->setPlainText(u"agreement"_s);
-            window->comfirnButton()->click();
+            window->confirmButton()->click();
         } else {
             operations(0)->deleteButton()->click();
         }
@@ -345,7 +345,7 @@ private Q_SLOTS:
         const int searches = answered(*m_sim, u"Search"_s);
         if (action == u"edit"_s) {
             operations(0)->editButton()->click();
-            m_page->detailEditWindowController()->comfirnButton()->click();
+            m_page->detailEditWindowController()->confirmButton()->click();
         } else if (action == u"delete"_s) {
             operations(0)->deleteButton()->click();
         } else if (action == u"import"_s) {

@@ -120,7 +120,7 @@ void TestMemoryPairsEndToEnd::addFindEditDeleteImport()
         VLMemoryDetailEditWindowController *edit = page->detailEditWindowController();
         QCOMPARE(edit->tgtTextView()->toPlainText(), u"The rent is due monthly."_s);
         edit->tgtTextView()->setPlainText(u"The rent is due every month."_s);
-        edit->comfirnButton()->click();
+        edit->confirmButton()->click();
     }));
     QCOMPARE(shown(), (QList<std::pair<QString, QString>>{{u"租金"_s, u"The rent is due every month."_s}}));
 

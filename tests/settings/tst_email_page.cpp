@@ -40,7 +40,7 @@ struct EmailPage
     QTableWidget *commonTable() { return common()->tableView(); }
     QTableWidget *sendTable() { return page.sendEmailViewController()->tableView(); }
     QAbstractButton *addButton() { return part<QAbstractButton>(view(), "addEmailButton"); }
-    QAbstractButton *removeButton() { return part<QAbstractButton>(view(), "removeEmialButton"); }
+    QAbstractButton *removeButton() { return part<QAbstractButton>(view(), "removeEmailButton"); }
     QString counter() { return part<QLabel>(view(), "addresseeCountLabel")->text(); }
     QLineEdit *inputField()
     {

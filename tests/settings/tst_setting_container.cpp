@@ -262,7 +262,7 @@ void tst_setting_container::emailSettingsEndToEnd()
 
     // Out of it again, after the question.
     clickRow(page->sendEmailViewController()->tableView(), 0);
-    pressThroughWindow(part<QAbstractButton>(view, "removeEmialButton"));
+    pressThroughWindow(part<QAbstractButton>(view, "removeEmailButton"));
     QVERIFY(vlWaitUntil([&] { return modal.alerts().size() == 4 && emailSettled(home); }));
     QCOMPARE(alertKeys(modal).mid(2), (QStringList{QStringLiteral("AlertConfirmDelect"), QStringLiteral("Success")}));
     QCOMPARE(serverSendEmails(), QStringList{});

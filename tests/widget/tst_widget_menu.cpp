@@ -57,7 +57,7 @@ const NamedItem namedItems[] = {
     {"translatedItem", &Items::translatedItem, "OpenTranslatedFile"},
     {"buyItem", &Items::buyItem, "BuyService"},
     {"settingItem", &Items::settingItem, "Setting"},
-    {"emialItem", &Items::emialItem, "EmailSetting"},
+    {"emailItem", &Items::emailItem, "EmailSetting"},
     {"accountItem", &Items::accountItem, "Account Information"},
     {"changePwdItem", &Items::changePwdItem, "ChangePws"},
     {"feedbackItem", &Items::feedbackItem, "Feedback"},
@@ -222,7 +222,7 @@ void tst_widget_menu::webPages_data()
     QTest::newRow("account information") << QStringLiteral("accountItem") << QStringLiteral("/user/index");
     QTest::newRow("change password") << QStringLiteral("changePwdItem") << QStringLiteral("/user/editpwd");
     QTest::newRow("feedback") << QStringLiteral("feedbackItem") << QStringLiteral("/feedback/contactus");
-    QTest::newRow("e-mail with an address") << QStringLiteral("emialItem") << QStringLiteral("/user/mailing");
+    QTest::newRow("e-mail with an address") << QStringLiteral("emailItem") << QStringLiteral("/user/mailing");
 }
 
 void tst_widget_menu::webPages()
@@ -266,7 +266,7 @@ void tst_widget_menu::emailSettingWithoutAddressAsksFirst()
     VLRecordingDesktop desktop;
     VLMainWindowController widget;
     widget.window();
-    widget.menuItems().emialItem->trigger();
+    widget.menuItems().emailItem->trigger();
     QCOMPARE(host.alerts().size(), 1);
     QCOMPARE(host.lastAlert().request.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Confirm")}));
     QCOMPARE(host.lastAlert().request.stopResponse(), std::optional<qint64>(VLModalResponse::FirstButton));

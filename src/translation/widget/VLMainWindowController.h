@@ -117,7 +117,7 @@ public:
         QAction *translatedItem = nullptr;
         QAction *buyItem = nullptr;
         QAction *settingItem = nullptr;
-        QAction *emialItem = nullptr;
+        QAction *emailItem = nullptr;
         QAction *accountItem = nullptr;
         QAction *changePwdItem = nullptr;
         QAction *feedbackItem = nullptr;

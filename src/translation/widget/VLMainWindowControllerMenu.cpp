@@ -124,7 +124,7 @@ void VLMainWindowController::buildRightButtonMenu()
     auto *settingMenu = new QMenu(menu);
     items.settingItem->setMenu(settingMenu);
     items.accountItem = settingMenu->addAction(QString(), this, &VLMainWindowController::onAccountInfoMenuItemAction);
-    items.emialItem = settingMenu->addAction(QString(), this, &VLMainWindowController::onEmailSettingMenuItemAction);
+    items.emailItem = settingMenu->addAction(QString(), this, &VLMainWindowController::onEmailSettingMenuItemAction);
     items.changePwdItem =
         settingMenu->addAction(QString(), this, &VLMainWindowController::onModifyPasswordMenuItemAction);
     items.feedbackItem = menu->addAction(QString(), this, &VLMainWindowController::onOpinionFeedbackMenuItemAction);
@@ -175,7 +175,7 @@ void VLMainWindowController::onRightButtonMenuLocalizationSetting()
     items.translatedItem->setText(localizedStringForKey(QStringLiteral("OpenTranslatedFile")));
     items.buyItem->setText(localizedStringForKey(QStringLiteral("BuyService")));
     items.settingItem->setText(localizedStringForKey(QStringLiteral("Setting")));
-    items.emialItem->setText(localizedStringForKey(QStringLiteral("EmailSetting")));
+    items.emailItem->setText(localizedStringForKey(QStringLiteral("EmailSetting")));
     items.accountItem->setText(localizedStringForKey(QStringLiteral("Account Information")));
     items.changePwdItem->setText(localizedStringForKey(QStringLiteral("ChangePws")));
     items.feedbackItem->setText(localizedStringForKey(QStringLiteral("Feedback")));
