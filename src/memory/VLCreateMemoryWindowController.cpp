@@ -380,13 +380,13 @@ void VLCreateMemoryWindowController::confirmButtonAction()
     m_session = KRSession::current();
     ProgressOverlay::showWaitingHUDFromView(window());
     QPointer<VLCreateMemoryWindowController> self(this);
-    createMemoryStoreWithWithCompletion([self](bool success, const std::optional<QString> &) {
+    createMemoryStoreWithCompletion([self](bool success, const std::optional<QString> &) {
         if (self)
             self->storeDidCreate(success);
     });
 }
 
-void VLCreateMemoryWindowController::createMemoryStoreWithWithCompletion(StepCompletion completion)
+void VLCreateMemoryWindowController::createMemoryStoreWithCompletion(StepCompletion completion)
 {
     if (isImportMode()) {
         m_memoryStoreId = m_memory->Memory.value_or(VLTBMemory()).Id.value_or(QString());
@@ -525,14 +525,14 @@ void VLCreateMemoryWindowController::startImport(const QString &memoryStoreId, c
             });
         };
     };
-    chain->then(step(&VLCreateMemoryWindowController::uploadFileWithWithCompletion))
-        .then(step(&VLCreateMemoryWindowController::runImportMemoryWithWithCompletion))
+    chain->then(step(&VLCreateMemoryWindowController::uploadFileWithCompletion))
+        .then(step(&VLCreateMemoryWindowController::runImportMemoryWithCompletion))
         .then(step(&VLCreateMemoryWindowController::getFlowProgressesWithCompletion));
     chain->start();
 }
 
-void VLCreateMemoryWindowController::uploadFileWithWithCompletion(const std::shared_ptr<Import> &import,
-                                                                  StepCompletion completion)
+void VLCreateMemoryWindowController::uploadFileWithCompletion(const std::shared_ptr<Import> &import,
+                                                              StepCompletion completion)
 {
     KRChain *chain = import->chain;
     if (!chain)
@@ -565,8 +565,8 @@ void VLCreateMemoryWindowController::uploadFileWithWithCompletion(const std::sha
                        });
 }
 
-void VLCreateMemoryWindowController::runImportMemoryWithWithCompletion(const std::shared_ptr<Import> &import,
-                                                                       StepCompletion completion)
+void VLCreateMemoryWindowController::runImportMemoryWithCompletion(const std::shared_ptr<Import> &import,
+                                                                   StepCompletion completion)
 {
     if (!import->chain)
         return;

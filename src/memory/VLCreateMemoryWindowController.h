@@ -90,7 +90,7 @@ public:
     void mouseEntered();
     void mouseExited();
 
-    void createMemoryStoreWithWithCompletion(StepCompletion completion);
+    void createMemoryStoreWithCompletion(StepCompletion completion);
     // Seconds since 2015-01-01 UTC, then four random digits.
     static QString calculateMemoryNumber();
 
@@ -100,8 +100,8 @@ public:
     // The import of one file into one store, after the window has gone.
     struct Import;
     static void startImport(const QString &memoryStoreId, const QString &path, KRSession *session = nullptr);
-    static void uploadFileWithWithCompletion(const std::shared_ptr<Import> &import, StepCompletion completion);
-    static void runImportMemoryWithWithCompletion(const std::shared_ptr<Import> &import, StepCompletion completion);
+    static void uploadFileWithCompletion(const std::shared_ptr<Import> &import, StepCompletion completion);
+    static void runImportMemoryWithCompletion(const std::shared_ptr<Import> &import, StepCompletion completion);
     static void getFlowProgressesWithCompletion(const std::shared_ptr<Import> &import, StepCompletion completion);
     // Import chains still running.
     static int runningImports();

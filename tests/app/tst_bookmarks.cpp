@@ -69,12 +69,12 @@ private Q_SLOTS:
 
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         QCOMPARE(storedKeys(), QStringList{manager->keyForPath(link)});
-        QCOMPARE(manager->bookmarkForForPath(link), base64Of(canonical));
+        QCOMPARE(manager->bookmarkForPath(link), base64Of(canonical));
         QCOMPARE(manager->allowedUrlForPath(link), QUrl::fromLocalFile(canonical));
         QVERIFY(manager->startAccessingSecurityScopedResourceForPath(link));
         QVERIFY(manager->stopAccessingSecurityScopedResourceForPath(link));
         // Only the first chosen folder counts.
-        QCOMPARE(manager->bookmarkForForPath(m_root.path()), std::nullopt);
+        QCOMPARE(manager->bookmarkForPath(m_root.path()), std::nullopt);
     }
 
     void refusedChoiceStoresNothing_data()
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(setUpWith({folder}, panels), true);
 
         QVERIFY(QDir(folder).removeRecursively());
-        QVERIFY(manager->hadStartAccessingSecurityScopedResourceForForPath(folder));
+        QVERIFY(manager->hadStartAccessingSecurityScopedResourceForPath(folder));
         QCOMPARE(manager->allowedUrlForPath(folder), std::nullopt);
         QVERIFY(!manager->startAccessingSecurityScopedResourceForPath(folder));
         QVERIFY(!manager->stopAccessingSecurityScopedResourceForPath(folder));
@@ -161,11 +161,11 @@ private Q_SLOTS:
         if (stored.isValid())
             VLUserDefaults().setValue(manager->keyForPath(path), stored);
 
-        QCOMPARE(manager->hadStartAccessingSecurityScopedResourceForForPath(path), hadStart);
+        QCOMPARE(manager->hadStartAccessingSecurityScopedResourceForPath(path), hadStart);
         QCOMPARE(manager->allowedUrlForPath(path).has_value(), resolves);
         QCOMPARE(manager->startAccessingSecurityScopedResourceForPath(path), resolves);
         QCOMPARE(manager->stopAccessingSecurityScopedResourceForPath(path), resolves);
-        QVERIFY(!manager->hadStartAccessingSecurityScopedResourceForForPath(u"/other/path"_s));
+        QVERIFY(!manager->hadStartAccessingSecurityScopedResourceForPath(u"/other/path"_s));
     }
 
     // The closest to a real run without a window: the settings file on disk.

@@ -18,7 +18,7 @@ QString KRSandboxBookmarkManager::keyForPath(const QString &path) const
     return QStringLiteral("%1_bookmarkKey_%2").arg(className(), VLUserDefaults::keyPart(path));
 }
 
-std::optional<QString> KRSandboxBookmarkManager::bookmarkForForPath(const QString &path) const
+std::optional<QString> KRSandboxBookmarkManager::bookmarkForPath(const QString &path) const
 {
     const QVariant value = VLUserDefaults().value(keyForPath(path));
     if (!value.isValid())
@@ -26,9 +26,9 @@ std::optional<QString> KRSandboxBookmarkManager::bookmarkForForPath(const QStrin
     return value.toString();
 }
 
-bool KRSandboxBookmarkManager::hadStartAccessingSecurityScopedResourceForForPath(const QString &path) const
+bool KRSandboxBookmarkManager::hadStartAccessingSecurityScopedResourceForPath(const QString &path) const
 {
-    const std::optional<QString> text = bookmarkForForPath(path);
+    const std::optional<QString> text = bookmarkForPath(path);
     return text && !text->isEmpty();
 }
 
@@ -60,7 +60,7 @@ void KRSandboxBookmarkManager::setupAccessingSecurityScopedResourceWithCompletio
 
 std::optional<QUrl> KRSandboxBookmarkManager::allowedUrlForPath(const QString &path) const
 {
-    const std::optional<QString> text = bookmarkForForPath(path);
+    const std::optional<QString> text = bookmarkForPath(path);
     if (!text || text->isEmpty())
         return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

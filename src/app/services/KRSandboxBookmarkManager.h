@@ -19,8 +19,8 @@ public:
     // "<class>_bookmarkKey_<path>", the path percent-encoded so that it stays one key.
     QString keyForPath(const QString &path) const;
     // The stored text; none when there is none.
-    std::optional<QString> bookmarkForForPath(const QString &path) const;
-    bool hadStartAccessingSecurityScopedResourceForForPath(const QString &path) const;
+    std::optional<QString> bookmarkForPath(const QString &path) const;
+    bool hadStartAccessingSecurityScopedResourceForPath(const QString &path) const;
 
     // Asks for a folder (open panel, folders only) and stores its bookmark under the chosen
     // path. The completion gets whether the user defaults were written; NO on cancel.
