@@ -100,7 +100,7 @@ bool VLSentenceSaver::start(const Capture &capture, std::shared_ptr<Memory> memo
         request.memoryId = memory->memoryId;
         request.domain = memory->memoryDomain;
         request.companyKey = capture.companyKey;
-        VLFileFragmentHTTPManager().transUpdateWituRequest(
+        VLFileFragmentHTTPManager().transUpdateWithRequest(
             request,
             [guard, outcome](const VLFileFragmentTransUpdateHTTPResponse &reply, const KRError &) {
                 if (!reply.isSuccess()) {

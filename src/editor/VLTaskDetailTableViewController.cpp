@@ -724,7 +724,7 @@ void VLTaskDetailTableViewController::matchesButton(VLSentenceEditCellView *cell
         m_rows.isTranslating = true;
     if (m_rows.isTranslating) {
         QPointer<VLTaskDetailTableViewController> table(this);
-        getTransLateMemoryListWith([table](bool success) {
+        getTranslateMemoryListWith([table](bool success) {
             if (!table)
                 return;
             if (success)
@@ -754,7 +754,7 @@ void VLTaskDetailTableViewController::commentsButton(bool anotherSentence)
         onAddCommentRowMethodWithRow(m_rows.editingRow);
 }
 
-void VLTaskDetailTableViewController::getTransLateMemoryListWith(std::function<void(bool)> done)
+void VLTaskDetailTableViewController::getTranslateMemoryListWith(std::function<void(bool)> done)
 {
     QPointer<VLTaskDetailTableViewController> table(this);
     const quint64 generation = m_generation;

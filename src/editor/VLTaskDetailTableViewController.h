@@ -99,7 +99,7 @@ public:
     void onAddTranslateRowMethodWithRow(int sentence);
     void onDeleteTranslateRowMethodWithRow(int sentence);
     // Fetches the matches of sentence editingRow; `done` gets whether they came.
-    void getTransLateMemoryListWith(std::function<void(bool)> done);
+    void getTranslateMemoryListWith(std::function<void(bool)> done);
 
     // The target cell of a sentence; made when asked and the sentence is on the page.
     VLSentenceEditCellView *cellForSentence(int sentence, bool makeIfNecessary);

@@ -99,7 +99,7 @@ void VLEmailSettingViewController::viewDidAppear()
         m_ui->openNotificationButton->setChecked(setting->isShowEmailAlert());
     }
     QPointer<VLEmailSettingViewController> self(this);
-    getAccountInformationWtih([self](bool refreshed) {
+    getAccountInformationWith([self](bool refreshed) {
         if (self && refreshed)
             self->initUserEmailData();
     });
@@ -131,7 +131,7 @@ bool VLEmailSettingViewController::isBusy() const
     return isWaiting() || (m_addEmailViewController && m_addEmailViewController->isWaiting());
 }
 
-void VLEmailSettingViewController::getAccountInformationWtih(std::function<void(bool)> completion)
+void VLEmailSettingViewController::getAccountInformationWith(std::function<void(bool)> completion)
 {
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
     VLUserGetAccountHTTPRequest request;

@@ -37,7 +37,7 @@ public:
 
     void settingNationalLanguage();
     // GetAccount: the registered address afresh; `completion` hears whether it came.
-    void getAccountInformationWtih(std::function<void(bool)> completion);
+    void getAccountInformationWith(std::function<void(bool)> completion);
     void initUserEmailData();
 
     void addAddresseeButtonAction();

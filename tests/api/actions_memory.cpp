@@ -29,7 +29,7 @@ QList<VLActionRow> memoryActionRows()
         vlActionRow(H::Main, "api/FileFragment", "EditFileFragmentSecComs", false,
                     &F::editFileFragmentSecComsWithRequest),
         vlActionRow(H::Main, "api/FileFragment", "Search", false, &F::searchWithRequest),
-        vlActionRow(H::Main, "api/FileFragment", "TransUpdate", false, &F::transUpdateWituRequest),
+        vlActionRow(H::Main, "api/FileFragment", "TransUpdate", false, &F::transUpdateWithRequest),
 
         vlActionRow(H::Web, "api/TovikEmail", "TovikEmailAppend", false, &E::tovikEmailAppendWithRequest),
         vlActionRow(H::Web, "api/TovikEmail", "TovikEmailInfo", true, &E::tovikEmailInfoWithRequest),

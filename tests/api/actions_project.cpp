@@ -30,7 +30,7 @@ QList<VLActionRow> projectActionRows()
         vlActionRow(H::Main, "api/File", "DownloadFile", false, &F::downloadFileWithRequest),
         vlActionRow(H::Main, "api/File", "DownloadFileInfo", false, &F::downloadFileInfoWithRequest),
         vlActionRow(H::Main, "api/File", "Uploading", false, &F::uploadingWithRequest),
-        vlActionRow(H::Main, "api/File", "UploaderStart", false, &F::uploaderStartWithRequset),
+        vlActionRow(H::Main, "api/File", "UploaderStart", false, &F::uploaderStartWithRequest),
         vlActionRow(H::Main, "api/File", "UploaderCompleted", false, &F::uploaderCompletedWithRequest),
         vlActionRow(H::Main, "api/File", "GetUploaderById", false, &F::getUploaderByIdWithRequest),
 

@@ -35,6 +35,6 @@ QList<VLActionRow> referenceActionRows()
         vlActionRow(H::Main, "api/Dictionary", "GetDictionaryListByKey?key=ProjectStatus", true,
                     &VLDictionaryHTTPManager::getDictionaryListByKeyWithRequest),
         vlActionRow(H::Main, "api/ ContentType", "FindAll", false,
-                    &VLContentTypeHTTPManager::findALLContentTyptWithRequest),
+                    &VLContentTypeHTTPManager::findAllContentTypeWithRequest),
     };
 }

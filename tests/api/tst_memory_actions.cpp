@@ -392,7 +392,7 @@ private Q_SLOTS:
         save.memoryId = standard->Memory->Id;
         save.account = demo;
         save.domain = standard->Memory->Domain;
-        const auto saved = call(&VLFileFragmentHTTPManager::transUpdateWituRequest, save);
+        const auto saved = call(&VLFileFragmentHTTPManager::transUpdateWithRequest, save);
         QVERIFY(saved && saved->isSaved());
         request.OtherTxtKey = u"That is"_s;
         page = call(&VLFileFragmentHTTPManager::getFragmentBySearchWithRequest, request);

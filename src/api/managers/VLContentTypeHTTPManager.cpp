@@ -1,6 +1,6 @@
 #include "VLContentTypeHTTPManager.h"
 
-void VLContentTypeHTTPManager::findALLContentTyptWithRequest(const VLContentTypeFindAllHTTPRequest &request,
+void VLContentTypeHTTPManager::findAllContentTypeWithRequest(const VLContentTypeFindAllHTTPRequest &request,
                                                              KRCompletion<VLContentTypeFindAllHTTPResponse> completion,
                                                              KRRequestContext context) const
 {

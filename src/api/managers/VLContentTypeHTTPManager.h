@@ -7,7 +7,7 @@ class VLContentTypeHTTPManager : public KRBasicHTTPManager
 {
     VL_MANAGER(VLContentTypeHTTPManager, "api/ ContentType")
 public:
-    void findALLContentTyptWithRequest(const VLContentTypeFindAllHTTPRequest &request,
+    void findAllContentTypeWithRequest(const VLContentTypeFindAllHTTPRequest &request,
                                        KRCompletion<VLContentTypeFindAllHTTPResponse> completion,
                                        KRRequestContext context = {}) const;
 };

@@ -21,7 +21,7 @@ void VLFileFragmentHTTPManager::searchWithRequest(const VLFileFragmentSearchHTTP
     post(request, std::move(completion), std::move(context));
 }
 
-void VLFileFragmentHTTPManager::transUpdateWituRequest(const VLFileFragmentTransUpdateHTTPRequest &request,
+void VLFileFragmentHTTPManager::transUpdateWithRequest(const VLFileFragmentTransUpdateHTTPRequest &request,
                                                        KRCompletion<VLFileFragmentTransUpdateHTTPResponse> completion,
                                                        KRRequestContext context) const
 {

@@ -17,7 +17,7 @@ public:
     void searchWithRequest(const VLFileFragmentSearchHTTPRequest &request,
                            KRCompletion<VLFileFragmentSearchHTTPResponse> completion,
                            KRRequestContext context = {}) const;
-    void transUpdateWituRequest(const VLFileFragmentTransUpdateHTTPRequest &request,
+    void transUpdateWithRequest(const VLFileFragmentTransUpdateHTTPRequest &request,
                                 KRCompletion<VLFileFragmentTransUpdateHTTPResponse> completion,
                                 KRRequestContext context = {}) const;
 };

@@ -42,7 +42,7 @@ void VLFileHTTPManager::uploadingWithRequest(const VLFileUploadingHTTPRequest &r
     post(request, std::move(completion), std::move(context));
 }
 
-void VLFileHTTPManager::uploaderStartWithRequset(const VLFileUploaderStartHTTPRequest &request,
+void VLFileHTTPManager::uploaderStartWithRequest(const VLFileUploaderStartHTTPRequest &request,
                                                  KRCompletion<VLFileUploaderStartHTTPResponse> completion,
                                                  KRRequestContext context) const
 {

@@ -25,7 +25,7 @@ public:
     void uploadingWithRequest(const VLFileUploadingHTTPRequest &request,
                               KRCompletion<VLFileUploadingHTTPResponse> completion,
                               KRRequestContext context = {}) const;
-    void uploaderStartWithRequset(const VLFileUploaderStartHTTPRequest &request,
+    void uploaderStartWithRequest(const VLFileUploaderStartHTTPRequest &request,
                                   KRCompletion<VLFileUploaderStartHTTPResponse> completion,
                                   KRRequestContext context = {}) const;
     void uploaderCompletedWithRequest(const VLFileUploaderCompletedHTTPRequest &request,
