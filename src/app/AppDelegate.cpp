@@ -157,7 +157,7 @@ void AppDelegate::sendDomainRequest(bool retried)
                         second.append(domain);
                 }
                 VLMainDataModel *model = VLMainDataModel::shareModel();
-                model->updatefDomainList(first);
+                model->updateFDomainList(first);
                 model->updatesDomainList(second);
             }
             goOn();

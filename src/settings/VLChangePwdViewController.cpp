@@ -19,7 +19,7 @@ VLChangePwdViewController::VLChangePwdViewController(QObject *parent) : VLSettin
 
 VLChangePwdViewController::~VLChangePwdViewController() = default;
 
-bool VLChangePwdViewController::judgeStringFormatt(const QString &text)
+bool VLChangePwdViewController::judgeStringFormat(const QString &text)
 {
     static const QRegularExpression rule(
         QRegularExpression::anchoredPattern(QStringLiteral("^(?![0-9]+$)(?![a-zA-Z]+$)[0-9A-Za-z]{6,18}$")));
@@ -131,7 +131,7 @@ void VLChangePwdViewController::submitButtonAction()
         m_ui->vlDifferenceTipsLabel->show();
         return;
     }
-    if (!judgeStringFormatt(newPassword) || !judgeStringFormatt(again)) {
+    if (!judgeStringFormat(newPassword) || !judgeStringFormat(again)) {
         setTipsRed(true);
         return;
     }

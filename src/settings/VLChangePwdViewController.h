@@ -22,7 +22,7 @@ public:
     ~VLChangePwdViewController() override;
 
     // 6 to 18 ASCII letters and digits, not digits only and not letters only.
-    static bool judgeStringFormatt(const QString &text);
+    static bool judgeStringFormat(const QString &text);
 
     void submitButtonAction();
     // The user starts to edit the field: its mark and the page's hints go.

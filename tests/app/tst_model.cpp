@@ -591,7 +591,7 @@ private Q_SLOTS:
 private:
     void loadDomains()
     {
-        m_model->updatefDomainList(
+        m_model->updateFDomainList(
             {domain(Q_INT64_C(100040000000000), 1, QStringLiteral("Law"), QStringLiteral("法律")),
              domain(Q_INT64_C(100050000000000), 1)});
         m_model->updatesDomainList(

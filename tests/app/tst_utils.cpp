@@ -247,7 +247,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, text);
         QFETCH(bool, blank);
         QCOMPARE(isBlank(text), blank);
-        QCOMPARE(juedgeStringIsNil(text), text.value_or(QString()));
+        QCOMPARE(judgeStringIsNil(text), text.value_or(QString()));
     }
 
     void serverDates_data()
@@ -329,9 +329,9 @@ private Q_SLOTS:
                  QString());
 
         const QDateTime instant(QDate(2018, 1, 1), QTime(12, 0), Qt::UTC);
-        QCOMPARE(getNowDateFromatAnDate(instant), QDateTime(QDate(2018, 1, 1), QTime(7, 0), Qt::UTC));
+        QCOMPARE(getNowDateFromDate(instant), QDateTime(QDate(2018, 1, 1), QTime(7, 0), Qt::UTC));
         useTimeZone("Asia/Shanghai");
-        QCOMPARE(getNowDateFromatAnDate(instant), QDateTime(QDate(2018, 1, 1), QTime(20, 0), Qt::UTC));
+        QCOMPARE(getNowDateFromDate(instant), QDateTime(QDate(2018, 1, 1), QTime(20, 0), Qt::UTC));
         QCOMPARE(changeNSDateWithDate(instant, QStringLiteral("yyyy-MM-dd HH:mm")), QStringLiteral("2018-01-01 20:00"));
         QCOMPARE(changeNSDateWithDate(QDateTime(), QStringLiteral("yyyy")), QString());
     }
@@ -395,7 +395,7 @@ private Q_SLOTS:
     void domainTitles()
     {
         VLMainDataModel *model = VLMainDataModel::shareModel();
-        model->updatefDomainList({domain(Q_INT64_C(100040000000000), 1, "Law", "法律")});
+        model->updateFDomainList({domain(Q_INT64_C(100040000000000), 1, "Law", "法律")});
         model->updatesDomainList({domain(Q_INT64_C(100040000100000), 2, "Contracts", "合同"),
                                   domain(Q_INT64_C(100090000100000), 2, "Orphan", "孤儿")});
         QCOMPARE(titleForDomainCode(Q_INT64_C(100040000100000)), QStringLiteral("Law > Contracts"));

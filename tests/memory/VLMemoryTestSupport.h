@@ -42,11 +42,11 @@ inline constexpr qint64 software = 100030000100000;
 inline void installDomains(VLMainDataModel *model, bool empty = false)
 {
     if (empty) {
-        model->updatefDomainList({});
+        model->updateFDomainList({});
         model->updatesDomainList({});
         return;
     }
-    model->updatefDomainList({domain(law, 1, QStringLiteral("Law")), domain(medicine, 1, QStringLiteral("Medicine")),
+    model->updateFDomainList({domain(law, 1, QStringLiteral("Law")), domain(medicine, 1, QStringLiteral("Medicine")),
                               domain(it, 1, QStringLiteral("IT"))});
     model->updatesDomainList({domain(contracts, 2, QStringLiteral("Contracts")),
                               domain(patents, 2, QStringLiteral("Patents")),

@@ -87,7 +87,7 @@ void tst_changepwd_page::passwordRule_data()
 void tst_changepwd_page::passwordRule()
 {
     QFETCH(QString, password);
-    QTEST(VLChangePwdViewController::judgeStringFormatt(password), "passes");
+    QTEST(VLChangePwdViewController::judgeStringFormat(password), "passes");
 }
 
 void tst_changepwd_page::checksInOrder_data()

@@ -99,15 +99,15 @@ void KREventService::addEventReceiver(KREventReceiverProtocol *receiver)
     if (!receiver)
         return;
     purge();
-    const bool known = std::any_of(m_eventReveiverSet.cbegin(), m_eventReveiverSet.cend(),
+    const bool known = std::any_of(m_eventReceiverSet.cbegin(), m_eventReceiverSet.cend(),
                                    [receiver](const Receiver &r) { return r.receiver == receiver; });
     if (!known)
-        m_eventReveiverSet.append({receiver, receiver->receiverLifeToken()});
+        m_eventReceiverSet.append({receiver, receiver->receiverLifeToken()});
 }
 
 void KREventService::removeEventReceiver(KREventReceiverProtocol *receiver)
 {
-    m_eventReveiverSet.removeIf([receiver](const Receiver &r) { return r.receiver == receiver || !r.alive(); });
+    m_eventReceiverSet.removeIf([receiver](const Receiver &r) { return r.receiver == receiver || !r.alive(); });
 }
 
 bool KREventService::hasReceiversForView(QWidget *view) const
@@ -118,7 +118,7 @@ bool KREventService::hasReceiversForView(QWidget *view) const
 
 void KREventService::purge()
 {
-    m_eventReveiverSet.removeIf([](const Receiver &r) { return !r.alive(); });
+    m_eventReceiverSet.removeIf([](const Receiver &r) { return !r.alive(); });
     for (qsizetype i = m_elementDictionary.size() - 1; i >= 0; --i) {
         ViewEntry &entry = m_elementDictionary[i];
         entry.receivers.removeIf([](const Receiver &r) { return !r.alive(); });
@@ -162,7 +162,7 @@ void KREventService::applicationStateChanged(Qt::ApplicationState state)
 void KREventService::deliver(const QMouseEvent *event, QWidget *window)
 {
     // Copies: a receiver may change the registrations while it is told.
-    const QList<Receiver> everyPress = m_eventReveiverSet;
+    const QList<Receiver> everyPress = m_eventReceiverSet;
     const QList<ViewEntry> views = m_elementDictionary;
     QPointer<KREventService> self = this;
     for (const Receiver &receiver : everyPress) {

@@ -59,7 +59,7 @@ private:
     static QWidget *widgetOfWindow(QWindow *window);
 
     QList<ViewEntry> m_elementDictionary;
-    QList<Receiver> m_eventReveiverSet;
+    QList<Receiver> m_eventReceiverSet;
     bool m_monitoring = false;
     QMetaObject::Connection m_stateConnection;
 };

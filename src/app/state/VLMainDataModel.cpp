@@ -502,7 +502,7 @@ QList<VLDomain> VLMainDataModel::fDomainList() const
     return m_fDomainList;
 }
 
-void VLMainDataModel::updatefDomainList(const QList<VLDomain> &list)
+void VLMainDataModel::updateFDomainList(const QList<VLDomain> &list)
 {
     const QMutexLocker locker(&m_mutex);
     m_fDomainList = list;

@@ -105,7 +105,7 @@ public:
     QList<VLLanguage> languageList() const;
     void updateLanguageList(const QList<VLLanguage> &list);
     QList<VLDomain> fDomainList() const;
-    void updatefDomainList(const QList<VLDomain> &list);
+    void updateFDomainList(const QList<VLDomain> &list);
     QList<VLDomain> sDomainList() const;
     void updatesDomainList(const QList<VLDomain> &list);
 

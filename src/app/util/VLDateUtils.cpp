@@ -80,7 +80,7 @@ QString changeNSStringWithStr(const QString &text, const QString &dateFormat, qs
     QDateTime shown;
     if (read->offsetSeconds) {
         const QDateTime instant(read->date, read->time, Qt::OffsetFromUTC, *read->offsetSeconds);
-        shown = getNowDateFromatAnDate(instant);
+        shown = getNowDateFromDate(instant);
     } else {
         // Read in local time and moved by the local offset, as UTC this gives the text's own
         // digits back; taken directly it also survives the hour a clock change skips.
@@ -111,7 +111,7 @@ QString changeNSStringFromYearToMillisecondWithStr(const std::optional<QString> 
     return changeNSStringWithStr(*text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ"), 0, 19);
 }
 
-QDateTime getNowDateFromatAnDate(const QDateTime &date)
+QDateTime getNowDateFromDate(const QDateTime &date)
 {
     if (!date.isValid())
         return QDateTime();

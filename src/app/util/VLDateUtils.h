@@ -25,7 +25,7 @@ QString changeNSStringWithStr(const QString &text, const QString &dateFormat, qs
 
 // The instant moved forward by the local time zone's offset from UTC at that instant (back for
 // negative offsets), in UTC.
-QDateTime getNowDateFromatAnDate(const QDateTime &date);
+QDateTime getNowDateFromDate(const QDateTime &date);
 // The date written in the local time zone with a Qt date format; "" for an invalid date.
 QString changeNSDateWithDate(const QDateTime &date, const QString &dateFormat);
 

@@ -201,7 +201,7 @@ int getShowStatusWithTaskCode(const QString &code)
     return getShowStatusWithTaskCode(statusCodeFromText(code));
 }
 
-QString juedgeStringIsNil(const std::optional<QString> &text)
+QString judgeStringIsNil(const std::optional<QString> &text)
 {
     return text.value_or(QString());
 }

@@ -70,7 +70,7 @@ QString getStateWithTaskCode(const QString &code);
 int getShowStatusWithTaskCode(qint64 code);
 int getShowStatusWithTaskCode(const QString &code);
 
-QString juedgeStringIsNil(const std::optional<QString> &text);
+QString judgeStringIsNil(const std::optional<QString> &text);
 // One or more white-space characters and nothing else; "" is not blank, a missing text is.
 bool isBlank(const std::optional<QString> &text);
 
