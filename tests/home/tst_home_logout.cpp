@@ -158,8 +158,8 @@ void tst_home_logout::endToEnd()
     QVERIFY(!passport.isEmpty());
 
     // "My files" from the widget's menu: the home window on my files, the widget hidden.
-    QVERIFY(widget->menuItems().myfileItem->isEnabled());
-    widget->menuItems().myfileItem->trigger();
+    QVERIFY(widget->menuItems().myFileItem->isEnabled());
+    widget->menuItems().myFileItem->trigger();
     QPointer<VLHomeWindowController> home = session.home();
     QVERIFY(home && home->window()->isVisible());
     QCOMPARE(home->displayingViewController(), home->myFileViewController());

@@ -151,7 +151,7 @@ void tst_mainwindow::ringAnswers()
     QCOMPARE(widget.desktopViewHighlightedStateColorAtRegionIndex(ring, index), QColor(0x00, 0xAA, 0xE6, 0xDD));
     QCOMPARE(widget.desktopViewSelectedStateColorAtRegionIndex(ring, index), QColor(Qt::white));
     // The source ring marks the source, the target ring the target, the controls nothing.
-    QCOMPARE(widget.selectedRegionIndexIndesktopView(ring), mode == 0 ? -1 : mode == 1 ? 0 : 1);
+    QCOMPARE(widget.selectedRegionIndexInDesktopView(ring), mode == 0 ? -1 : mode == 1 ? 0 : 1);
 }
 
 void tst_mainwindow::exchangeControlSwapsLanguages()
@@ -160,12 +160,12 @@ void tst_mainwindow::exchangeControlSwapsLanguages()
     VLMainWindowController widget;
     widget.window();
     QCOMPARE(widget.srcLanguageIndex(), qint64(0));
-    QCOMPARE(widget.tgtLangaugeIndex(), qint64(1));
+    QCOMPARE(widget.tgtLanguageIndex(), qint64(1));
     widget.desktopViewDidSelectRegionWithIndex(widget.desktopView(), 0);
     QCOMPARE(codeOf(setting->sourceLanguage()), QStringLiteral("en"));
     QCOMPARE(codeOf(setting->destinationLanguage()), QStringLiteral("zh-cn"));
     QCOMPARE(widget.srcLanguageIndex(), qint64(1));
-    QCOMPARE(widget.tgtLangaugeIndex(), qint64(0));
+    QCOMPARE(widget.tgtLanguageIndex(), qint64(0));
     QCOMPARE(widget.ringMode(), VLMainWindowController::ControlRing);
 }
 
@@ -202,11 +202,11 @@ void tst_mainwindow::pickingANewSourceKeepsPositionsCurrent()
     QCOMPARE(codeOf(setting->sourceLanguage()), QStringLiteral("fr"));
     QCOMPARE(codeOf(setting->destinationLanguage()), QStringLiteral("en"));
     QCOMPARE(widget.srcLanguageIndex(), qint64(4));
-    QCOMPARE(widget.tgtLangaugeIndex(), qint64(1));
+    QCOMPARE(widget.tgtLanguageIndex(), qint64(1));
     // A language no longer in the common list marks nothing.
     setting->setSourceLanguage(language(QStringLiteral("vi"), QStringLiteral("Vietnamese")));
     widget.desktopViewDidSelectRegionWithIndex(ring, 1);
-    QCOMPARE(widget.selectedRegionIndexIndesktopView(ring), qint64(-1));
+    QCOMPARE(widget.selectedRegionIndexInDesktopView(ring), qint64(-1));
 }
 
 void tst_mainwindow::ringOpensOnTheDiscAndClosesOnBlankClicks()

@@ -52,7 +52,7 @@ const NamedItem namedItems[] = {
     {"wparagraphItem", &Items::wparagraphItem, "Paragraph"},
     {"closeItem", &Items::closeItem, "Close"},
     {"memoryItem", &Items::memoryItem, "PersonalMemory"},
-    {"myfileItem", &Items::myfileItem, "MyFile"},
+    {"myFileItem", &Items::myFileItem, "MyFile"},
     {"waitTransItem", &Items::waitTransItem, "OpenWaittingFile"},
     {"translatedItem", &Items::translatedItem, "OpenTranslatedFile"},
     {"buyItem", &Items::buyItem, "BuyService"},
@@ -190,7 +190,7 @@ void tst_widget_menu::interfaceLanguageRetitlesAtOnce()
     widget.window();
     const Items &items = widget.menuItems();
     QCOMPARE(checkedPositions(widget.systemLanguageMenu()->actions()), QList<int>{1});
-    QCOMPARE(items.myfileItem->text(), QStringLiteral("My files"));
+    QCOMPARE(items.myFileItem->text(), QStringLiteral("My files"));
     QCOMPARE(submenuItems(items.srcLanguageItem).at(2)->text(), QStringLiteral("Japanese"));
 
     items.chineseItem->trigger();
@@ -200,7 +200,7 @@ void tst_widget_menu::interfaceLanguageRetitlesAtOnce()
         QAction *item = widget.menuItems().*named.item;
         QCOMPARE(item->text(), widget.localizedStringForKey(QString::fromLatin1(named.titleKey)));
     }
-    QCOMPARE(items.myfileItem->text(), QStringLiteral("我的文件"));
+    QCOMPARE(items.myFileItem->text(), QStringLiteral("我的文件"));
     QCOMPARE(submenuItems(items.srcLanguageItem).at(2)->text(), QStringLiteral("日语"));
     QCOMPARE(submenuItems(items.tgtLanguageItem).at(11)->text(), QStringLiteral("泰语"));
     // The check marks of the language submenus survive the retitling.
@@ -210,7 +210,7 @@ void tst_widget_menu::interfaceLanguageRetitlesAtOnce()
     items.englishItem->trigger();
     QCOMPARE(VLMainDataModel::shareModel()->appSetting()->systemLanguage(), qint64(2));
     QCOMPARE(checkedPositions(widget.systemLanguageMenu()->actions()), QList<int>{1});
-    QCOMPARE(items.myfileItem->text(), QStringLiteral("My files"));
+    QCOMPARE(items.myFileItem->text(), QStringLiteral("My files"));
     QCOMPARE(submenuItems(items.srcLanguageItem).at(2)->text(), QStringLiteral("Japanese"));
 }
 
@@ -309,7 +309,7 @@ void tst_widget_menu::sourceSubmenuPicks()
     QCOMPARE(codeOf(setting->sourceLanguage()), QStringLiteral("en"));
     QCOMPARE(codeOf(setting->destinationLanguage()), QStringLiteral("fr"));
     QCOMPARE(widget.srcLanguageIndex(), qint64(1));
-    QCOMPARE(widget.tgtLangaugeIndex(), qint64(4));
+    QCOMPARE(widget.tgtLanguageIndex(), qint64(4));
     QCOMPARE(checkedPositions(sources), QList<int>{1});
     QCOMPARE(checkedPositions(targets), QList<int>{4});
     VLDesktopView *ring = widget.desktopView();
@@ -335,7 +335,7 @@ void tst_widget_menu::targetSubmenuPickOfTheSourceSwaps()
     QCOMPARE(checkedPositions(targets), QList<int>{1});
     targets.at(7)->trigger();
     QCOMPARE(codeOf(setting->destinationLanguage()), QStringLiteral("ru"));
-    QCOMPARE(widget.tgtLangaugeIndex(), qint64(7));
+    QCOMPARE(widget.tgtLanguageIndex(), qint64(7));
     QCOMPARE(checkedPositions(targets), QList<int>{7});
 }
 
@@ -399,7 +399,7 @@ void tst_widget_menu::shortLanguageList()
 
     // No common languages at all.
     setting->setSelectedLanguageList({});
-    widget.updateMuneSettingLanguage();
+    widget.updateMenuSettingLanguage();
     for (QAction *item : sources)
         QVERIFY(!item->isVisible() && !item->isChecked());
     submenuItems(widget.menuItems().tgtLanguageItem).at(0)->trigger();
@@ -432,7 +432,7 @@ void tst_widget_menu::commonLanguagePickerHandBack()
     QCOMPARE(checkedPositions(sources), QList<int>{0});
     QCOMPARE(checkedPositions(targets), QList<int>{});
     QCOMPARE(codeOf(setting->destinationLanguage()), QStringLiteral("en"));
-    QCOMPARE(widget.tgtLangaugeIndex(), qint64(-1));
+    QCOMPARE(widget.tgtLanguageIndex(), qint64(-1));
     QCOMPARE(widget.sourceLanguageList(), list);
     QCOMPARE(widget.destinationLanguageList(), list);
 }
@@ -445,7 +445,7 @@ void tst_widget_menu::homeWindowItems()
         VLMainWindowController widget;
         widget.window();
         Q_EMIT widget.rightButtonMenu()->aboutToShow();
-        QVERIFY(!widget.menuItems().myfileItem->isEnabled());
+        QVERIFY(!widget.menuItems().myFileItem->isEnabled());
         QVERIFY(!widget.menuItems().memoryItem->isEnabled());
     }
     HomeWindowLog log;
@@ -454,8 +454,8 @@ void tst_widget_menu::homeWindowItems()
         VLMainWindowController widget;
         widget.showWidget();
         Q_EMIT widget.rightButtonMenu()->aboutToShow();
-        QVERIFY(widget.menuItems().myfileItem->isEnabled());
-        widget.menuItems().myfileItem->trigger();
+        QVERIFY(widget.menuItems().myFileItem->isEnabled());
+        widget.menuItems().myFileItem->trigger();
         QCOMPARE(log.shownPages, QList<qint32>{1});
         QVERIFY(!widget.window()->isVisible());
         QVERIFY(widget.homeWindowController());

@@ -57,7 +57,7 @@ public:
     QColor desktopViewNormalStateColorAtRegionIndex(VLDesktopView *, qint64) override { return Qt::blue; }
     QColor desktopViewHighlightedStateColorAtRegionIndex(VLDesktopView *, qint64) override { return Qt::green; }
     QColor desktopViewSelectedStateColorAtRegionIndex(VLDesktopView *, qint64) override { return Qt::red; }
-    qint64 selectedRegionIndexIndesktopView(VLDesktopView *) override { return selected; }
+    qint64 selectedRegionIndexInDesktopView(VLDesktopView *) override { return selected; }
     QString desktopViewTooltipsAtRegionIndex(VLDesktopView *, qint64 i) override
     {
         return QStringLiteral("tip %1").arg(i);

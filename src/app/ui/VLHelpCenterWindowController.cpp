@@ -49,7 +49,7 @@ void VLHelpCenterWindowController::windowDidLoad()
     shown->setPalette(white);
     shown->setAutoFillBackground(true);
 
-    m_buttonArray = {m_ui->viewControlButton, m_ui->doubleTranslateButton, m_ui->myfileButton, m_ui->dragButton,
+    m_buttonArray = {m_ui->viewControlButton, m_ui->doubleTranslateButton, m_ui->myFileButton, m_ui->dragButton,
                      m_ui->selfMemoryButton};
     settingLocalization();
     // The buttons take their width from their texts, so the longer English titles need no
@@ -58,7 +58,7 @@ void VLHelpCenterWindowController::windowDidLoad()
         VLButtonStyle::setTitleColor(button, QColor::fromRgbF(0.565f, 0.565f, 0.565f, 1.0f), 16);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonsAction(button); });
     }
-    connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHelpCenterWindowController::moreButtonAciton);
+    connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHelpCenterWindowController::moreButtonAction);
     setEscapeClosesWindow();
     m_ui->moreButton->hide();
 }
@@ -70,7 +70,7 @@ void VLHelpCenterWindowController::settingLocalization()
     window()->setWindowTitle(localizedStringForKey(QStringLiteral("Title")));
     m_ui->viewControlButton->setText(localizedStringForKey(QStringLiteral("viewControlButtonTitle")));
     m_ui->doubleTranslateButton->setText(localizedStringForKey(QStringLiteral("doubleTranslateButtonTitle")));
-    m_ui->myfileButton->setText(localizedStringForKey(QStringLiteral("myfileButtonTitle")));
+    m_ui->myFileButton->setText(localizedStringForKey(QStringLiteral("myfileButtonTitle")));
     m_ui->dragButton->setText(localizedStringForKey(QStringLiteral("dragButtonTitle")));
     m_ui->selfMemoryButton->setText(localizedStringForKey(QStringLiteral("selfMemoryButtonTitle")));
     m_ui->moreButton->setText(localizedStringForKey(QStringLiteral("moreButtonTitle")));
@@ -110,7 +110,7 @@ void VLHelpCenterWindowController::setButtonAlterImage(QPushButton *button)
     }
 }
 
-void VLHelpCenterWindowController::moreButtonAciton()
+void VLHelpCenterWindowController::moreButtonAction()
 {
     VLWebSiteService::sharedService()->openWebSiteForHelpCenter();
 }

@@ -30,7 +30,7 @@ public:
 
     // Shows the topic of that button; the topic already shown changes nothing.
     void buttonsAction(QPushButton *sender);
-    void moreButtonAciton();
+    void moreButtonAction();
     // Texts and pictures of the current interface language.
     void settingLocalization();
     void setButtonAlterImage(QPushButton *button);

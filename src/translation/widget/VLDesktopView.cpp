@@ -150,7 +150,7 @@ void VLDesktopView::paint(QPainter &painter)
     if (!m_dataSource)
         return;
     const qint64 count = m_dataSource->numberOfRegionInDesktopView(this);
-    const qint64 selected = m_dataSource->selectedRegionIndexIndesktopView(this);
+    const qint64 selected = m_dataSource->selectedRegionIndexInDesktopView(this);
     for (qint64 i = 0; i < count; ++i) {
         QColor color = i == m_highlightedRegionIndex
             ? m_dataSource->desktopViewHighlightedStateColorAtRegionIndex(this, i)

@@ -40,7 +40,7 @@ public:
     virtual QColor desktopViewHighlightedStateColorAtRegionIndex(VLDesktopView *view, qint64 index) = 0;
     virtual QColor desktopViewSelectedStateColorAtRegionIndex(VLDesktopView *view, qint64 index) = 0;
     // Outside 0..count-1: none.
-    virtual qint64 selectedRegionIndexIndesktopView(VLDesktopView *view) = 0;
+    virtual qint64 selectedRegionIndexInDesktopView(VLDesktopView *view) = 0;
     virtual QString desktopViewTooltipsAtRegionIndex(VLDesktopView *view, qint64 index) = 0;
 };
 

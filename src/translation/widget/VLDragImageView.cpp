@@ -92,7 +92,7 @@ void VLDragImageView::mouseDown(const VLPointerEvent &event)
         return;
     QWidget *window = hostWindow();
     m_pressed = true;
-    m_lastlocation = window ? event.global.toPoint() - window->pos() : QPoint();
+    m_lastLocation = window ? event.global.toPoint() - window->pos() : QPoint();
 }
 
 void VLDragImageView::mouseDragged(const VLPointerEvent &event)
@@ -100,7 +100,7 @@ void VLDragImageView::mouseDragged(const VLPointerEvent &event)
     QWidget *window = hostWindow();
     if (!m_pressed || !window)
         return;
-    QPoint origin = event.global.toPoint() - m_lastlocation;
+    QPoint origin = event.global.toPoint() - m_lastLocation;
     // The title of a window may not pass the top of the screen; the other sides are free.
     QScreen *screen = QGuiApplication::screenAt(event.global.toPoint());
     if (!screen)

@@ -40,7 +40,7 @@ public:
     bool enableUserInteraction() const { return m_enableUserInteraction; }
     void setEnableUserInteraction(bool enable) { m_enableUserInteraction = enable; }
     // The pointer's offset inside the window at the last press.
-    QPoint lastlocation() const { return m_lastlocation; }
+    QPoint lastLocation() const { return m_lastLocation; }
     VLMainDataModel *mainDataModel() const;
 
     // The secondary-click menu; not owned.
@@ -84,7 +84,7 @@ private:
     bool m_enableUserInteraction = false;
     bool m_dragEnabled = false;
     bool m_pressed = false;
-    QPoint m_lastlocation;
+    QPoint m_lastLocation;
     QPointer<QMenu> m_menu;
     QPixmap m_image;
 };

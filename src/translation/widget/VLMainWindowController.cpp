@@ -316,7 +316,7 @@ QColor VLMainWindowController::desktopViewSelectedStateColorAtRegionIndex(VLDesk
     return VLUtils::colorForHexRGBA(0xFFFFFFFF);
 }
 
-qint64 VLMainWindowController::selectedRegionIndexIndesktopView(VLDesktopView *)
+qint64 VLMainWindowController::selectedRegionIndexInDesktopView(VLDesktopView *)
 {
     const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
     if (!setting)
@@ -351,11 +351,11 @@ void VLMainWindowController::updateLanguageIndexes()
 {
     const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
     if (!setting) {
-        m_srcLanguageIndex = m_tgtLangaugeIndex = -1;
+        m_srcLanguageIndex = m_tgtLanguageIndex = -1;
         return;
     }
     const QList<VLLanguage> selected = setting->selectedLanguageList();
-    m_tgtLangaugeIndex = selected.indexOf(setting->destinationLanguage());
+    m_tgtLanguageIndex = selected.indexOf(setting->destinationLanguage());
     m_srcLanguageIndex = selected.indexOf(setting->sourceLanguage());
 }
 
@@ -372,9 +372,9 @@ void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *
                 setting->setSourceLanguage(setting->destinationLanguage());
                 setting->setDestinationLanguage(source);
             }
-            std::swap(m_srcLanguageIndex, m_tgtLangaugeIndex);
+            std::swap(m_srcLanguageIndex, m_tgtLanguageIndex);
             m_desktopView->reloadData();
-            updateMuneSettingLanguage();
+            updateMenuSettingLanguage();
             return;
         case VLDesktopControlItem::SourceLanguage:
             m_ringMode = SourceRing;
@@ -406,7 +406,7 @@ void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *
     m_ringMode = ControlRing;
     m_desktopView->reloadData();
     updateLanguageIndexes();
-    updateMuneSettingLanguage();
+    updateMenuSettingLanguage();
 }
 
 void VLMainWindowController::desktopViewDidSelectBlandArea(VLDesktopView *)

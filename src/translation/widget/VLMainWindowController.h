@@ -81,7 +81,7 @@ public:
     const QList<VLLanguage> &sourceLanguageList() const { return m_sourceLanguageList; }
     const QList<VLLanguage> &destinationLanguageList() const { return m_destinationLanguageList; }
     qint64 srcLanguageIndex() const { return m_srcLanguageIndex; }
-    qint64 tgtLangaugeIndex() const { return m_tgtLangaugeIndex; }
+    qint64 tgtLanguageIndex() const { return m_tgtLanguageIndex; }
     QString translatedFileDirectory() const { return m_translatedFileDirectory; }
     VLHelpCenterWindowController *helpCenterWindowController() const { return m_helpCenterWindowController; }
 
@@ -112,7 +112,7 @@ public:
         QAction *wparagraphItem = nullptr;
         QAction *closeItem = nullptr;
         QAction *memoryItem = nullptr;
-        QAction *myfileItem = nullptr;
+        QAction *myFileItem = nullptr;
         QAction *waitTransItem = nullptr;
         QAction *translatedItem = nullptr;
         QAction *buyItem = nullptr;
@@ -145,10 +145,10 @@ public:
     void updateLanguageMenu();
     // Refreshes the source (0) or target (1) language submenu.
     void settingLanguageWith(qint64 type);
-    void updateMuneSettingLanguage();
+    void updateMenuSettingLanguage();
     void selectSourceLanguage(QAction *item);
     void selectDestineLanguage(QAction *item);
-    static bool OnjudgeSrcAndTgtLanguegeSameIndexWith(qint64 src, qint64 tgt) { return src == tgt; }
+    static bool onJudgeSrcAndTgtLanguageSameIndexWith(qint64 src, qint64 tgt) { return src == tgt; }
     void compareModalSelect(QAction *item);
     void compareModalSetting();
     void onSimpleChineseMenuItemAction();
@@ -186,7 +186,7 @@ public:
     QColor desktopViewNormalStateColorAtRegionIndex(VLDesktopView *view, qint64 index) override;
     QColor desktopViewHighlightedStateColorAtRegionIndex(VLDesktopView *view, qint64 index) override;
     QColor desktopViewSelectedStateColorAtRegionIndex(VLDesktopView *view, qint64 index) override;
-    qint64 selectedRegionIndexIndesktopView(VLDesktopView *view) override;
+    qint64 selectedRegionIndexInDesktopView(VLDesktopView *view) override;
     QString desktopViewTooltipsAtRegionIndex(VLDesktopView *view, qint64 index) override;
 
     // VLDesktopViewDelegate
@@ -249,7 +249,7 @@ private:
     QList<VLLanguage> m_sourceLanguageList;
     QList<VLLanguage> m_destinationLanguageList;
     qint64 m_srcLanguageIndex = -1;
-    qint64 m_tgtLangaugeIndex = -1;
+    qint64 m_tgtLanguageIndex = -1;
     QString m_translatedFileDirectory;
     QStringList m_resultPaths;
 };

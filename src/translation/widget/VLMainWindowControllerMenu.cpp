@@ -113,7 +113,7 @@ void VLMainWindowController::buildRightButtonMenu()
     }
 
     menu->addSeparator();
-    items.myfileItem = menu->addAction(QString(), this, &VLMainWindowController::onMyFileMenuItemAction);
+    items.myFileItem = menu->addAction(QString(), this, &VLMainWindowController::onMyFileMenuItemAction);
     items.memoryItem = menu->addAction(QString(), this, &VLMainWindowController::onPersonalMemoryStoreMenuItemAction);
     menu->addSeparator();
     items.waitTransItem = menu->addAction(QString(), this, &VLMainWindowController::openBeforeTranslateFinder);
@@ -150,7 +150,7 @@ void VLMainWindowController::buildRightButtonMenu()
 void VLMainWindowController::updateMenuAvailability()
 {
     const bool hasHomeWindow = VLHomeWindowHost::hasFactory();
-    m_items.myfileItem->setEnabled(hasHomeWindow);
+    m_items.myFileItem->setEnabled(hasHomeWindow);
     m_items.memoryItem->setEnabled(hasHomeWindow);
     m_items.hideItem->setEnabled(VLTray::current()->isAvailable());
 }
@@ -170,7 +170,7 @@ void VLMainWindowController::onRightButtonMenuLocalizationSetting()
     items.wparagraphItem->setText(localizedStringForKey(QStringLiteral("Paragraph")));
     items.closeItem->setText(localizedStringForKey(QStringLiteral("Close")));
     items.memoryItem->setText(localizedStringForKey(QStringLiteral("PersonalMemory")));
-    items.myfileItem->setText(localizedStringForKey(QStringLiteral("MyFile")));
+    items.myFileItem->setText(localizedStringForKey(QStringLiteral("MyFile")));
     items.waitTransItem->setText(localizedStringForKey(QStringLiteral("OpenWaittingFile")));
     items.translatedItem->setText(localizedStringForKey(QStringLiteral("OpenTranslatedFile")));
     items.buyItem->setText(localizedStringForKey(QStringLiteral("BuyService")));
@@ -235,7 +235,7 @@ void VLMainWindowController::settingLanguageWith(qint64 type)
     }
 }
 
-void VLMainWindowController::updateMuneSettingLanguage()
+void VLMainWindowController::updateMenuSettingLanguage()
 {
     settingLanguageWith(0);
     settingLanguageWith(1);
@@ -250,9 +250,9 @@ void VLMainWindowController::selectSourceLanguage(QAction *item)
         settingLanguageWith(0);
         return;
     }
-    if (OnjudgeSrcAndTgtLanguegeSameIndexWith(position, m_tgtLangaugeIndex)) {
+    if (onJudgeSrcAndTgtLanguageSameIndexWith(position, m_tgtLanguageIndex)) {
         setting->setDestinationLanguage(setting->sourceLanguage());
-        m_tgtLangaugeIndex = m_srcLanguageIndex;
+        m_tgtLanguageIndex = m_srcLanguageIndex;
         settingLanguageWith(1);
     }
     m_srcLanguageIndex = position;
@@ -271,12 +271,12 @@ void VLMainWindowController::selectDestineLanguage(QAction *item)
         settingLanguageWith(1);
         return;
     }
-    if (OnjudgeSrcAndTgtLanguegeSameIndexWith(m_srcLanguageIndex, position)) {
+    if (onJudgeSrcAndTgtLanguageSameIndexWith(m_srcLanguageIndex, position)) {
         setting->setSourceLanguage(setting->destinationLanguage());
-        m_srcLanguageIndex = m_tgtLangaugeIndex;
+        m_srcLanguageIndex = m_tgtLanguageIndex;
         settingLanguageWith(0);
     }
-    m_tgtLangaugeIndex = position;
+    m_tgtLanguageIndex = position;
     setting->setDestinationLanguage(selected.at(position));
     settingLanguageWith(1);
     if (m_desktopView)
@@ -311,7 +311,7 @@ void VLMainWindowController::onSimpleChineseMenuItemAction()
     mainDataModel()->appSetting()->setSystemLanguage(1);
     updateLanguageMenu();
     onRightButtonMenuLocalizationSetting();
-    updateMuneSettingLanguage();
+    updateMenuSettingLanguage();
 }
 
 void VLMainWindowController::onEnglishMenuItemAction()
@@ -319,7 +319,7 @@ void VLMainWindowController::onEnglishMenuItemAction()
     mainDataModel()->appSetting()->setSystemLanguage(2);
     updateLanguageMenu();
     onRightButtonMenuLocalizationSetting();
-    updateMuneSettingLanguage();
+    updateMenuSettingLanguage();
 }
 
 void VLMainWindowController::onMyFileMenuItemAction()
@@ -396,7 +396,7 @@ void VLMainWindowController::openCommonLanguage()
 
 void VLMainWindowController::updateCommonLanguageWith(VLCommonLanguageWindowController *)
 {
-    updateMuneSettingLanguage();
+    updateMenuSettingLanguage();
     const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
     m_sourceLanguageList = setting ? setting->selectedLanguageList() : QList<VLLanguage>();
     m_destinationLanguageList = m_sourceLanguageList;
