@@ -409,7 +409,7 @@ int main(int argc, char *argv[])
     table->setSentencePage(result.page);
     table->setSrcLanguageNo(QStringLiteral("2"));
     table->setTgtLanguageNo(QStringLiteral("1"));
-    table->clearStatusMehtod();
+    table->clearStatusMethod();
     table->reloadData();
     view->viewport()->repaint();
     const double rowsToPainted = msSince(clock);

@@ -270,7 +270,7 @@ void VLEditTaskViewController::pageDidLoad(const VLSentencePageLoader::Result &r
     table->setSentencePage(m_page);
     table->setSrcLanguageNo(m_projectSrcLanguageNo);
     table->setTgtLanguageNo(m_projectTgtLanguageNo);
-    table->clearStatusMehtod();
+    table->clearStatusMethod();
     table->reloadData();
 
     // The page asked for is past the new last page: show the last one.

@@ -188,7 +188,7 @@ qint64 VLTaskDetailTableViewController::memoryDomain() const
     return m_memory->memoryDomain;
 }
 
-void VLTaskDetailTableViewController::clearStatusMehtod()
+void VLTaskDetailTableViewController::clearStatusMethod()
 {
     ++m_generation;
     m_rows.clearStatus();
@@ -229,7 +229,7 @@ void VLTaskDetailTableViewController::viewDidLoad()
 
 void VLTaskDetailTableViewController::viewDidAppear()
 {
-    clearStatusMehtod();
+    clearStatusMethod();
 }
 
 bool VLTaskDetailTableViewController::eventFilter(QObject *watched, QEvent *event)

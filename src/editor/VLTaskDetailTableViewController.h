@@ -36,7 +36,7 @@ public:
 // Host contract. Before the view loads: delegate, fontSize, columns (4), columnName ("1" to
 // "4"), widArray and titleName. After every page load: endEditing(), setSentencePage() with the
 // page the host keeps too (the same object: a saved target is seen by both), the two language
-// numbers, clearStatusMehtod() and reloadData(). A font change: setFontSize(), reloadData().
+// numbers, clearStatusMethod() and reloadData(). A font change: setFontSize(), reloadData().
 //
 // An edit is never lost: every reload ends a running edit first and saves it as a focus loss
 // would; a save that has started is sent even when the table goes away (never after logout);
@@ -82,7 +82,7 @@ public:
 
     int commentRowCount() const { return m_rows.commentRowCount(); }
     int countOfCommentWithRow(int sentence) const { return m_rows.countOfCommentWithRow(sentence); }
-    void clearStatusMehtod();
+    void clearStatusMethod();
 
     // Ends the focused target's edit exactly as a focus loss would (saving a changed text).
     // Hosts call it before they replace the rows or drop the table.

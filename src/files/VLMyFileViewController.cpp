@@ -398,7 +398,7 @@ void VLMyFileViewController::getProjectDetailWithPId(const std::optional<QString
             }
             table->setSrcLanguageNo(self->m_projectSrcLanguageNo);
             table->setTgtLanguageNo(self->m_projectTgtLanguageNo);
-            table->clearStatusMehtod();
+            table->clearStatusMethod();
             table->reloadData();
             if (self->m_page->Count > 0) {
                 if (QWidget *content = self->windowContentView())

@@ -23,7 +23,7 @@ VLProjectCellView::VLProjectCellView(QWidget *parent)
     m_ui->arrowButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_Arrow")));
     m_ui->deleteButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_delectButton")));
     connect(m_ui->titleLabel, &QPushButton::clicked, this, &VLProjectCellView::cellAction);
-    connect(m_ui->arrowButton, &QPushButton::clicked, this, &VLProjectCellView::opentAction);
+    connect(m_ui->arrowButton, &QPushButton::clicked, this, &VLProjectCellView::openAction);
     connect(m_ui->deleteButton, &QPushButton::clicked, this, &VLProjectCellView::deleteAction);
     connect(m_ui->selectButton, &QCheckBox::clicked, this, &VLProjectCellView::selectAction);
 }

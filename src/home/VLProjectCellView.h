@@ -70,7 +70,7 @@ public:
 
     // The actions: the title and the arrow, the delete button, the check box.
     void cellAction();
-    void opentAction() { cellAction(); }
+    void openAction() { cellAction(); }
     void deleteAction();
     void selectAction();
 

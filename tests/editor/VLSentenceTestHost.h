@@ -225,7 +225,7 @@ public:
             table->setSentencePage(page);
             table->setSrcLanguageNo(QStringLiteral("2"));
             table->setTgtLanguageNo(QStringLiteral("1"));
-            table->clearStatusMehtod();
+            table->clearStatusMethod();
             table->reloadData();
             ++loaded;
         });

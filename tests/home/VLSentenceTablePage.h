@@ -53,7 +53,7 @@ protected:
             self->table->setSentencePage(result.page);
             self->table->setSrcLanguageNo(QStringLiteral("2"));
             self->table->setTgtLanguageNo(QStringLiteral("1"));
-            self->table->clearStatusMehtod();
+            self->table->clearStatusMethod();
             self->table->reloadData();
             self->loaded = true;
         });

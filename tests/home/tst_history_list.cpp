@@ -139,7 +139,7 @@ private Q_SLOTS:
         // Project 2 sits in row 5 below the open project's tasks.
         VLProjectCellView *second = projectCell(host.list, 5);
         QCOMPARE(second->identity().index, 2);
-        second->opentAction();
+        second->openAction();
         QCOMPARE(rows(host.list), (QStringList{u"P0"_s, u"P1"_s, u"P2v"_s, u"T2.0"_s, u"P3"_s}));
         QCOMPARE(host.list.currentSelect(), 2);
         QCOMPARE(host.list.projectSelect(), 2);

@@ -86,7 +86,7 @@ void VLLoginWindowController::windowDidLoad()
 
     connect(m_ui->registerAccountButton, &QPushButton::clicked, this, &VLLoginWindowController::registerAccountAction);
     connect(m_ui->forgetPwdButton, &QPushButton::clicked, this, &VLLoginWindowController::forgetPwdAction);
-    connect(m_ui->rememberPwdButton, &QCheckBox::clicked, this, &VLLoginWindowController::selectRemeberAction);
+    connect(m_ui->rememberPwdButton, &QCheckBox::clicked, this, &VLLoginWindowController::selectRememberAction);
     connect(m_ui->loginButton, &QPushButton::clicked, this, &VLLoginWindowController::loginAction);
     connect(m_ui->versionButton, &QPushButton::clicked, this, &VLLoginWindowController::onMainMenuVersionItemAction);
     m_ui->rememberPwdButton->setChecked(mainDataModel()->isSelectSavePwd());
@@ -239,7 +239,7 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
     if (user && !user->LoginName().value_or(QString()).isEmpty() && !user->passport.value_or(QString()).isEmpty()) {
         mainDataModel()->updateCurrentUser(*user);
         if (m_ui->rememberPwdButton->isChecked())
-            remenberUserNameAndPwd();
+            rememberUserNameAndPwd();
         else
             clearUserNameAndPwd();
         if (m_delegate)
@@ -252,7 +252,7 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
     alert.runModal();
 }
 
-void VLLoginWindowController::remenberUserNameAndPwd()
+void VLLoginWindowController::rememberUserNameAndPwd()
 {
     VLMainDataModel *model = mainDataModel();
     model->setUserName(m_userNameCell->text());
@@ -275,7 +275,7 @@ void VLLoginWindowController::forgetPwdAction()
     VLWebSiteService::sharedService()->openWebSiteForForgetPassword();
 }
 
-void VLLoginWindowController::selectRemeberAction()
+void VLLoginWindowController::selectRememberAction()
 {
     qCInfo(vlAppLog, "%ld-----", static_cast<long>(m_ui->rememberPwdButton->isChecked() ? 1 : 0));
 }

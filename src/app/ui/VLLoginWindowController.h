@@ -43,13 +43,13 @@ public:
     void loginAction();
     void registerAccountAction();
     void forgetPwdAction();
-    void selectRemeberAction();
+    void selectRememberAction();
     void clickCloseButton();
     void onMainMenuVersionItemAction();
     void showVersionInfo();
 
     void initialUserNameAndPwd();
-    void remenberUserNameAndPwd();
+    void rememberUserNameAndPwd();
     void clearUserNameAndPwd();
     bool judgeUserInput() const;
     void setNationalLanguage();
