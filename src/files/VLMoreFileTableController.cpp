@@ -172,7 +172,7 @@ QVariant VLMoreFileTableController::objectValueForTableColumn(const QString &ide
     }
 }
 
-bool VLMoreFileTableController::onReShowUpSelectButtonHightLight(qint64 projectIndex) const
+bool VLMoreFileTableController::onReShowUpSelectButtonHighlight(qint64 projectIndex) const
 {
     if (projectIndex < 0 || projectIndex >= m_projectArray.size())
         return false;
@@ -265,7 +265,7 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
     cell->setTitle(QStringLiteral("%1. %2").arg(ref.project + 1).arg(textOf(info.PName)), projectIndent);
     cell->deleteButton()->hide();
     cell->selectButton()->show();
-    cell->selectButton()->setChecked(onReShowUpSelectButtonHightLight(ref.project));
+    cell->selectButton()->setChecked(onReShowUpSelectButtonHighlight(ref.project));
     cell->setOpen(ref.project == openProjectIndex());
     cell->setDelegate(this);
     return cell;

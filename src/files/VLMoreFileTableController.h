@@ -64,7 +64,7 @@ public:
 
     // The ticked projects' ids, in the order they were ticked.
     const QStringList &removeList() const { return m_removeList; }
-    bool onReShowUpSelectButtonHightLight(qint64 projectIndex) const;
+    bool onReShowUpSelectButtonHighlight(qint64 projectIndex) const;
     // The ticked projects among those of the page shown.
     QStringList tickedProjectIdsOnPage() const;
 

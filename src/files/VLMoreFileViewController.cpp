@@ -137,7 +137,7 @@ void VLMoreFileViewController::viewDidLoad()
     }
 
     m_ui->moreLabel->setText(localizedStringForKey(QStringLiteral("MoreLabel")));
-    m_ui->filaNameLabel->setText(localizedStringForKey(QStringLiteral("FileNameLabel")));
+    m_ui->fileNameLabel->setText(localizedStringForKey(QStringLiteral("FileNameLabel")));
     m_ui->srcLanguageLabel->setText(localizedStringForKey(QStringLiteral("SrcLanguageLabel")));
     m_ui->tgtLanguageLabel->setText(localizedStringForKey(QStringLiteral("TgtLanguageLabel")));
     m_ui->dateLabel->setText(localizedStringForKey(QStringLiteral("DateLabel")));

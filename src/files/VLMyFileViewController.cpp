@@ -94,9 +94,9 @@ QToolButton *VLMyFileViewController::rightScalingButton() const
 {
     return m_ui ? m_ui->rightScalingButton : nullptr;
 }
-QWidget *VLMyFileViewController::enptyView() const
+QWidget *VLMyFileViewController::emptyView() const
 {
-    return m_enptyView;
+    return m_emptyView;
 }
 QWidget *VLMyFileViewController::leftCustomView() const
 {
@@ -151,19 +151,19 @@ void VLMyFileViewController::viewDidLoad()
     m_ui->fontSizeTextField->setStyleSheet(grey);
 
     // The empty view covers the sentence table while the user has no project.
-    m_enptyView = new QWidget(m_ui->tableArea);
-    m_enptyView->setObjectName(QStringLiteral("enptyView"));
-    m_enptyView->setAutoFillBackground(true);
-    QPalette white = m_enptyView->palette();
+    m_emptyView = new QWidget(m_ui->tableArea);
+    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    m_emptyView->setAutoFillBackground(true);
+    QPalette white = m_emptyView->palette();
     white.setColor(QPalette::Window, Qt::white);
-    m_enptyView->setPalette(white);
-    auto *emptyLayout = new QVBoxLayout(m_enptyView);
-    m_emptyLabel = new QLabel(m_enptyView);
+    m_emptyView->setPalette(white);
+    auto *emptyLayout = new QVBoxLayout(m_emptyView);
+    m_emptyLabel = new QLabel(m_emptyView);
     m_emptyLabel->setTextFormat(Qt::PlainText);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyLabel);
-    m_ui->tableLayout->addWidget(m_enptyView, 0, 0);
-    m_enptyView->hide();
+    m_ui->tableLayout->addWidget(m_emptyView, 0, 0);
+    m_emptyView->hide();
 
     getHistoryList();
     initTableControllerView();
@@ -280,9 +280,9 @@ void VLMyFileViewController::getHistoryList()
             }
             self->m_projectList =
                 reply.JsonData ? reply.JsonData->ProjectList.value_or(QList<SearchPTask>()) : QList<SearchPTask>();
-            self->m_enptyView->setVisible(self->m_projectList.isEmpty());
+            self->m_emptyView->setVisible(self->m_projectList.isEmpty());
             if (self->m_projectList.isEmpty())
-                self->m_enptyView->raise();
+                self->m_emptyView->raise();
             if (self->m_historyRecordViewController)
                 self->m_historyRecordViewController->refreshWithProjectList(self->m_projectList);
         },
@@ -319,8 +319,8 @@ void VLMyFileViewController::initTableControllerView()
                          localizedStringForKey(QStringLiteral("TableFormatted"))});
     m_tableController = table;
     m_ui->tableLayout->addWidget(table->view(), 0, 0);
-    if (m_enptyView->isVisible())
-        m_enptyView->raise();
+    if (m_emptyView->isVisible())
+        m_emptyView->raise();
 }
 
 qint64 VLMyFileViewController::initTabControllerView()

@@ -80,7 +80,7 @@ public:
     QPushButton *relatedSearchButton() const;
     QToolButton *leftScalingButton() const;
     QToolButton *rightScalingButton() const;
-    QWidget *enptyView() const;
+    QWidget *emptyView() const;
     QWidget *leftCustomView() const;
     QWidget *rightCustomView() const;
 
@@ -149,7 +149,7 @@ private:
     bool m_loading = false;
     QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
-    QWidget *m_enptyView = nullptr;
+    QWidget *m_emptyView = nullptr;
     QLabel *m_emptyLabel = nullptr;
     QList<SearchPTask> m_projectList;
     VLSentencePageRef m_page;

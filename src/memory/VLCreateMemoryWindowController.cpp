@@ -151,9 +151,9 @@ QPushButton *VLCreateMemoryWindowController::downSampleButton() const
 {
     return m_ui ? m_ui->downSampleButton : nullptr;
 }
-QLabel *VLCreateMemoryWindowController::uploadFileLable() const
+QLabel *VLCreateMemoryWindowController::uploadFileLabel() const
 {
-    return m_ui ? m_ui->uploadFileLable : nullptr;
+    return m_ui ? m_ui->uploadFileLabel : nullptr;
 }
 QLabel *VLCreateMemoryWindowController::tipsImageView() const
 {
@@ -240,8 +240,8 @@ void VLCreateMemoryWindowController::windowDidLoad()
     else
         mouseExited();
 
-    m_ui->uploadFileLable->setTextFormat(Qt::PlainText);
-    m_ui->uploadFileLable->hide();
+    m_ui->uploadFileLabel->setTextFormat(Qt::PlainText);
+    m_ui->uploadFileLabel->hide();
     m_ui->cancelUploadFileButton->hide();
 
     const auto later = [this](void (VLCreateMemoryWindowController::*action)()) {
@@ -350,8 +350,8 @@ void VLCreateMemoryWindowController::takePickedFile(const QString &path)
         return showFileRefusal(judgement, resolved);
     window();
     m_uploadFilePath = resolved;
-    m_ui->uploadFileLable->setText(QFileInfo(resolved).fileName());
-    m_ui->uploadFileLable->show();
+    m_ui->uploadFileLabel->setText(QFileInfo(resolved).fileName());
+    m_ui->uploadFileLabel->show();
     m_ui->cancelUploadFileButton->show();
 }
 
@@ -359,7 +359,7 @@ void VLCreateMemoryWindowController::cancelUploadFileButtonAction()
 {
     m_uploadFilePath.reset();
     if (m_ui) {
-        m_ui->uploadFileLable->hide();
+        m_ui->uploadFileLabel->hide();
         m_ui->cancelUploadFileButton->hide();
     }
 }

@@ -72,7 +72,7 @@ public:
     QPushButton *importFileButton() const;
     QPushButton *cancelUploadFileButton() const;
     QPushButton *downSampleButton() const;
-    QLabel *uploadFileLable() const;
+    QLabel *uploadFileLabel() const;
     QLabel *tipsImageView() const;
     QLabel *tipsLabel() const;
     QWidget *tipsView() const { return m_tipsView; }

@@ -107,9 +107,9 @@ QPushButton *VLPersonalMemoryViewController::queryButton() const
 {
     return m_ui ? m_ui->queryButton : nullptr;
 }
-QPushButton *VLPersonalMemoryViewController::lookoverSampleButton() const
+QPushButton *VLPersonalMemoryViewController::lookOverSampleButton() const
 {
-    return m_ui ? m_ui->lookoverSampleButton : nullptr;
+    return m_ui ? m_ui->lookOverSampleButton : nullptr;
 }
 QPushButton *VLPersonalMemoryViewController::createMemoryStoreButton() const
 {
@@ -209,7 +209,7 @@ void VLPersonalMemoryViewController::viewDidLoad()
         return [this, action] { VLModalHost::runLater(this, [this, action] { (this->*action)(); }); };
     };
     connect(m_ui->queryButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onQueryButtonAction);
-    connect(m_ui->lookoverSampleButton, &QPushButton::clicked, this,
+    connect(m_ui->lookOverSampleButton, &QPushButton::clicked, this,
             &VLPersonalMemoryViewController::onLookOverSampleButtonAction);
     connect(m_ui->createMemoryStoreButton, &QPushButton::clicked, this,
             later(&VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction));
@@ -236,14 +236,14 @@ void VLPersonalMemoryViewController::settingNationalLanguage()
     m_ui->regionLabel->setText(localizedStringForKey(QStringLiteral("Domain")));
     m_ui->dateLabel->setText(localizedStringForKey(QStringLiteral("Date")));
     m_ui->queryButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
-    m_ui->lookoverSampleButton->setText(localizedStringForKey(QStringLiteral("CheckSample")));
+    m_ui->lookOverSampleButton->setText(localizedStringForKey(QStringLiteral("CheckSample")));
     m_ui->createMemoryStoreButton->setText(localizedStringForKey(QStringLiteral("CreatMemory")));
     if (mainDataModel()->appSetting()->systemLanguage() == 2) {
-        m_ui->lookoverSampleButton->setMinimumWidth(130);
+        m_ui->lookOverSampleButton->setMinimumWidth(130);
         m_ui->createMemoryStoreButton->setMinimumWidth(130);
     }
     VLButtonStyle::setBlueBackgroundColor(m_ui->queryButton);
-    VLButtonStyle::setBlueBackgroundColor(m_ui->lookoverSampleButton);
+    VLButtonStyle::setBlueBackgroundColor(m_ui->lookOverSampleButton);
     VLButtonStyle::setBlueBackgroundColor(m_ui->createMemoryStoreButton);
 }
 

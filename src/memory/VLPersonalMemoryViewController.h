@@ -83,7 +83,7 @@ public:
     QPushButton *startDateButton() const;
     QPushButton *endDateButton() const;
     QPushButton *queryButton() const;
-    QPushButton *lookoverSampleButton() const;
+    QPushButton *lookOverSampleButton() const;
     QPushButton *createMemoryStoreButton() const;
     class QLineEdit *memoryStoreNameTextField() const;
 

@@ -33,9 +33,9 @@ void VLChangePwdViewController::viewDidLoad()
     m_ui->setupUi(page);
 
     m_ui->originalPwdLabel->setText(localizedStringForKey(QStringLiteral("OriginalPwd")));
-    m_ui->vlNewPwsLabel->setText(localizedStringForKey(QStringLiteral("NewPwd")));
+    m_ui->vlNewPwdLabel->setText(localizedStringForKey(QStringLiteral("NewPwd")));
     m_ui->againNewPwdLabel->setText(localizedStringForKey(QStringLiteral("Again")));
-    m_ui->vlnewPwdTipsLabel->setText(localizedStringForKey(QStringLiteral("NewPwdTips")));
+    m_ui->vlNewPwdTipsLabel->setText(localizedStringForKey(QStringLiteral("NewPwdTips")));
     m_ui->vlDifferenceTipsLabel->setText(localizedStringForKey(QStringLiteral("DifferentTips")));
     QPalette red = m_ui->vlDifferenceTipsLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -83,9 +83,9 @@ void VLChangePwdViewController::mark(QLineEdit *field)
 
 void VLChangePwdViewController::setTipsRed(bool red)
 {
-    QPalette palette = m_ui->vlnewPwdTipsLabel->palette();
+    QPalette palette = m_ui->vlNewPwdTipsLabel->palette();
     palette.setColor(QPalette::WindowText, red ? QColor(Qt::red) : QColor(Qt::black));
-    m_ui->vlnewPwdTipsLabel->setPalette(palette);
+    m_ui->vlNewPwdTipsLabel->setPalette(palette);
 }
 
 void VLChangePwdViewController::textShouldBeginEditing(QLineEdit *field)

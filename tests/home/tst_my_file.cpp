@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value(u"CompanyKey"_s).toString(), u"company-1"_s);
         for (const char *unset : {"Seartxt", "StartCreateDate", "EndCreateDate", "Domain", "TaskId"})
             QVERIFY2(!sent.contains(QLatin1String(unset)), unset);
-        QVERIFY(page()->enptyView()->isVisible());
+        QVERIFY(page()->emptyView()->isVisible());
         QCOMPARE(page()->historyRecordViewController()->tableView()->numberOfRows(), 0);
         QCOMPARE(pageRequests(), 0);
         QVERIFY(m_modal->alerts().isEmpty());

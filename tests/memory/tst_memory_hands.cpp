@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return m_panels->openAnswers.isEmpty(); }));
         QTest::qWait(vlScaledTimeout(20));
         QCOMPARE(window->uploadFilePath().has_value(), taken);
-        QCOMPARE(window->uploadFileLable()->isVisible(), taken);
+        QCOMPARE(window->uploadFileLabel()->isVisible(), taken);
         QCOMPARE(alertKeys().contains(u"ImportFileUnsupported"_s), !taken);
         QVERIFY(m_sim->sim().journal().isEmpty());
     }

@@ -281,7 +281,7 @@ private Q_SLOTS:
         m_panels->openAnswers.append({path});
         window->importFileButtonAction();
         QVERIFY(vlWaitUntil([&] { return window->uploadFilePath().has_value(); }));
-        QVERIFY(window->uploadFileLable()->isVisibleTo(window->window()));
+        QVERIFY(window->uploadFileLabel()->isVisibleTo(window->window()));
         QCOMPARE(m_panels->openRequests.constFirst().allowedSuffixes,
                  (QStringList{u"tmx"_s, u"xls"_s, u"xlsx"_s, u"TMX"_s, u"XLS"_s, u"XLSX"_s}));
         m_sim->sim().clearJournal();
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QFETCH(QString, alertKey);
         QCOMPARE(alertKeys().value(0), alertKey);
         QCOMPARE(window->uploadFilePath().has_value(), alertKey.isEmpty());
-        QCOMPARE(window->uploadFileLable()->isVisibleTo(window->window()), alertKey.isEmpty());
+        QCOMPARE(window->uploadFileLabel()->isVisibleTo(window->window()), alertKey.isEmpty());
     }
 
     void hoverTip()

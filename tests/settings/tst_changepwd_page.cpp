@@ -32,7 +32,7 @@ struct ShownPage : PageWindow<VLChangePwdViewController>
         return {VLChangePwdViewController::isMarked(field(1)), VLChangePwdViewController::isMarked(field(2)),
                 VLChangePwdViewController::isMarked(field(3))};
     }
-    bool tipsRed() const { return label("vlnewPwdTipsLabel")->palette().color(QPalette::WindowText) == Qt::red; }
+    bool tipsRed() const { return label("vlNewPwdTipsLabel")->palette().color(QPalette::WindowText) == Qt::red; }
     bool differenceShown() const { return label("vlDifferenceTipsLabel")->isVisible(); }
 };
 

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QWidget *window = mismatch.window();
         window->show();
         QVERIFY(window->findChild<QWidget *>(u"languageView"_s)->isVisible());
-        QVERIFY(!window->findChild<QWidget *>(u"uploadfileView"_s)->isVisible());
+        QVERIFY(!window->findChild<QWidget *>(u"uploadFileView"_s)->isVisible());
         QVERIFY(window->findChild<QLabel *>(u"label1"_s)->isVisible());
         QCOMPARE(window->findChild<QLabel *>(u"textTitle1"_s)->text(), tableText("dontMatch"));
         QCOMPARE(window->findChild<QLabel *>(u"textTitle2"_s)->text(), tableText("wantContinue"));
@@ -83,7 +83,7 @@ private Q_SLOTS:
         window = empty.window();
         window->show();
         QVERIFY(!window->findChild<QWidget *>(u"languageView"_s)->isVisible());
-        QVERIFY(window->findChild<QWidget *>(u"uploadfileView"_s)->isVisible());
+        QVERIFY(window->findChild<QWidget *>(u"uploadFileView"_s)->isVisible());
         QVERIFY(window->findChild<QLabel *>(u"label1"_s)->isVisible());
         QCOMPARE(window->findChild<QLabel *>(u"textTitle3"_s)->text(), tableText("emptyFile"));
         QVERIFY(!tableText("emptyFile").isEmpty());

@@ -28,11 +28,11 @@ void VLDifferentLanguageWindowController::windowDidLoad()
 
     // The names sit between the title and the buttons of the type's view.
     m_ui->languageView->setVisible(m_type == LanguageMismatch);
-    m_ui->uploadfileView->setVisible(m_type == EmptyFiles);
+    m_ui->uploadFileView->setVisible(m_type == EmptyFiles);
     if (m_type == LanguageMismatch)
         m_ui->languageLayout->insertWidget(1, m_ui->namesView);
     else if (m_type == EmptyFiles)
-        m_ui->uploadfileLayout->insertWidget(1, m_ui->namesView);
+        m_ui->uploadFileLayout->insertWidget(1, m_ui->namesView);
 
     settingLocalization();
     VLButtonStyle::setBlueBackgroundColor(m_ui->buttonOK);
