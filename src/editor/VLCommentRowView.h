@@ -24,8 +24,7 @@ public:
     virtual void deleteCommentRowViewWith(VLCommentRowView *rowView) = 0;
 };
 
-// One comment of a comment area: its text, its date line, the add-comment link and a delete
-// button. Its form is "VLCommentRowView".
+// One comment of a comment area: its text, its date line, the add-comment link and a delete button.
 class VLCommentRowView : public QWidget, public VLLocalizable
 {
     Q_OBJECT
