@@ -50,8 +50,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, not linked: the keychain library opens libsecret to reach the secret
 # service. The xcb platform plugin and the SVG icon engine ship in libqt6gui6 and libqt6svg6,
-# which the binaries link anyway.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0")
+# which the binaries link anyway. Folders and web pages open through xdg-open: without it
+# "Open the translated documents folder" and the account pages do nothing visible.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0, xdg-utils")
 # A secret service keeps the remembered password (any org.freedesktop.secrets provider, or
 # KWallet); CJK fonts show the Chinese interface.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-cjk | fonts-wqy-microhei")
