@@ -1,9 +1,10 @@
 // Linked into every test program (see velora_add_test): before main() runs, the program gets
 // a fresh temporary HOME and XDG folders, removed again when it ends. So a test run from a
 // debugger or an IDE never reads or writes the developer's own settings, keyring items or
-// Documents folder, whatever environment it was started from. A test that starts itself as a
-// child in a home folder it made sets VELORA_TEST_GIVEN_HOME=1 for the child, which then keeps
-// that folder.
+// Documents folder, whatever environment it was started from. A program that aborts skips the
+// removal: scripts/test points TMPDIR at a folder of its own, which it removes at its end.
+// A test that starts itself as a child in a home folder it made sets VELORA_TEST_GIVEN_HOME=1
+// for the child, which then keeps that folder.
 
 #include "VLFreshHome.h"
 
