@@ -15,10 +15,12 @@
 #include "home/VLDownloadProjectWindowController.h"
 #include "home/VLTaskCellView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -82,7 +84,21 @@ void VLMoreFileTableController::viewDidLoad()
     proxy->setSourceModel(table->model());
     table->setModel(proxy);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not by a click: the arrows move the current row, Return opens it (a
+    // project) or edits it (a task), Delete asks to delete its project.
+    table->setFocusPolicy(Qt::TabFocus);
+    table->installEventFilter(this);
+    connect(table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) { activateRow(index.row()); });
+    // A control of a row that takes the focus makes that row the current one, so that a screen
+    // reader reports the row the keys act on.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        VLOnlyPopulateTableView *view = tableView();
+        if (!view || !now || !view->viewport()->isAncestorOf(now))
+            return;
+        const QModelIndex index = view->indexAt(now->mapTo(view->viewport(), now->rect().center()));
+        if (index.isValid())
+            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    });
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->setWordWrap(true);
@@ -93,8 +109,28 @@ void VLMoreFileTableController::viewDidLoad()
     reloadData();
 }
 
+void VLMoreFileTableController::activateRow(int row)
+{
+    if (rowRef(row).task >= 0) {
+        if (auto *operation = qobject_cast<VLOperationCellView *>(cellAt(row, 5)))
+            operateWith(operation, 2);
+    } else if (auto *name = qobject_cast<VLProjectCellView *>(cellAt(row, 0))) {
+        name->cellAction();
+    }
+}
+
 bool VLMoreFileTableController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == tableView() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        const int row = tableView()->currentIndex().row();
+        if (row >= 0 && rowRef(row).task < 0) {
+            if (auto *operation = qobject_cast<VLOperationCellView *>(cellAt(row, 5)))
+                operateWith(operation, 0);
+        }
+        return true;
+    }
     const bool handled = VLBasicTableController::eventFilter(watched, event);
     if (tableView() && watched == tableView()->viewport() && event->type() == QEvent::Resize)
         ensureVisibleCells();
@@ -266,6 +302,8 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
     cell->deleteButton()->hide();
     cell->selectButton()->show();
     cell->selectButton()->setChecked(onReShowUpSelectButtonHighlight(ref.project));
+    // The box is the row's Tab stop: it carries the row's name for a screen reader.
+    cell->selectButton()->setAccessibleName(cell->title());
     cell->setOpen(ref.project == openProjectIndex());
     cell->setDelegate(this);
     return cell;

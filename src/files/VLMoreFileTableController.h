@@ -107,6 +107,8 @@ private:
     void ensureVisibleCells();
     QWidget *makeNameCell(int row, const RowRef &ref);
     QWidget *makeOperationCell(int row, const RowRef &ref);
+    // Return on a row: a project opens or closes, a task opens for editing.
+    void activateRow(int row);
     void confirmAndDeleteProject(const QString &projectId);
     void showDownloadWindow(VLDownloadTaskWindowController *window);
     bool pageHoldsOnly(const QStringList &ids) const;

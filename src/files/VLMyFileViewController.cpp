@@ -189,6 +189,9 @@ void VLMyFileViewController::viewDidLoad()
         VLButtonStyle::setBlueBackgroundColor(button);
     m_ui->leftScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
     m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
+    // The arrows' tooltips name them for a screen reader too.
+    m_ui->leftScalingButton->setToolTip(localizedStringForKey(QStringLiteral("ToggleHistoryTip")));
+    m_ui->rightScalingButton->setToolTip(localizedStringForKey(QStringLiteral("ToggleQueryPanelTip")));
 
     connect(m_ui->siftSearchButton, &QPushButton::clicked, this, &VLMyFileViewController::siftSearchButtonAction);
     connect(m_ui->searchTextField, &QLineEdit::returnPressed, this, &VLMyFileViewController::siftSearchButtonAction);

@@ -43,6 +43,11 @@ void VLOperationCellView::setIsTaskCell(bool taskCell)
     m_isTaskCell = taskCell;
     m_ui->sButton->setIcon(VLUtils::imageNamed(taskCell ? QStringLiteral("historyView_edit")
                                                         : QStringLiteral("historyView_delectButton")));
+    // The icons' tooltips name them for a screen reader too.
+    m_ui->fButton->setToolTip(taskCell ? localizedStringForKey(QStringLiteral("DownloadTaskTip"))
+                                       : localizedStringForKey(QStringLiteral("DownloadProjectTip")));
+    m_ui->sButton->setToolTip(taskCell ? localizedStringForKey(QStringLiteral("EditTaskTip"))
+                                       : localizedStringForKey(QStringLiteral("DeleteProjectTip")));
 }
 
 VLOperationCellViewDelegate *VLOperationCellView::delegate() const

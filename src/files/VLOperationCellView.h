@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/l10n/VLLocalizable.h"
 #include "app/ui/NSTrackingTableCellView.h"
 
 #include <QPointer>
@@ -32,9 +33,10 @@ public:
 
 // The last column of the more-files table: download and delete for a project, download and
 // edit for a task.
-class VLOperationCellView : public NSTrackingTableCellView
+class VLOperationCellView : public NSTrackingTableCellView, public VLLocalizable
 {
     Q_OBJECT
+    VL_LOCALIZED(VLOperationCellView)
 public:
     static inline const QString identifier = QStringLiteral("VLOperationCellView");
 

@@ -1,17 +1,143 @@
 #include "VLCellTableView.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+
+namespace {
+
+// The current row's frame, over the cells; it takes no pointer.
+class RowMark final : public QWidget
+{
+public:
+    explicit RowMark(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
 
 VLCellTableView::VLCellTableView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
+    m_rowMark = new RowMark(viewport());
+}
+
+void VLCellTableView::setCurrentRow(int row)
+{
+    const int rows = numberOfRows();
+    row = rows == 0 ? -1 : std::clamp(row, 0, rows - 1);
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    scrollRowToVisible(row);
+    placeRowMark();
+    announceCurrentRow();
+}
+
+void VLCellTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int rows = numberOfRows();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (rows == 0 || mods != Qt::NoModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = std::max(0, m_currentRow);
+    switch (event->key()) {
+    case Qt::Key_Up: setCurrentRow(m_currentRow < 0 ? 0 : current - 1); break;
+    case Qt::Key_Down: setCurrentRow(m_currentRow < 0 ? 0 : current + 1); break;
+    case Qt::Key_Home: setCurrentRow(0); break;
+    case Qt::Key_End: setCurrentRow(rows - 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        setCurrentRow(current);
+        Q_EMIT rowActivated(m_currentRow);
+        break;
+    case Qt::Key_Delete:
+        setCurrentRow(current);
+        Q_EMIT rowDeleteRequested(m_currentRow);
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void VLCellTableView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_currentRow < 0 && numberOfRows() > 0)
+        setCurrentRow(0);
+    placeRowMark();
+    announceCurrentRow();
+}
+
+void VLCellTableView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    placeRowMark();
+}
+
+void VLCellTableView::placeRowMark()
+{
+    if (!m_rowMark)
+        return;
+    const QRect rect = rectOfRow(m_currentRow);
+    if (!hasFocus() || rect.isEmpty()) {
+        m_rowMark->hide();
+        return;
+    }
+    m_rowMark->setGeometry(rect.translated(0, -verticalScrollBar()->value()));
+    m_rowMark->raise();
+    m_rowMark->show();
+}
+
+// The cell's own controls carry its text; a screen reader follows the focus to the first of
+// them that is named.
+void VLCellTableView::announceCurrentRow()
+{
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    QWidget *cell = viewAtRow(m_currentRow);
+    if (!cell)
+        return;
+    QObject *target = cell;
+    for (QWidget *child : cell->findChildren<QWidget *>()) {
+        if (child->isVisible() && !child->accessibleName().isEmpty()) {
+            target = child;
+            break;
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(child);
+            button && button->isVisible() && !button->text().isEmpty()) {
+            target = button;
+            break;
+        }
+    }
+    QAccessibleEvent focus(target, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void VLCellTableView::reloadData()
@@ -30,6 +156,8 @@ void VLCellTableView::reloadData()
     for (int row = 0; row < rows; ++row)
         m_offsets.push_back(m_offsets.back() + std::max(1, source->heightOfRow(this, row)));
     updateScrollBar();
+    if (m_currentRow >= rows)
+        m_currentRow = rows - 1;
     layoutRows();
 }
 
@@ -144,4 +272,5 @@ void VLCellTableView::layoutRows()
         cell->setGeometry(rect);
         cell->show();
     }
+    placeRowMark();
 }

@@ -47,6 +47,19 @@ void VLHistoryRecordViewController::viewDidLoad()
     m_ui->moreButton->setEnabled(!m_projectList.isEmpty());
     connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHistoryRecordViewController::onMoreButtonAction);
     m_ui->tableView->setDataSource(this);
+    m_ui->tableView->setAccessibleName(m_ui->historyLabel->text());
+    // The keys act on the row's cell as a click on it does.
+    connect(m_ui->tableView, &VLCellTableView::rowActivated, this, [this](int row) {
+        QWidget *cell = m_ui->tableView->viewAtRow(row);
+        if (auto *project = qobject_cast<VLProjectCellView *>(cell))
+            project->cellAction();
+        else if (auto *task = qobject_cast<VLTaskCellView *>(cell))
+            task->cellAction();
+    });
+    connect(m_ui->tableView, &VLCellTableView::rowDeleteRequested, this, [this](int row) {
+        if (auto *project = qobject_cast<VLProjectCellView *>(m_ui->tableView->viewAtRow(row)))
+            project->deleteAction();
+    });
     m_currentSelect = -1;
     reloadTable();
 }

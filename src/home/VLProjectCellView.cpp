@@ -22,6 +22,9 @@ VLProjectCellView::VLProjectCellView(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_ui->arrowButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_Arrow")));
     m_ui->deleteButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_delectButton")));
+    // The icons' tooltips name them for a screen reader too.
+    m_ui->arrowButton->setToolTip(localizedStringForKey(QStringLiteral("OpenProjectTip")));
+    m_ui->deleteButton->setToolTip(localizedStringForKey(QStringLiteral("DeleteProjectTip")));
     connect(m_ui->titleLabel, &QPushButton::clicked, this, &VLProjectCellView::cellAction);
     connect(m_ui->arrowButton, &QPushButton::clicked, this, &VLProjectCellView::openAction);
     connect(m_ui->deleteButton, &QPushButton::clicked, this, &VLProjectCellView::deleteAction);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/l10n/VLLocalizable.h"
 #include "app/ui/NSTrackingTableCellView.h"
 
 #include <QPointer>
@@ -36,9 +37,10 @@ public:
 // One project row: its title, an arrow that points down while the project is open, a delete
 // button and a check box. Shared by the history list and the more-files table, which show or
 // hide the parts they use.
-class VLProjectCellView : public NSTrackingTableCellView
+class VLProjectCellView : public NSTrackingTableCellView, public VLLocalizable
 {
     Q_OBJECT
+    VL_LOCALIZED(VLProjectCellView)
 public:
     // The reuse identifier of project cells.
     static inline const QString identifier = QStringLiteral("VLProjectCellView");

@@ -1,3 +1,4 @@
+#include "VLAlertKeys.h"
 #include "VLAppTestState.h"
 #include "VLScriptedModalHost.h"
 
@@ -28,6 +29,7 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
 using Tags = QList<qint32>;
 
 // An Escape or a window close the alert did not take.
@@ -349,6 +351,66 @@ private Q_SLOTS:
         }
         VLModalHost::setCurrent(nullptr);
         QCOMPARE(*observed, expected);
+    }
+
+    // Keys act on the focused button: an alert opens with the focus on its first (default)
+    // button, and Tab moves it on, so Return never answers what the focus does not show.
+    void keysAnswerTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<qint64>("expected");
+        QTest::addColumn<QString>("focusedLast");
+        const QString ok = global("AlertSureButton");
+        const QString cancel = global("AlertCancelButton");
+        QTest::newRow("confirmation: Return")
+            << u"confirmation"_s << QList<Qt::Key>{Qt::Key_Return} << VLModalResponse::FirstButton << ok;
+        QTest::newRow("confirmation: Tab to Cancel, Return")
+            << u"confirmation"_s << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Return} << VLModalResponse::SecondButton
+            << cancel;
+        QTest::newRow("confirmation: Tab to Cancel, Enter")
+            << u"confirmation"_s << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Enter} << VLModalResponse::SecondButton
+            << cancel;
+        QTest::newRow("confirmation: Tab to Cancel, Space")
+            << u"confirmation"_s << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Space} << VLModalResponse::SecondButton
+            << cancel;
+        QTest::newRow("confirmation: Tab twice, Return")
+            << u"confirmation"_s << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}
+            << VLModalResponse::FirstButton << ok;
+        QTest::newRow("e-mail question: boxes come first, the focus is on OK")
+            << u"e-mail question"_s << QList<Qt::Key>{Qt::Key_Return} << VLModalResponse::FirstButton << ok;
+        QTest::newRow("two answers and a close button: Tab, Return")
+            << u"close button"_s << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Return} << VLModalResponse::SecondButton
+            << u"B1"_s;
+    }
+    void keysAnswerTheFocusedButton()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(qint64, expected);
+        QFETCH(QString, focusedLast);
+        QWidget window;
+        QVERIFY(VLUserInput::showWindow(&window));
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        const std::shared_ptr<VLAlertKeysSeen> seen = vlAnswerNextAlertByKeys(keys);
+        VLAlert alert;
+        if (kind == u"confirmation") {
+            alert = VLAlert::showAlertWithButtonsAndMessage();
+        } else if (kind == u"e-mail question") {
+            alert = VLAlert::showEmailAlert();
+        } else {
+            alert.setMessageText(u"Message"_s);
+            alert.addButtonWithTitle(u"B0"_s);
+            alert.addButtonWithTitle(u"B1"_s);
+            alert.showCloseButton();
+        }
+        const qint64 answer = alert.runModal();
+        VLModalHost::setCurrent(nullptr);
+        QVERIFY(seen->opened);
+        QCOMPARE(seen->focusedAtOpen, alert.buttonTitles().constFirst());
+        QCOMPARE(seen->focusedAtLastKey, focusedLast);
+        QCOMPARE(answer, expected);
     }
 
     void realEmailQuestionBoxes()

@@ -1,8 +1,10 @@
+#include "VLAlertKeys.h"
 #include "VLHistoryTestState.h"
 #include "VLScriptedModalHost.h"
 #include "VLWaitUntil.h"
 
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLWidgetModalHost.h"
 #include "home/VLHistoryRecordViewController.h"
 
 #include <QCheckBox>
@@ -298,6 +300,48 @@ private Q_SLOTS:
             QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"5001"_s);
             QCOMPARE(host.list.ProjectList().size(), 4);
         }
+        m_fixture->store().projects.projects.clear();
+    }
+
+    // The list by keys alone: Tab reaches it, the arrows move, Return opens a project and a
+    // task, Delete asks as the bin does, and the question's Cancel reached by Tab cancels.
+    void keysOpenTasksAndAskToDelete()
+    {
+        TestHost host;
+        VLSimProject stored;
+        stored.Id = u"p0"_s;
+        stored.Owner = m_fixture->store().findAccount(sim().options().demoAccount)->Id;
+        m_fixture->store().projects.projects.push_back(stored);
+        host.list.refreshWithProjectList(projects(3));
+        QVERIFY(VLUserInput::showWindow(&host.page));
+        VLCellTableView *table = host.list.tableView();
+        for (int i = 0; i < 5 && QApplication::focusWidget() != table; ++i)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->currentRow(), 0);
+
+        VLUserInput::key(Qt::Key_Return);
+        QCOMPARE(rows(host.list), (QStringList{u"P0v"_s, u"T0.0"_s, u"T0.1"_s, u"T0.2"_s, u"P1"_s, u"P2"_s}));
+        VLUserInput::key(Qt::Key_Down);
+        VLUserInput::key(Qt::Key_Return);
+        QCOMPARE(host.calls, (QStringList{u"detail p0 p0-t0 0"_s, u"select p0-t0 p0"_s}));
+
+        // Delete on a task row asks nothing; on its project it asks.
+        VLUserInput::key(Qt::Key_Delete);
+        vlWaitUntil([] { return false; }, 20);
+        QVERIFY(m_modal->alerts().isEmpty());
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        const std::shared_ptr<VLAlertKeysSeen> seen = vlAnswerNextAlertByKeys({Qt::Key_Tab, Qt::Key_Return});
+        VLUserInput::key(Qt::Key_Up);
+        VLUserInput::key(Qt::Key_Delete);
+        const bool closed = vlWaitUntil([&] { return seen->opened && !QApplication::activeModalWidget(); });
+        VLModalHost::setCurrent(m_modal.get());
+        QVERIFY(closed);
+        QCOMPARE(seen->focusedAtLastKey, host.list.localizedStringForKey(u"AlertCancelButton"_s));
+        vlWaitUntil([] { return false; }, 50);
+        QCOMPARE(sim().count(u"api/Project"_s, u"RemoveProjectByParas"_s), 0);
+        QCOMPARE(host.calls.size(), 2);
         m_fixture->store().projects.projects.clear();
     }
 

@@ -9,6 +9,7 @@
 #include "VLScriptedModalHost.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void hoverFollowsThePointer();
     void logOut_data();
     void logOut();
+    void logOutByKeys();
 };
 
 void tst_user_menu::entriesOneAfterAnother()
@@ -144,6 +146,56 @@ void tst_user_menu::logOut()
         VLUserInput::pointAt(login);
         VLUserInput::pointAt(login, QPoint(5, 5));
     }
+    VLHomeTest::settle();
+    QVERIFY(host.alerts().isEmpty());
+}
+
+// Tab to the user button, Space opens the menu on its first entry, Escape closes it and gives
+// the focus back; Return opens it again, the arrows reach "Log out" and Return chooses it.
+void tst_user_menu::logOutByKeys()
+{
+    VLScriptedModalHost host;
+    VLRecordingDesktop desktop;
+    VLSimFixture simulator;
+    VLRecordingHomePages pages;
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
+    QPointer<VLHomeWindowController> home = session.showHome();
+    QVERIFY(home);
+    QVERIFY(VLUserInput::showWindow(home->window()));
+    QPushButton *userButton = home->titlebarAccessoryViewController()->userSettingButton();
+    QCOMPARE(userButton->accessibleName(),
+             home->titlebarAccessoryViewController()->localizedStringForKey(QStringLiteral("UserSettingTip")));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != userButton; ++i)
+        VLUserInput::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), userButton);
+
+    VLUserInput::key(Qt::Key_Space);
+    VLHomeTest::settle();
+    QPointer<VLFunctionMenuViewController> menu = home->functionViewController();
+    QVERIFY(menu && menu->isOpen());
+    QTableWidget *list = menu->navigationController()->tableView();
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentRow(), 0);
+    VLUserInput::key(Qt::Key_Escape);
+    VLHomeTest::settle();
+    QVERIFY(!menu || !menu->isOpen());
+    QCOMPARE(QApplication::focusWidget(), userButton);
+
+    VLUserInput::key(Qt::Key_Return);
+    VLHomeTest::settle();
+    menu = home->functionViewController();
+    QVERIFY(menu && menu->isOpen());
+    list = menu->navigationController()->tableView();
+    for (int i = 0; i < 6; ++i)
+        VLUserInput::key(Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 6);
+    QVERIFY(menu->navigationController()->isRowSelected(6));
+    // The row's name is its entry, for a screen reader.
+    QCOMPARE(list->item(6, 0)->data(Qt::AccessibleTextRole).toString(), menu->operationItemList().at(6).title());
+    VLUserInput::key(Qt::Key_Return);
+    QVERIFY(vlWaitUntil([&] { return session.delegate->state() == AppDelegate::State::SignedOut; }));
+    QVERIFY(vlWaitUntil([&] { return !home; }));
     VLHomeTest::settle();
     QVERIFY(host.alerts().isEmpty());
 }

@@ -13,8 +13,11 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "translation/service/VLTranslationService.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -151,6 +154,9 @@ private Q_SLOTS:
     void shortLanguageList();
     void commonLanguagePickerHandBack();
     void homeWindowItems();
+    void menuByKeys_data();
+    void menuByKeys();
+    void discForAScreenReader();
     void foldersAndPanels();
     void helpVersionAndExit();
     void hideIntoTheTray();
@@ -471,6 +477,93 @@ void tst_widget_menu::homeWindowItems()
     }
     QCOMPARE(log.destroyed, 2);
     VLHomeWindowHost::registerFactory({});
+}
+
+void tst_widget_menu::menuByKeys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Shift+F10") << Qt::Key_F10 << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Menu") << Qt::Key_Menu << Qt::KeyboardModifiers();
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+}
+
+// The activated widget has the focus; the key opens its menu on the first item, and the menu's
+// own keys then choose: Down, Return on "My files" opens the home window there.
+void tst_widget_menu::menuByKeys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    signIn();
+    HomeWindowLog log;
+    VLHomeWindowHost::registerFactory([&log] { return std::make_unique<RecordingHomeWindow>(log); });
+    {
+        VLMainWindowController widget;
+        widget.showWidget();
+        QVERIFY(VLUserInput::showWindow(widget.window()));
+        QCOMPARE(QApplication::focusWidget(), widget.window());
+        VLUserInput::key(Qt::Key_A);
+        QVERIFY(!widget.rightButtonMenu()->isVisible());
+        VLUserInput::key(key, modifiers);
+        QMenu *menu = widget.rightButtonMenu();
+        QVERIFY(vlWaitUntil([menu] { return menu->isVisible(); }));
+        QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+        // An open menu has the keyboard to itself.
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(vlWaitUntil([menu] { return !menu->isVisible(); }));
+
+        VLUserInput::key(key, modifiers);
+        QVERIFY(vlWaitUntil([menu] { return menu->isVisible(); }));
+        // Down the menu's items to "My files", as a keyboard does.
+        for (int i = 0; i < 40 && menu->activeAction() != widget.menuItems().myFileItem; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), widget.menuItems().myFileItem);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&log] { return log.shownPages == QList<qint32>{1}; }));
+        widget.closeWidget();
+    }
+    VLHomeWindowHost::registerFactory({});
+}
+
+// The disc and the ring's controls are in the accessible tree with their names; pressing the
+// disc there opens the menu.
+void tst_widget_menu::discForAScreenReader()
+{
+    signIn();
+    VLMainWindowController widget;
+    widget.showWidget();
+    QVERIFY(VLUserInput::showWindow(widget.window()));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(widget.window());
+    QVERIFY(window);
+    const auto childNames = [window] {
+        QStringList names;
+        for (int i = 0; i < window->childCount(); ++i) {
+            if (QAccessibleInterface *child = window->child(i); child && !child->state().invisible)
+                names.append(child->text(QAccessible::Name));
+        }
+        return names;
+    };
+    const QString disc = widget.dragImageView()->localizedStringForKey(QStringLiteral("DropDocumentsHere"));
+    QCOMPARE(disc, QStringLiteral("Drop documents here to translate them"));
+    QCOMPARE(childNames(), QStringList{disc});
+
+    // The ring, once shown, adds its four controls, named as their tooltips.
+    widget.showDesktopView();
+    const QStringList withRing = childNames();
+    QCOMPARE(withRing.size(), 5);
+    for (qint64 region = 0; region < 4; ++region)
+        QVERIFY(withRing.contains(widget.desktopViewTooltipsAtRegionIndex(widget.desktopView(), region)));
+    widget.hideDesktopView();
+
+    QAccessibleInterface *discElement = window->child(0);
+    QCOMPARE(discElement->role(), QAccessible::Button);
+    QVERIFY(discElement->rect().intersects(widget.window()->frameGeometry()));
+    discElement->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(vlWaitUntil([&widget] { return widget.rightButtonMenu()->isVisible(); }));
+    widget.rightButtonMenu()->close();
+    widget.closeWidget();
 }
 
 void tst_widget_menu::foldersAndPanels()

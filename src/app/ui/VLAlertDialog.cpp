@@ -1,5 +1,7 @@
 #include "VLAlertDialog.h"
 
+#include "VLKeyboardAccess.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -35,6 +37,7 @@ QStyle::StandardPixmap pixmapForStyle(VLAlertRequest::Style style)
 
 VLAlertDialog::VLAlertDialog(const VLAlertRequest &request, QWidget *parent) : QDialog(parent), m_request(request)
 {
+    VLKeyboardAccess::ensure();
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (request.showsCloseButton)
         flags |= Qt::WindowCloseButtonHint;
@@ -108,17 +111,24 @@ VLAlertDialog::VLAlertDialog(const VLAlertRequest &request, QWidget *parent) : Q
     buttons->addStretch(1);
     column->addSpacing(8);
     column->addLayout(buttons);
-    // The first button is the default and sits rightmost, the others to its left in order.
+    // The first button is the default and sits rightmost, the others to its left in order. The
+    // alert opens with the focus on it, and Return presses the button that has the focus: a
+    // user who tabs to Cancel gets Cancel.
+    QPushButton *defaultButton = nullptr;
     for (qsizetype i = request.buttons.size() - 1; i >= 0; --i) {
         auto *button = new QPushButton(this);
         button->setText(request.buttons.at(i));
         button->setProperty("response", VLModalResponse::FirstButton + i);
-        button->setAutoDefault(false);
-        if (i == 0)
+        button->setAutoDefault(true);
+        if (i == 0) {
             button->setDefault(true);
+            defaultButton = button;
+        }
         connect(button, &QPushButton::clicked, this, [this, i] { done(int(VLModalResponse::FirstButton + i)); });
         buttons->addWidget(button);
     }
+    if (defaultButton)
+        defaultButton->setFocus(Qt::OtherFocusReason);
     setMinimumWidth(360);
 }
 

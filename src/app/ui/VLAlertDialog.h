@@ -8,7 +8,7 @@ class QCheckBox;
 
 // The window of one alert: icon, message, informative text, check boxes and buttons. All text
 // is plain text. Buttons answer 1000, 1001, … in the request's order, the first one the
-// default. Escape and a window close answer the request's stop response, and do nothing
+// default, with the focus when it opens; Return presses the focused button. Escape and a window close answer the request's stop response, and do nothing
 // when it has none.
 class VLAlertDialog final : public QDialog
 {

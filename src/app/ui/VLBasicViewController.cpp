@@ -1,11 +1,15 @@
 #include "VLBasicViewController.h"
 
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLKeyboardAccess.h"
 
 #include <QEvent>
 #include <QWidget>
 
-VLBasicViewController::VLBasicViewController(QObject *parent) : QObject(parent) {}
+VLBasicViewController::VLBasicViewController(QObject *parent) : QObject(parent)
+{
+    VLKeyboardAccess::ensure();
+}
 
 VLBasicViewController::~VLBasicViewController()
 {

@@ -2,6 +2,7 @@
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLKeyboardAccess.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/ProgressOverlay.h"
 
@@ -9,7 +10,10 @@
 #include <QShortcut>
 #include <QWidget>
 
-VLBasicWindowController::VLBasicWindowController(QObject *parent) : QObject(parent) {}
+VLBasicWindowController::VLBasicWindowController(QObject *parent) : QObject(parent)
+{
+    VLKeyboardAccess::ensure();
+}
 
 VLBasicWindowController::~VLBasicWindowController()
 {
@@ -79,6 +83,15 @@ void VLBasicWindowController::setEscapeButton(QAbstractButton *button)
         m_escapeShortcut->setContext(Qt::WindowShortcut);
         connect(m_escapeShortcut, &QShortcut::activated, this, &VLBasicWindowController::escape);
     }
+}
+
+void VLBasicWindowController::setDefaultButton(QPushButton *button)
+{
+    if (!button)
+        return;
+    button->setDefault(true);
+    // Given before the window shows, the focus lands there when it is activated.
+    button->setFocus(Qt::OtherFocusReason);
 }
 
 void VLBasicWindowController::escape()

@@ -53,6 +53,9 @@ protected:
     // Confirm/Cancel pairs get it from setUpConfirmCancelButtons.
     void setEscapeButton(QAbstractButton *button);
     void setEscapeClosesWindow() { setEscapeButton(nullptr); }
+    // The button Return means: the window opens with the focus on it (a window without fields
+    // to fill), and in a dialog it answers Return wherever no other button has the focus.
+    void setDefaultButton(QPushButton *button);
 
     // One request at a time from this window, under its waiting overlay when `covered`. The
     // context given ends the sending when the request ends without its reply (logout, an

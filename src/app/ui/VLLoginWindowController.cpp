@@ -118,6 +118,15 @@ void VLLoginWindowController::makeInputCells()
         // Return in either field signs in, as the login button does.
         connect(cell, &QLineEdit::returnPressed, this, &VLLoginWindowController::loginAction);
     }
+    // A screen reader names the fields as their placeholders do, also once they hold text.
+    m_userNameCell->setAccessibleName(m_userNameCell->placeholderText());
+    m_userPwdCell->setAccessibleName(m_userPwdCell->placeholderText());
+    // Tab goes down the form as it reads; the frames and the labels take no stop.
+    QWidget *order[] = {m_userNameCell,     m_userPwdCell,         m_ui->rememberPwdButton,
+                        m_ui->loginButton,  m_ui->forgetPwdButton, m_ui->registerAccountButton,
+                        m_ui->versionButton};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
     // The name field takes the focus unless a name is remembered.
     (m_userName.isEmpty() ? m_userNameCell : m_userPwdCell)->setFocus();
 }

@@ -8,6 +8,8 @@ VLScrollView::VLScrollView(QWidget *parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
+    // Only the field inside takes the focus: the frame is no Tab stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     applyBorder();
 }
 

@@ -50,6 +50,7 @@ void VLSystemPromptWindowController::windowDidLoad()
     connect(m_ui->infoButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::openWeb);
     connect(m_ui->okButton, &QPushButton::clicked, this, &VLSystemPromptWindowController::exitApplication);
     setEscapeButton(m_ui->okButton);
+    setDefaultButton(m_ui->okButton);
     shown->installEventFilter(this);
     shown->setFixedSize(shown->sizeHint().expandedTo(QSize(420, 200)));
 }

@@ -34,9 +34,26 @@ void VLNavigationTableViewController::viewDidLoad()
     m_tableView->setColumnCount(1);
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->verticalHeader()->setDefaultSectionSize(rowHeight);
-    m_tableView->setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the list by Tab; a click chooses without taking the focus.
+    m_tableView->setFocusPolicy(Qt::TabFocus);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The press is seen before the table changes its selection.
     m_tableView->viewport()->installEventFilter(this);
+    // Return (and Enter) on the current row chooses it, as a press does.
+    connect(m_tableView, &QTableWidget::activated, this, [this](const QModelIndex &index) {
+        const QPointer<QTableWidget> table = m_tableView;
+        if (tableViewShouldSelectRow(index.row()) && table)
+            table->selectRow(index.row());
+    });
+    // A tracking list marks the row the arrows reach as it marks the one under the pointer.
+    connect(m_tableView, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (!m_isTracking)
+            return;
+        if (VLNavigationTableCellView *cell = cellAtRow(previous))
+            onSendTrackingCellViewInTableWith(cell, 1);
+        if (VLNavigationTableCellView *cell = cellAtRow(row))
+            onSendTrackingCellViewInTableWith(cell, 0);
+    });
     reloadData();
 }
 
@@ -60,6 +77,11 @@ void VLNavigationTableViewController::reloadData()
     m_tableView->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         m_tableView->setRowHeight(row, tableViewHeightOfRow(row));
+        // The cell widget draws the entry; the item under it names the row for a screen reader.
+        auto *item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setData(Qt::AccessibleTextRole, itemList().value(row).title());
+        m_tableView->setItem(row, 0, item);
         m_tableView->setCellWidget(row, 0, tableViewViewForRow(row));
     }
 }

@@ -35,6 +35,16 @@ void VLFunctionMenuViewController::viewDidLoad()
     m_registeredView = menu;
 }
 
+void VLFunctionMenuViewController::takeKeyboard()
+{
+    QTableWidget *list = m_navigationController ? m_navigationController->tableView() : nullptr;
+    if (!list || list->rowCount() == 0)
+        return;
+    // Arrows move from the first entry, Return chooses, Escape closes (the home window's key).
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentCell(0, 0);
+}
+
 QWidget *VLFunctionMenuViewController::menuView() const
 {
     return m_ui ? m_ui->menuView : nullptr;

@@ -46,6 +46,8 @@ public:
     bool isOpen() const { return isShowUpInCurrentView(); }
 
     void mouseLeftButtonDownOutsideView(QWidget *view) override;
+    // The open menu takes the focus on its first entry.
+    void takeKeyboard();
 
 protected:
     void viewDidLoad() override;

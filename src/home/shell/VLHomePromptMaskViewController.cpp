@@ -7,6 +7,8 @@
 #include "ui_VLHomePromptMaskViewController.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -66,8 +68,26 @@ void VLHomePromptMaskViewController::showInView(QWidget *host)
     mask->setParent(host);
     mask->setGeometry(host->rect());
     host->installEventFilter(this);
+    // What the veil covers takes neither the focus nor keys while the guide shows.
+    const QList<QWidget *> covered = host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : covered) {
+        if (child != mask && child->isEnabled()) {
+            child->setEnabled(false);
+            m_disabledUnderMask.append(child);
+        }
+    }
     mask->show();
     mask->raise();
+    m_ui->confirmButton->setFocus(Qt::OtherFocusReason);
+}
+
+void VLHomePromptMaskViewController::releaseCovered()
+{
+    for (const QPointer<QWidget> &child : std::as_const(m_disabledUnderMask)) {
+        if (child)
+            child->setEnabled(true);
+    }
+    m_disabledUnderMask.clear();
 }
 
 bool VLHomePromptMaskViewController::eventFilter(QObject *watched, QEvent *event)
@@ -106,6 +126,16 @@ void VLHomePromptMaskViewController::viewDidLoad()
     placeControls();
 
     connect(m_ui->confirmButton, &QPushButton::clicked, this, &VLHomePromptMaskViewController::onHadReadButtonAction);
+    // Return and Escape close the guide as its button does, wherever the focus is on it; the
+    // do-not-show-again mark is a check box to a screen reader, toggled by Space.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, mask);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &VLHomePromptMaskViewController::onHadReadButtonAction);
+    }
+    m_ui->needNotPromptAgainButton->setCheckable(true);
+    mask->setFocusPolicy(Qt::NoFocus);
     connect(m_ui->needNotPromptAgainButton, &QPushButton::clicked, this,
             &VLHomePromptMaskViewController::onNeedNotPromptAgainButtonAction);
 
@@ -131,6 +161,8 @@ void VLHomePromptMaskViewController::updateDisplay()
 void VLHomePromptMaskViewController::onNeedNotPromptAgainButtonAction()
 {
     m_selected = !m_selected;
+    const QSignalBlocker blocker(m_ui->needNotPromptAgainButton);
+    m_ui->needNotPromptAgainButton->setChecked(m_selected);
     updateDisplay();
 }
 
@@ -139,8 +171,11 @@ void VLHomePromptMaskViewController::onHadReadButtonAction()
     if (const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting())
         setting->setNeedNotAppGuidePage(m_selected);
     if (isViewLoaded()) {
-        if (QWidget *host = view()->parentWidget())
+        QWidget *host = view()->parentWidget();
+        if (host)
             host->removeEventFilter(this);
+        // Given back before the hide, so the focus moves on to what the veil covered.
+        releaseCovered();
         view()->hide();
         view()->setParent(nullptr);
     }

@@ -80,6 +80,7 @@ void VLHomeTitlebarAccessoryViewController::viewDidLoad()
         font.setPointSize(14);
         text->setFont(font);
         button->setMinimumWidth(qMax(110, text->sizeHint().width() + 16));
+        button->setAccessibleName(text->text());
     }
     for (QWidget *mark : {m_ui->selectorImageViewLeft, m_ui->selectorImageViewRight}) {
         QSizePolicy policy = mark->sizePolicy();

@@ -286,13 +286,19 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
     menu->setGeometry(50, 5, functionMenuWidth(), 312);
     menu->show();
     menu->raise();
-    // Escape closes the open menu only, as a press outside it does.
+    m_functionViewController->takeKeyboard();
+    // Escape closes the open menu only, as a press outside it does, and gives the focus back to
+    // the button that opened it.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), menu);
     escape->setContext(Qt::WindowShortcut);
     QPointer<VLFunctionMenuViewController> opened = m_functionViewController.data();
-    connect(escape, &QShortcut::activated, this, [opened, menu] {
+    QPointer<QPushButton> opener =
+        m_titlebarAccessoryViewController ? m_titlebarAccessoryViewController->userSettingButton() : nullptr;
+    connect(escape, &QShortcut::activated, this, [opened, menu, opener] {
         if (opened)
             opened->mouseLeftButtonDownOutsideView(menu);
+        if (opener)
+            opener->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -42,6 +42,8 @@ void VLDifferentLanguageWindowController::windowDidLoad()
     connect(m_ui->buttonOK2, &QPushButton::clicked, this, &VLDifferentLanguageWindowController::continueButtonClick);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &VLDifferentLanguageWindowController::cancelButtonClick);
 
+    // Continue is the answer Return gives, as the alerts' first button is.
+    setDefaultButton(m_type == EmptyFiles ? m_ui->buttonOK2 : m_ui->buttonOK);
     m_labelArray = {m_ui->label1, m_ui->label2, m_ui->label3, m_ui->label4, m_ui->label5};
     autoSetWindowsHeight();
 }

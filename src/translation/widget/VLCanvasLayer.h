@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAccessible>
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <Qt>
 #include <QPointF>
 #include <QRectF>
@@ -10,6 +13,15 @@ class QDragMoveEvent;
 class QDropEvent;
 class QPainter;
 class VLWidgetCanvas;
+
+// One control a layer draws, as a screen reader finds it; its rectangle is in the layer's own
+// coordinates.
+struct VLAccessibleElement
+{
+    QString name;
+    QAccessible::Role role = QAccessible::Button;
+    QRectF rect;
+};
 
 // Where the pointer is, for a layer: in its own coordinates (y down) and on the screen.
 struct VLPointerEvent
@@ -73,6 +85,11 @@ public:
     virtual bool draggingEntered(QDragEnterEvent *) { return false; }
     virtual void draggingExited() {}
     virtual void dropped(QDropEvent *) {}
+
+    // The controls a screen reader finds in the layer while it shows, and their press; none by
+    // default. Asked afresh each time: answers must be cheap.
+    virtual QList<VLAccessibleElement> accessibleElements() const { return {}; }
+    virtual void pressAccessibleElement(int) {}
 
 private:
     friend class VLWidgetCanvas;

@@ -101,6 +101,8 @@ void VLCommonLanguageWindowController::windowDidLoad()
     // The confirm alert is modal: run it once the click has been handled.
     VLModalHost::connectLater(m_ui->confirmButton, &QPushButton::clicked, this, [this] { confirmButtonAction(); });
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCommonLanguageWindowController::cancelButtonAction);
+    setEscapeButton(m_ui->cancelButton);
+    setDefaultButton(m_ui->confirmButton);
     shown->setFixedSize(shown->sizeHint());
 }
 
@@ -161,6 +163,8 @@ VLLanguageTableCellView *VLCommonLanguageWindowController::tableViewViewForTable
     cell->nationalName()->setText(language.localName());
     cell->nationalName()->setToolTip(VLTextFit::plainToolTip(language.localName()));
     cell->clickButton()->setChecked(m_selectLanguage.contains(language));
+    // The box is what a keyboard reaches; the name beside it is only drawn.
+    cell->clickButton()->setAccessibleName(language.localName());
     return cell;
 }
 

@@ -261,6 +261,33 @@ void VLDesktopView::mouseDown(const VLPointerEvent &)
         m_delegate->desktopViewDidSelectRegionWithIndex(this, m_highlightedRegionIndex);
 }
 
+QList<VLAccessibleElement> VLDesktopView::accessibleElements() const
+{
+    QList<VLAccessibleElement> elements;
+    if (!m_dataSource || !m_enableUserInteraction)
+        return elements;
+    auto *self = const_cast<VLDesktopView *>(this);
+    const qint64 count = m_dataSource->numberOfRegionInDesktopView(self);
+    for (qint64 i = 0; i < count; ++i) {
+        const double outer = m_dataSource->desktopViewLongAxisLengthAtRegionIndex(self, i);
+        const double inner = m_dataSource->desktopViewShortAxisLengthAtRegionIndex(self, i);
+        const double middle = (m_dataSource->desktopViewStartAngleAtRegionIndex(self, i)
+                               + m_dataSource->desktopViewEndAngleAtRegionIndex(self, i))
+            / 2;
+        const QPointF centre = yDown(pointWithPolarPos({(inner + outer) / 2, middle}));
+        const double side = outer - inner;
+        elements.append({m_dataSource->desktopViewTooltipsAtRegionIndex(self, i), QAccessible::Button,
+                         QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side))});
+    }
+    return elements;
+}
+
+void VLDesktopView::pressAccessibleElement(int index)
+{
+    if (m_delegate && m_dataSource && index >= 0 && index < m_dataSource->numberOfRegionInDesktopView(this))
+        m_delegate->desktopViewDidSelectRegionWithIndex(this, index);
+}
+
 // In Qt's frame the bottom edge is the visible area's bottom; "half outside" there puts the
 // window's top at bottom - height / 2.
 QPoint VLDesktopView::dockedPosition(const QRect &window, const QRect &visible)

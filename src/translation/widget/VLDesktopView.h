@@ -111,6 +111,9 @@ public:
     void mouseMoved(const VLPointerEvent &event) override;
     bool acceptsMouseDown() const override { return m_enableUserInteraction; }
     void mouseDown(const VLPointerEvent &event) override;
+    // Each region, named by its tooltip; a press clicks it.
+    QList<VLAccessibleElement> accessibleElements() const override;
+    void pressAccessibleElement(int index) override;
 
 protected:
     virtual void drawRegion(QPainter &painter, double longAxisLength, double shortAxisLength, double startAngle,

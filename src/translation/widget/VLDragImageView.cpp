@@ -81,6 +81,21 @@ void VLDragImageView::mouseExited(const VLPointerEvent &)
         m_delegate->dragImageViewMouseExited(this);
 }
 
+void VLDragImageView::showMenu()
+{
+    if (!m_menu || m_menu->isEmpty() || !canvas())
+        return;
+    m_menu->popup(canvas()->mapToGlobal(frame().center().toPoint()));
+    // The keyboard starts on the first item.
+    if (!m_menu->actions().isEmpty())
+        m_menu->setActiveAction(m_menu->actions().constFirst());
+}
+
+QList<VLAccessibleElement> VLDragImageView::accessibleElements() const
+{
+    return {{localizedStringForKey(QStringLiteral("DropDocumentsHere")), QAccessible::Button, bounds()}};
+}
+
 void VLDragImageView::mouseDown(const VLPointerEvent &event)
 {
     if (event.button == Qt::RightButton) {

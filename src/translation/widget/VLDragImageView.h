@@ -73,6 +73,11 @@ public:
     void mouseDown(const VLPointerEvent &event) override;
     void mouseDragged(const VLPointerEvent &event) override;
     void mouseUp(const VLPointerEvent &event) override;
+    // Opens the menu over the disc, for the keyboard and a screen reader's press.
+    void showMenu();
+    QList<VLAccessibleElement> accessibleElements() const override;
+    void pressAccessibleElement(int) override { showMenu(); }
+
     bool acceptsDrops() const override { return m_dragEnabled; }
     bool draggingEntered(QDragEnterEvent *event) override;
     void dropped(QDropEvent *event) override;

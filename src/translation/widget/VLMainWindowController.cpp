@@ -193,6 +193,9 @@ void VLMainWindowController::initDragImageView()
     m_canvas->addLayer(m_dragImageView);
     m_dragImageView->setDelegate(this);
     m_dragImageView->setEnableUserInteraction(true);
+    m_canvas->setFocusRingRect(frame.adjusted(-2, -2, 2, 2));
+    connect(m_canvas, &VLWidgetCanvas::menuRequested, m_dragImageView, &VLDragImageView::showMenu,
+            Qt::UniqueConnection);
 }
 
 void VLMainWindowController::showDesktopView()

@@ -8,12 +8,23 @@ class VLCanvasLayer;
 
 // The widget's content view: its layers (bottom to top in the order added) paint into it and
 // receive its pointer and drop events by their geometric hit tests.
+//
+// It takes the keyboard focus (a click, the window switcher): the Menu key, Shift+F10, Space
+// and Return ask for its menu, and the focus shows as a ring of the palette's highlight colour
+// around focusRingRect(). A screen reader finds the layers' controls as its children.
 class VLWidgetCanvas : public QWidget
 {
     Q_OBJECT
 public:
     explicit VLWidgetCanvas(QWidget *parent = nullptr);
 
+    QRectF focusRingRect() const { return m_focusRing; }
+    void setFocusRingRect(const QRectF &rect);
+
+Q_SIGNALS:
+    void menuRequested();
+
+public:
     // Adds on top; the canvas does not own the layer.
     void addLayer(VLCanvasLayer *layer);
     void removeLayer(VLCanvasLayer *layer);
@@ -40,6 +51,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void paintLayers(QPainter &painter);
@@ -50,4 +65,5 @@ private:
     QList<QPointer<VLCanvasLayer>> m_pointerInside;
     QPointer<VLCanvasLayer> m_pressed;
     QPointer<VLCanvasLayer> m_dropTarget;
+    QRectF m_focusRing;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// The client's keyboard and screen-reader conventions for every window, in one place:
+//
+// - Return and Enter press the focused push or tool button (as Space does), so that the key and
+//   the focus agree in plain windows as they do in dialogs.
+// - The focused widget shows a mark in the palette's highlight colour, also where a style sheet
+//   took its own focus frame away. A focus taken by a mouse press shows none.
+// - A button without a text (an icon) is named for a screen reader by its tooltip, and keeps
+//   that name as the tooltip changes; a field without a name takes the label it is shown with
+//   (its form label, the label before it in its row) or its placeholder, when first shown.
+//
+// Installed once per application by the first window or view controller made; ensure() may be
+// called any number of times.
+class VLKeyboardAccess final : public QObject
+{
+    Q_OBJECT
+public:
+    static void ensure();
+
+    // The mark around the focused widget; null or hidden when none shows.
+    static QWidget *focusMark();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit VLKeyboardAccess(QObject *parent);
+    void showMarkFor(QWidget *target);
+    void placeMark();
+
+    QPointer<QWidget> m_mark;
+    QPointer<QWidget> m_target;
+};
