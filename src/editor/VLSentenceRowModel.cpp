@@ -17,25 +17,16 @@ int VLSentenceRowModel::countOfCommentWithRow(int index) const
 
 int VLSentenceRowModel::commentRowCount() const
 {
-    m_lastCommentRowCount = computedCommentRows();
-    return m_lastCommentRowCount;
-}
-
-int VLSentenceRowModel::computedCommentRows() const
-{
-    int count = 0;
-    if (isEditing) {
-        count = isFirstComment ? 1 : countOfCommentWithRow(editingRow);
-        if (isAddingComment)
-            count = countOfCommentWithRow(editingRow) + 1;
-    }
-    return count;
+    if (!isEditing)
+        return 0;
+    if (isAddingComment)
+        return countOfCommentWithRow(editingRow) + 1;
+    return isFirstComment ? 1 : countOfCommentWithRow(editingRow);
 }
 
 void VLSentenceRowModel::clearStatus()
 {
     editingRow = 0;
-    m_lastCommentRowCount = 0;
     translateRowCount = 0;
     isTranslating = false;
     isAddingComment = false;
@@ -43,71 +34,66 @@ void VLSentenceRowModel::clearStatus()
     isEditing = false;
 }
 
+void VLSentenceRowModel::showArea()
+{
+    m_areaSentence = editingRow;
+    if (isTranslating) {
+        m_area = Area::Matches;
+        m_areaRows = std::max(0, translateRowCount);
+        m_areaHasInput = false;
+    } else if (isEditing) {
+        m_area = Area::Comments;
+        m_areaRows = commentRowCount();
+        m_areaHasInput = isAddingComment || isFirstComment;
+    } else {
+        hideArea();
+    }
+    if (m_areaSentence < 0 || m_areaSentence >= sentenceCount())
+        hideArea();
+}
+
+void VLSentenceRowModel::hideArea()
+{
+    m_area = Area::None;
+    m_areaSentence = 0;
+    m_areaRows = 0;
+    m_areaHasInput = false;
+}
+
 int VLSentenceRowModel::numberOfRows() const
 {
-    const int n = sentenceCount();
-    return isTranslating ? n + translateRowCount : n + computedCommentRows();
+    return sentenceCount() + m_areaRows;
 }
 
 VLSentenceRowModel::Row VLSentenceRowModel::mapRow(int r) const
 {
-    const int e = editingRow;
-    const int c = isTranslating ? 0 : computedCommentRows();
-    const int t = isTranslating ? translateRowCount : 0;
-    if (c > 0) {
-        if (r > e + c)
-            return {Kind::Sentence, r - c};
-        if (r > e) {
-            if ((isAddingComment || isFirstComment) && r == e + 1)
-                return {Kind::InputRow, 0};
-            return {Kind::Comment, isAddingComment ? r - e - 2 : r - e - 1};
-        }
+    const int e = m_areaSentence;
+    const int k = m_areaRows;
+    if (k == 0 || r <= e)
         return {Kind::Sentence, r};
-    }
-    if (t > 0) {
-        if (r > e && r <= e + t)
-            return {Kind::Match, r - e - 1};
-        if (r > e + t)
-            return {Kind::Sentence, r - t};
-    }
-    return {Kind::Sentence, r};
+    if (r > e + k)
+        return {Kind::Sentence, r - k};
+    if (m_area == Area::Matches)
+        return {Kind::Match, r - e - 1};
+    if (m_areaHasInput && r == e + 1)
+        return {Kind::InputRow, 0};
+    return {Kind::Comment, m_areaHasInput ? r - e - 2 : r - e - 1};
 }
 
-int VLSentenceRowModel::sentenceIndexForSavedRow(int r) const
+int VLSentenceRowModel::sentenceOfRow(int r) const
 {
-    const int e = editingRow;
-    const int c = isTranslating ? 0 : computedCommentRows();
-    const int t = isTranslating ? translateRowCount : 0;
-    if (c == 0 && t == 0)
-        return r;
-    if (r > e + c && isEditing)
-        r -= c;
-    if (r > e + t && isTranslating)
-        r -= t;
-    return r;
-}
-
-int VLSentenceRowModel::sentenceIndexForButtonRow(int r) const
-{
-    if (r <= editingRow)
-        return r;
-    if (isEditing)
-        r -= isTranslating ? 0 : computedCommentRows();
-    if (isTranslating)
-        r -= translateRowCount;
-    return r;
+    const Row row = mapRow(r);
+    return row.kind == Kind::Sentence ? row.index : -1;
 }
 
 int VLSentenceRowModel::rowOfSentence(int s) const
 {
-    if (s <= editingRow)
-        return s;
-    return s + (isTranslating ? translateRowCount : computedCommentRows());
+    return s <= m_areaSentence ? s : s + m_areaRows;
 }
 
 double VLSentenceRowModel::heightOfRow(int r, const Geometry &g) const
 {
-    const double size = isEditing || isTranslating ? 12.0 : g.fontSize;
+    const double size = hasArea() ? 12.0 : g.fontSize;
     const auto h = [&](const QString &text, double width) {
         return text.isEmpty() || !g.measure ? 0.0 : g.measure(text, std::max(1.0, width), size);
     };
@@ -115,7 +101,7 @@ double VLSentenceRowModel::heightOfRow(int r, const Geometry &g) const
     switch (row.kind) {
     case Kind::InputRow: return 40;
     case Kind::Comment: {
-        const VLSentenceRecord *record = sentence(editingRow);
+        const VLSentenceRecord *record = sentence(m_areaSentence);
         const bool valid = record && row.index >= 0 && row.index < record->SegComs.size();
         return h(valid ? record->SegComs.at(row.index).Content : QString(), g.tableWidth - 460) + 40;
     }

@@ -4,10 +4,15 @@
 
 #include <functional>
 
-// Where the rows of the sentence table come from: the page's sentences with, under the
-// sentence `editingRow`, either its comment area (an input row and/or one row per comment) or
-// its match area (one row per match). Holds the table's edit state; no widgets, so it is
-// tested apart from the view. At most one of the two areas is open at a time.
+// Where the rows of the sentence table come from: the page's sentences with, under one
+// sentence, either its comment area (an input row and/or one row per comment) or its match
+// area (one row per match). Holds the table's edit state; no widgets, so it is tested apart
+// from the view. At most one of the two areas is open at a time.
+//
+// The flags below say which area the user wants; the rows answer only for the area as it was
+// last put on screen (showArea), so that the table view and this model always agree on where
+// each sentence is, whatever order the flags change in. An area comes off the screen only as a
+// whole (hideArea), at the place it was shown.
 class VLSentenceRowModel
 {
 public:
@@ -45,27 +50,38 @@ public:
     const VLSentenceRecord *sentence(int index) const;
     int countOfCommentWithRow(int sentence) const;
 
-    // Computed from the flags on every call; stores its result in lastCommentRowCount(). The
-    // row operations below compute it without storing, so that only an insertion or removal
-    // moves the count of the rows on screen.
+    // The rows of the comment area the flags ask for.
     int commentRowCount() const;
-    int computedCommentRows() const;
-    int lastCommentRowCount() const { return m_lastCommentRowCount; }
-    void setLastCommentRowCount(int count) { m_lastCommentRowCount = count; }
-    // Resets the area flags and counts; leaves the matches alone.
+    // The comment rows on screen (0 when the area shown is not the comment area).
+    int lastCommentRowCount() const { return m_area == Area::Comments ? m_areaRows : 0; }
+    // Resets the area flags and counts; leaves the matches and the rows on screen alone.
     void clearStatus();
+
+    // Puts the area the flags ask for on screen, in place of the one shown; call it where the
+    // view is told of the rows (inside an insertion or a reset).
+    void showArea();
+    // Takes the area off the screen; call it inside the removal of areaFirstRow()..+areaRows().
+    void hideArea();
+    bool hasArea() const { return m_areaRows > 0; }
+    // The sentence the area on screen stands under, the first row and the count of its rows.
+    int areaSentence() const { return m_areaSentence; }
+    int areaFirstRow() const { return m_areaSentence + 1; }
+    int areaRows() const { return m_areaRows; }
 
     int numberOfRows() const;
     Row mapRow(int row) const;
-    // The sentence of the row whose target is being saved.
-    int sentenceIndexForSavedRow(int row) const;
-    // The sentence of the row whose cell button was used, with `editingRow` still the old one.
-    int sentenceIndexForButtonRow(int row) const;
-    // The table row of a sentence with the areas as they stand.
+    // The sentence of a row that shows one; -1 for an area row.
+    int sentenceOfRow(int row) const;
+    // The table row of a sentence with the area on screen.
     int rowOfSentence(int sentence) const;
     double heightOfRow(int row, const Geometry &geometry) const;
 
 private:
+    enum class Area { None, Comments, Matches };
+
     VLSentencePageRef m_page;
-    mutable int m_lastCommentRowCount = 0;
+    Area m_area = Area::None;
+    int m_areaSentence = 0;
+    int m_areaRows = 0;
+    bool m_areaHasInput = false;
 };

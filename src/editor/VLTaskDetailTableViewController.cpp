@@ -100,16 +100,16 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
 
-    void reset(const std::function<void()> &change = {})
+    void reset()
     {
         beginResetModel();
-        if (change)
-            change();
+        m_table->m_rows.showArea();
         endResetModel();
     }
     void insert(int first, int count)
     {
         beginInsertRows(QModelIndex(), first, first + count - 1);
+        m_table->m_rows.showArea();
         endInsertRows();
     }
     void remove(int first, int count, const std::function<void()> &change)
@@ -217,6 +217,7 @@ void VLTaskDetailTableViewController::viewDidLoad()
         VLModalHost::runLater(this, [this] {
             m_rows.isEditing = false;
             m_rows.isAddingComment = false;
+            m_rows.isFirstComment = false;
             m_rows.isTranslating = false;
             m_rows.translateRowCount = 0;
             reloadData();
@@ -354,7 +355,7 @@ VLSentenceEditCellView *VLTaskDetailTableViewController::makeCell(int row, int s
     cell->setDelegate(this);
     cell->labelTextView()->setFont(systemFont(fontSize()));
     cell->labelTextView()->setText(record->Tgt);
-    if (sentence == m_rows.editingRow && (m_rows.isEditing || m_rows.isTranslating)) {
+    if (m_rows.hasArea() && sentence == m_rows.areaSentence()) {
         // The editing look without the focus: no edit starts from it.
         cell->setChoseStatusCellView();
         cell->secondButton()->setText(localizedStringForKey(QStringLiteral("Remarkreminder")));
@@ -431,7 +432,7 @@ void VLTaskDetailTableViewController::setUpInsertedRow(int row)
     case VLSentenceRowModel::Kind::Comment: {
         auto *comment = VLCommentRowView::createCommentRowView();
         comment->setDelegate(this);
-        const VLSentenceRecord *record = m_rows.sentence(m_rows.editingRow);
+        const VLSentenceRecord *record = m_rows.sentence(m_rows.areaSentence());
         if (record && mapped.index >= 0 && mapped.index < record->SegComs.size())
             comment->fill(record->SegComs.at(mapped.index).Content, record->SegComs.at(mapped.index).Date);
         view = comment;
@@ -491,46 +492,53 @@ void VLTaskDetailTableViewController::insertRows(int first, int count)
     ensureVisibleCells();
 }
 
-void VLTaskDetailTableViewController::removeRows(int first, int count, const std::function<void()> &changeState)
+void VLTaskDetailTableViewController::hideArea(const std::function<void()> &changeState)
 {
+    const int count = m_rows.areaRows();
     if (!m_model || count <= 0) {
         changeState();
+        m_rows.hideArea();
         return;
     }
-    m_model->remove(first, count, changeState);
+    m_model->remove(m_rows.areaFirstRow(), count, [this, &changeState] {
+        changeState();
+        m_rows.hideArea();
+    });
     updateHeights();
     ensureVisibleCells();
 }
 
 void VLTaskDetailTableViewController::onAddCommentRowMethodWithRow(int sentence)
 {
-    if (m_rows.translateRowCount > 0)
-        onDeleteTranslateRowMethodWithRow(sentence);
+    hideArea([this] {
+        m_rows.isTranslating = false;
+        m_rows.translateRowCount = 0;
+    });
     insertRows(sentence + 1, m_rows.commentRowCount());
 }
 
-void VLTaskDetailTableViewController::onDeleteCommentRowMethodWithRow(int sentence)
+void VLTaskDetailTableViewController::onDeleteCommentRowMethodWithRow(int)
 {
-    const int count = m_rows.lastCommentRowCount();
-    removeRows(sentence + 1, count, [this] {
+    hideArea([this] {
         m_rows.isAddingComment = false;
         m_rows.isFirstComment = false;
         m_rows.isEditing = false;
-        m_rows.setLastCommentRowCount(0);
     });
 }
 
 void VLTaskDetailTableViewController::onAddTranslateRowMethodWithRow(int sentence)
 {
-    if (m_rows.lastCommentRowCount() > 0)
-        onDeleteCommentRowMethodWithRow(sentence);
+    hideArea([this] {
+        m_rows.isEditing = false;
+        m_rows.isAddingComment = false;
+        m_rows.isFirstComment = false;
+    });
     insertRows(sentence + 1, m_rows.translateRowCount);
 }
 
-void VLTaskDetailTableViewController::onDeleteTranslateRowMethodWithRow(int sentence)
+void VLTaskDetailTableViewController::onDeleteTranslateRowMethodWithRow(int)
 {
-    const int count = m_rows.translateRowCount;
-    removeRows(sentence + 1, count, [this] {
+    hideArea([this] {
         m_rows.translateRowCount = 0;
         m_rows.isTranslating = false;
     });
@@ -562,16 +570,19 @@ void VLTaskDetailTableViewController::titleCommentButton(VLSentenceEditCellView 
 
 void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView)
 {
-    const int e = m_rows.editingRow;
-    if (m_rows.translateRowCount > 0 || m_rows.lastCommentRowCount() > 0) {
+    if (m_rows.hasArea()) {
+        const int e = m_rows.areaSentence();
         if (cell->cellTag() != e) {
             if (VLSentenceEditCellView *old = cellForSentence(e, true))
                 old->clearSentenceCellView();
         }
-        if (m_rows.translateRowCount > 0)
-            onDeleteTranslateRowMethodWithRow(e);
-        if (m_rows.lastCommentRowCount() > 0)
-            onDeleteCommentRowMethodWithRow(e);
+        hideArea([this] {
+            m_rows.isEditing = false;
+            m_rows.isAddingComment = false;
+            m_rows.isFirstComment = false;
+            m_rows.isTranslating = false;
+            m_rows.translateRowCount = 0;
+        });
     }
     titleCommentButton(cell, m_rows.countOfCommentWithRow(cell->cellTag()));
     // The save of this edit belongs to the session it was made in.
@@ -592,10 +603,8 @@ void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditC
         if (text.isEmpty()) {
             showAlertLater(QStringLiteral("ChangeFail"));
         } else {
-            int row = rowForView(cell);
-            if (row < 0)
-                row = m_rows.rowOfSentence(cell->cellTag());
-            const int sentence = m_rows.sentenceIndexForSavedRow(row);
+            // The cell's own sentence, never the one its row maps to now.
+            const int sentence = cell->cellTag();
             VLSentencePage *page = m_rows.page().get();
             if (page && sentence >= 0 && sentence < page->size()) {
                 VLSentenceRecord &record = page->taskTableSource[sentence];
@@ -658,8 +667,8 @@ bool VLTaskDetailTableViewController::userIsTyping() const
         if (cell && cell->labelTextView()->hasStartedEdit())
             return true;
     }
-    if (m_rows.isEditing && (m_rows.isAddingComment || m_rows.isFirstComment)) {
-        if (auto *input = qobject_cast<VLFirstCommentRowView *>(rowViewAtRow(m_rows.editingRow + 1)))
+    if (m_rows.hasArea()) {
+        if (auto *input = qobject_cast<VLFirstCommentRowView *>(rowViewAtRow(m_rows.areaFirstRow())))
             return input->contentTextView()->hasStartedEdit();
     }
     return false;
@@ -681,11 +690,9 @@ void VLTaskDetailTableViewController::requestReload()
 void VLTaskDetailTableViewController::onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell,
                                                                              int buttonIndex)
 {
-    int row = rowForView(cell);
-    if (row < 0)
-        row = m_rows.rowOfSentence(cell->cellTag());
-    const bool anotherSentence = m_rows.editingRow != row;
-    m_rows.editingRow = m_rows.sentenceIndexForButtonRow(row);
+    const int sentence = cell->cellTag();
+    const bool anotherSentence = !m_rows.hasArea() || m_rows.areaSentence() != sentence;
+    m_rows.editingRow = sentence;
     switch (buttonIndex) {
     case 1: matchesButton(cell, anotherSentence); break;
     case 2: commentsButton(anotherSentence); break;
@@ -811,11 +818,11 @@ void VLTaskDetailTableViewController::onNotifyTextViewResignResponderWith(VLFirs
 
 void VLTaskDetailTableViewController::addCommentRowViewWith(VLCommentRowView *)
 {
-    if (m_rows.isAddingComment)
+    if (m_rows.isAddingComment || m_rows.lastCommentRowCount() == 0)
         return;
+    m_rows.editingRow = m_rows.areaSentence();
     m_rows.isAddingComment = true;
-    m_rows.commentRowCount();
-    insertRows(m_rows.editingRow + 1, 1);
+    insertRows(m_rows.areaFirstRow(), 1);
 }
 
 void VLTaskDetailTableViewController::sendComment(const QString &id, const QString &note,
@@ -859,16 +866,18 @@ void VLTaskDetailTableViewController::submitButtonDidClickWith(VLFirstCommentRow
         showAlertLater(QStringLiteral("cantEmpty"));
         return;
     }
-    sendComment(sentencePage()->sentenceIdArray.value(m_rows.editingRow), text, std::nullopt, true);
+    sendComment(sentencePage()->sentenceIdArray.value(m_rows.areaSentence()), text, std::nullopt, true);
 }
 
 void VLTaskDetailTableViewController::deleteCommentRowViewWith(VLCommentRowView *rowView)
 {
     const int row = rowForView(rowView);
-    const int e = m_rows.editingRow;
-    const int index = m_rows.isAddingComment ? row - e - 2 : row - e - 1;
+    const int e = m_rows.areaSentence();
+    const VLSentenceRowModel::Row mapped = m_rows.mapRow(row);
+    const int index = mapped.index;
     const VLSentenceRecord *record = m_rows.sentence(e);
-    if (row < 0 || !record || index < 0 || index >= record->SegComs.size())
+    if (row < 0 || mapped.kind != VLSentenceRowModel::Kind::Comment || !record || index < 0
+        || index >= record->SegComs.size())
         return;
     sendComment(sentencePage()->sentenceIdArray.value(e), rowView->contentTextView()->text(),
                 record->SegComs.at(index).SegId, false);
@@ -876,14 +885,13 @@ void VLTaskDetailTableViewController::deleteCommentRowViewWith(VLCommentRowView 
 
 void VLTaskDetailTableViewController::onVLTranslateRowViewDelegateWith(VLTranslateRowView *rowView, const QString &text)
 {
-    const int row = rowForView(rowView);
-    const int e = m_rows.editingRow;
-    VLSentenceEditCellView *cell = cellForSentence(e, true);
-    const int index = row - e - 1;
+    const VLSentenceRowModel::Row mapped = m_rows.mapRow(rowForView(rowView));
+    VLSentenceEditCellView *cell = cellForSentence(m_rows.areaSentence(), true);
+    const int index = mapped.kind == VLSentenceRowModel::Kind::Match ? mapped.index : -1;
     const QString candidate = index >= 0 && index < m_rows.translateDataArray.size()
         ? m_rows.translateDataArray.at(index).CandidateTgt
         : text;
-    removeRows(e + 1, m_rows.translateRowCount, [this] {
+    hideArea([this] {
         m_rows.isEditing = false;
         m_rows.isAddingComment = false;
         m_rows.isTranslating = false;

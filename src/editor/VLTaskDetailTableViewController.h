@@ -147,7 +147,8 @@ private:
     VLSentenceEditCellView *makeCell(int row, int sentence);
     void setUpInsertedRow(int row);
     void insertRows(int first, int count);
-    void removeRows(int first, int count, const std::function<void()> &changeState);
+    // Removes the area rows on screen, wherever they stand, changing the flags meanwhile.
+    void hideArea(const std::function<void()> &changeState);
     void placeView(int row, int column, QWidget *view);
     QWidget *hostArea() const;
     void showAlertLater(const QString &key);

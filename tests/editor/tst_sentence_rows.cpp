@@ -1,11 +1,21 @@
-// The row model of the sentence table and the reading of the sentence page, apart from any view.
+// The row model of the sentence table and the reading of the sentence page, apart from any
+// view; then the rows of a shown table while areas open and close under them.
 
+#include "VLSentenceTestHost.h"
+
+#include "VLScriptedModalHost.h"
+#include "VLSimFixture.h"
+#include "VLUserInput.h"
+#include "VLWaitUntil.h"
+
+#include "api/http/JSONRecord.h"
+#include "api/http/KRSession.h"
+#include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLSentencePageLoader.h"
 #include "editor/VLSentenceRowModel.h"
 
-#include "api/http/JSONRecord.h"
-
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +61,7 @@ VLSentenceRowModel modelFor(const QString &state, int n, int e, const QList<int>
         for (int i = 0; i < model.translateRowCount; ++i)
             model.translateDataArray.append({QStringLiteral("m%1").arg(i), QStringLiteral("t%1").arg(i), {}, {}});
     }
+    model.showArea();
     return model;
 }
 
@@ -74,7 +85,94 @@ class TestSentenceRows : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<VLSimFixture> m_sim;
+    std::unique_ptr<VLScriptedModalHost> m_modal;
+    std::unique_ptr<VLSentenceTestHost> m_host;
+    std::unique_ptr<VLTaskPageWindow> m_page;
+    VLTaskDetailTableViewController *m_table = nullptr;
+
+    VLSimulator &sim() { return m_sim->sim(); }
+    VLSimSentence &stored(int i) { return sim().store().memories.taskSentences[u"t1"_s].sentences[i]; }
+    VLTaskDetailTableViewController *table() { return m_table; }
+    VLOnlyPopulateTableView *view() { return m_table->tableView(); }
+    VLSentenceEditCellView *cell(int s) { return m_table->cellForSentence(s, true); }
+
+    // Eight sentences: 1 without comments, 2 with one, 3 with two; matches for 1; on the
+    // sentence table alone or on the task-editing page.
+    void openTable(bool onTaskPage)
+    {
+        m_sim = std::make_unique<VLSimFixture>();
+        m_modal = std::make_unique<VLScriptedModalHost>();
+        VLSentenceTest::signIn(*m_sim);
+        VLSentenceTest::seedTask(sim(), 8, [&](int i, VLSimSentence &sentence) {
+            VLSentenceTest::addComments(sim(), sentence, i, i == 2 ? 1 : i == 3 ? 2 : 0);
+        });
+        VLSentenceTest::seedMatches(sim(), 1, 2);
+        if (onTaskPage) {
+            m_page = std::make_unique<VLTaskPageWindow>();
+            QVERIFY(VLUserInput::showWindow(m_page.get()));
+            QVERIFY(vlWaitUntil([&] {
+                return m_page->page->tableController()
+                    && m_page->page->tableController()->rowModel().sentenceCount() == 8;
+            }));
+            m_table = m_page->page->tableController();
+        } else {
+            m_host = std::make_unique<VLSentenceTestHost>(u"p1"_s, u"t1"_s);
+            QVERIFY(VLUserInput::showWindow(m_host.get()));
+            m_host->loadPage(1);
+            QVERIFY(vlWaitUntil([&] { return m_host->loaded == 1; }));
+            m_table = m_host->table;
+        }
+    }
+    QPoint cellCentre(int row, const QString &column)
+    {
+        return view()->visualRect(view()->model()->index(row, m_table->columnOfIdentifier(column))).center();
+    }
+    void pressTarget(int s)
+    {
+        VLTextView *text = cell(s)->labelTextView();
+        view()->scrollTo(view()->model()->index(m_table->rowModel().rowOfSentence(s), 0));
+        QVERIFY(vlWaitUntil([&] { return text->isVisible(); }));
+        VLUserInput::click(text);
+        QVERIFY(vlWaitUntil([&] { return text->hasStartedEdit(); }));
+    }
+    // Every sentence row shows its own record: number, source and the target cell's text.
+    void checkRows(const QHash<int, QString> &targets = {})
+    {
+        const VLSentenceRowModel &rows = m_table->rowModel();
+        QCOMPARE(view()->model()->rowCount(), rows.numberOfRows());
+        for (int r = 0; r < rows.numberOfRows(); ++r) {
+            const int s = rows.sentenceOfRow(r);
+            if (s < 0)
+                continue;
+            const QString at = u"row %1"_s.arg(r);
+            QCOMPARE(view()->model()->index(r, m_table->columnOfIdentifier(u"1"_s)).data().toString(),
+                     QString::number(s + 1));
+            QCOMPARE(view()->model()->index(r, m_table->columnOfIdentifier(u"2"_s)).data().toString(),
+                     VLSentenceTest::sourceOf(s));
+            auto *target = qobject_cast<VLSentenceEditCellView *>(
+                view()->indexWidget(view()->model()->index(r, m_table->columnOfIdentifier(u"3"_s))));
+            if (!target)
+                continue;
+            QVERIFY2(target->cellTag() == s, qPrintable(at));
+            QVERIFY2(target->labelTextView()->text() == targets.value(s, u"target %1"_s.arg(s)), qPrintable(at));
+        }
+    }
+
 private Q_SLOTS:
+    void cleanup()
+    {
+        m_host.reset();
+        m_page.reset();
+        m_table = nullptr;
+        if (m_sim) {
+            vlWaitUntil([] { return false; }, 30);
+            KRSession::endCurrent();
+        }
+        m_modal.reset();
+        m_sim.reset();
+    }
+
     void rowsAndMapping_data()
     {
         QTest::addColumn<QString>("state");
@@ -117,21 +215,30 @@ private Q_SLOTS:
             if (rows.at(r).kind != Kind::Sentence)
                 continue;
             QCOMPARE(model.rowOfSentence(rows.at(r).index), r);
-            QCOMPARE(model.sentenceIndexForSavedRow(r), rows.at(r).index);
-            QCOMPARE(model.sentenceIndexForButtonRow(r), rows.at(r).index);
+            QCOMPARE(model.sentenceOfRow(r), rows.at(r).index);
         }
     }
 
-    void commentRowCountIsStoredOnlyWhenAsked()
+    // The flags alone move no row: the rows stay those on screen until the area is shown or
+    // hidden, at the place it was shown, whatever the flags say meanwhile.
+    void rowsFollowTheAreaOnScreen()
     {
         VLSentenceRowModel model = modelFor(QStringLiteral("comments"), 10, 4, {0, 0, 0, 0, 2});
-        QCOMPARE(model.numberOfRows(), 12);
-        QCOMPARE(model.lastCommentRowCount(), 0);
-        QCOMPARE(model.commentRowCount(), 2);
         QCOMPARE(model.lastCommentRowCount(), 2);
         model.clearStatus();
-        QCOMPARE(model.lastCommentRowCount(), 0);
+        model.editingRow = 7;
+        model.isTranslating = true;
+        model.translateRowCount = 3;
+        QCOMPARE(model.numberOfRows(), 12);
+        QCOMPARE(model.areaFirstRow(), 5);
+        QCOMPARE(model.mapRow(7), S(5));
+        model.hideArea();
         QCOMPARE(model.numberOfRows(), 10);
+        QCOMPARE(model.mapRow(7), S(7));
+        model.showArea();
+        QCOMPARE(model.numberOfRows(), 13);
+        QCOMPARE(model.mapRow(8), M(0));
+        QCOMPARE(model.lastCommentRowCount(), 0);
     }
 
     void heights_data()
@@ -259,7 +366,90 @@ private Q_SLOTS:
         QCOMPARE(matches.at(1).CandidateTgt, QString());
         QVERIFY(VLSentencePageLoader::matchesFromItems(std::nullopt).isEmpty());
     }
+
+    // An area opens under a sentence and closes in one of the ways a user closes it; then
+    // every row still shows its own record, and a target typed into below it is saved under
+    // its own Id with its own texts.
+    void areasCloseWithoutMovingRows_data()
+    {
+        QTest::addColumn<int>("sentence");
+        QTest::addColumn<int>("button"); // 1 matches, 2 comments
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("onTaskPage");
+        const struct
+        {
+            const char *name;
+            int sentence;
+            int button;
+        } areas[] = {{"input row", 1, 2}, {"one comment", 2, 2}, {"two comments", 3, 2}, {"matches", 1, 1}};
+        for (const auto &area : areas) {
+            for (const char *close : {"source", "number", "target", "same button", "page change"})
+                QTest::addRow("%s, %s", area.name, close)
+                    << area.sentence << area.button << QString::fromLatin1(close) << false;
+        }
+        QTest::newRow("task page: input row, source") << 1 << 2 << u"source"_s << true;
+        QTest::newRow("task page: two comments, number") << 3 << 2 << u"number"_s << true;
+        QTest::newRow("task page: matches, target") << 1 << 1 << u"target"_s << true;
+    }
+    void areasCloseWithoutMovingRows()
+    {
+        QFETCH(int, sentence);
+        QFETCH(int, button);
+        QFETCH(QString, close);
+        QFETCH(bool, onTaskPage);
+        openTable(onTaskPage);
+        if (QTest::currentTestFailed())
+            return;
+        pressTarget(sentence);
+        if (QTest::currentTestFailed())
+            return;
+        QAbstractButton *open = cell(sentence)->buttonArray().at(button - 1);
+        QVERIFY(vlWaitUntil([&] { return open->isVisible(); }));
+        VLUserInput::click(open);
+        QVERIFY(vlWaitUntil([&] { return m_table->rowModel().hasArea() && !m_table->isBusy(); }));
+        checkRows();
+
+        const int below = sentence + 1;
+        if (close == u"source" || close == u"number") {
+            const int row = m_table->rowModel().rowOfSentence(below);
+            view()->scrollTo(view()->model()->index(row, 0));
+            VLUserInput::click(view()->viewport(), cellCentre(row, close == u"source" ? u"2"_s : u"1"_s));
+        } else if (close == u"target") {
+            pressTarget(sentence + 3);
+        } else if (close == u"same button") {
+            QVERIFY(vlWaitUntil([&] { return open->isVisible(); }));
+            VLUserInput::click(open);
+        } else {
+            if (m_host)
+                m_host->loadPage(1);
+            else
+                m_table->reloadData();
+        }
+        QVERIFY(vlWaitUntil([&] { return !m_table->rowModel().hasArea(); }));
+        checkRows();
+
+        // Any target pressed now, then the one below the closed area, typed into and left.
+        pressTarget(sentence + 4);
+        if (QTest::currentTestFailed())
+            return;
+        checkRows();
+        pressTarget(below);
+        if (QTest::currentTestFailed())
+            return;
+        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
+        VLUserInput::type(u" typed"_s);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return stored(below).Tgt != u"target %1"_s.arg(below); }));
+        QCOMPARE(stored(below).Tgt, u"target %1 typed"_s.arg(below));
+        QCOMPARE(stored(below).Src, VLSentenceTest::sourceOf(below));
+        for (int s = 0; s < 8; ++s) {
+            if (s != below)
+                QCOMPARE(stored(s).Tgt, u"target %1"_s.arg(s));
+        }
+        QVERIFY(vlWaitUntil([&] { return m_table->savesInFlight() == 0; }));
+        checkRows({{below, u"target %1 typed"_s.arg(below)}});
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSentenceRows)
+QTEST_MAIN(TestSentenceRows)
 #include "tst_sentence_rows.moc"
