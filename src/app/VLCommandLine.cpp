@@ -44,6 +44,10 @@ VLCommandLine VLCommandLine::parse(const QStringList &arguments, const VLConfigu
         parser.addOption(options.last());
     }
 
+    // The parser names the program by a placeholder before the application exists, and by
+    // however it was started after: the usage line says "velora" either way.
+    QString helpText = parser.helpText();
+    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: velora [options]"));
     auto refuse = [&result](const QString &message) {
         result.outcome = Outcome::Refuse;
         result.message = message;
@@ -51,11 +55,10 @@ VLCommandLine VLCommandLine::parse(const QStringList &arguments, const VLConfigu
     };
 
     if (!parser.parse(arguments))
-        return refuse(parser.errorText() + u'\n' + parser.helpText());
+        return refuse(parser.errorText() + u'\n' + helpText);
     if (parser.isSet(help)) {
         result.outcome = Outcome::PrintAndExit;
-        // Without an application object the parser cannot name the program itself.
-        result.message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("velora"));
+        result.message = helpText;
         return result;
     }
     if (parser.isSet(version)) {

@@ -52,6 +52,30 @@ private Q_SLOTS:
             QVERIFY(!line.message.isEmpty());
     }
 
+    // Refused options say what was wrong and how the program is called, never a placeholder.
+    void refusalAndHelpNameTheProgram_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")}
+                                        << QStringLiteral("Unknown option 'bogus'.");
+        QTest::newRow("missing value") << QStringList{QStringLiteral("--main-host")}
+                                       << QStringLiteral("Missing value after '--main-host'.");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QStringLiteral("Usage: velora [options]");
+    }
+    void refusalAndHelpNameTheProgram()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, firstLine);
+        const VLCommandLine line =
+            VLCommandLine::parse(QStringList{QStringLiteral("/usr/bin/velora")} + arguments, VLConfiguration());
+        const QStringList lines = line.message.split(u'\n');
+        QCOMPARE(lines.first(), firstLine);
+        QVERIFY2(lines.contains(QStringLiteral("Usage: velora [options]")), qPrintable(line.message));
+        QVERIFY(!line.message.contains(QStringLiteral("executable_name")));
+        QVERIFY(!line.message.contains(QCoreApplication::arguments().constFirst()));
+    }
+
     void versionText()
     {
         QCOMPARE(VLCommandLine::versionText(), QStringLiteral("Velora ") + QStringLiteral(VELORA_VERSION));

@@ -1,5 +1,6 @@
 #include "app/state/VLKeychainCredentialStore.h"
 #include "app/state/VLMainDataModel.h"
+#include "VLFreshModel.h"
 #include "VLWaitUntil.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,28 @@ private Q_SLOTS:
         // Late answers of the abandoned reads change nothing.
         QTest::qWait(vlScaledTimeout(200));
         QVERIFY(!model->isCredentialStoreAvailable());
+    }
+
+    // The sign-in window's notice comes once per installation, not at every start, and
+    // again after a run that found a store.
+    void noticeOncePerInstallation()
+    {
+        auto keyring = std::make_shared<VLMemoryCredentialStore::Keyring>();
+        keyring->answers = false;
+        VLMainDataModel *model = freshModel(keyring);
+        QVERIFY(model->takeCredentialStoreNotice());
+        QVERIFY(!model->takeCredentialStoreNotice());
+        const struct
+        {
+            bool storeAnswers;
+            bool told;
+        } restarts[] = {{false, false}, {false, false}, {true, false}, {false, true}, {false, false}};
+        for (int i = 0; i < int(std::size(restarts)); ++i) {
+            keyring->answers = restarts[i].storeAnswers;
+            model = restartedModel(keyring);
+            QVERIFY2(model->takeCredentialStoreNotice() == restarts[i].told, qPrintable(QString::number(i)));
+        }
+        VLMainDataModel::resetSharedModelForTesting();
     }
 
 private:

@@ -25,9 +25,20 @@ const QString userNameKey = QStringLiteral("VLUserName");
 const QString isSelectSavePwdKey = QStringLiteral("VLIsSelectSavePwd");
 const QString isNeedUpdateKey = QStringLiteral("VLIsNeedUpdate");
 const QString enableAutoLoginKey = QStringLiteral("VLEnableAutoLogin");
+const QString storeNoticeShownKey = QStringLiteral("VLCredentialStoreNoticeShown");
 
 std::atomic<VLMainDataModel *> sharedInstance{nullptr};
 QMutex creationMutex;
+
+// A store that answers again: the next time none does, the user is told again.
+void forgetStoreNotice()
+{
+    VLUserDefaults defaults;
+    if (!defaults.contains(storeNoticeShownKey))
+        return;
+    defaults.remove(storeNoticeShownKey);
+    defaults.sync();
+}
 
 void storeDefault(const QString &key, const QVariant &value)
 {
@@ -124,6 +135,7 @@ bool VLMainDataModel::load(std::chrono::milliseconds timeout)
     if (!m_credentialStore->load({userPwdItem, userPwdLoginNameItem, currentUserItem}, timeout))
         return false;
     dropStalePassword();
+    forgetStoreNotice();
     return true;
 }
 
@@ -157,6 +169,7 @@ void VLMainDataModel::loadAsync(std::function<void(bool)> done, std::chrono::mil
                          if (self && answered) {
                              const QMutexLocker locker(&self->m_mutex);
                              self->dropStalePassword();
+                             forgetStoreNotice();
                          }
                          done(answered);
                      });
@@ -174,6 +187,12 @@ bool VLMainDataModel::takeCredentialStoreNotice()
     if (m_storeNoticeShown || m_credentialStore->state() != VLCredentialStore::State::Unavailable)
         return false;
     m_storeNoticeShown = true;
+    // Told once, not at every start: a desktop without a store stays without one.
+    VLUserDefaults defaults;
+    if (defaults.value(storeNoticeShownKey, false).toBool())
+        return false;
+    defaults.setValue(storeNoticeShownKey, true);
+    defaults.sync();
     return true;
 }
 

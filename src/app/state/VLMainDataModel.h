@@ -29,7 +29,8 @@
 // other threads; work handed to a worker thread gets value copies, never the model.
 //
 // Kept in the user defaults: "VLCurrentUser" (the user without passport), "VLUserName",
-// "VLIsSelectSavePwd", "VLIsNeedUpdate", "VLEnableAutoLogin", "VLAppSetting" and
+// "VLIsSelectSavePwd", "VLIsNeedUpdate", "VLEnableAutoLogin", "VLCredentialStoreNoticeShown",
+// "VLAppSetting" and
 // "VLUserSetting_<login name>". In the credential store: "VLUserPwd" with
 // "VLUserPwdLoginName" (whose password it is) and "VLCurrentUser" (the passport). The secrets never go to the user defaults or a log.
 class VLMainDataModel final : public QObject, public KRPassportSource, public VLLanguagePresentation
@@ -51,7 +52,8 @@ public:
     void loadAsync(std::function<void(bool)> done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     bool isCredentialStoreAvailable() const;
     // true once when there is no credential store: the login window then says the password
-    // is not remembered (text key "CredentialStoreUnavailable").
+    // is not remembered (text key "CredentialStoreUnavailable"). Once per installation
+    // ("VLCredentialStoreNoticeShown" in the user defaults), until a store answers again.
     bool takeCredentialStoreNotice();
 
     // Login fields.
