@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 VLAccountViewController::VLAccountViewController(QObject *parent) : VLSettingsPageController(parent) {}
@@ -108,6 +109,14 @@ void VLAccountViewController::viewDidLoad()
         connect(sex, &QAbstractButton::clicked, this, [this, sex] { sexButtonAction(sex); });
     connect(m_ui->saveButton, &QAbstractButton::clicked, this, &VLAccountViewController::saveButtonAction);
     connect(m_ui->showPickerButton, &QAbstractButton::clicked, this, &VLAccountViewController::showPickerButtonAction);
+
+    connect(m_ui->realNameText, &QLineEdit::textChanged, this, &VLAccountViewController::unsentTextChanged);
+    connect(m_ui->birthdayText, &QLineEdit::textChanged, this, &VLAccountViewController::unsentTextChanged);
+    connect(m_ui->manButton, &QAbstractButton::toggled, this, &VLAccountViewController::unsentTextChanged);
+
+    m_refusedProfile = VLSettingsDrafts::shared()->takeProfile();
+    if (m_refusedProfile)
+        showProfile(*m_refusedProfile);
 }
 
 void VLAccountViewController::settingNationalLanguage()
@@ -171,6 +180,9 @@ void VLAccountViewController::getAccountInformation()
 void VLAccountViewController::showAccount(const VLSysAccount &account)
 {
     view();
+    // What the server holds, before the fields change: the page compares its form with it.
+    m_serverProfile = VLSettingsDrafts::Profile{account.RealName.value_or(QString()), account.Sex != 0,
+                                                birthdayText(account.Birthday)};
     m_ui->userNameText->setText(account.Account.value_or(QString()));
     m_ui->realNameText->setText(account.RealName.value_or(QString()));
     m_ui->phoneText->setText(maskedMobile(account.Mobile.value_or(QString())));
@@ -180,6 +192,40 @@ void VLAccountViewController::showAccount(const VLSysAccount &account)
     const bool man = account.Sex != 0;
     m_ui->manButton->setChecked(man);
     m_ui->womanButton->setChecked(!man);
+    if (const std::optional<VLSettingsDrafts::Profile> refused = std::exchange(m_refusedProfile, std::nullopt))
+        showProfile(*refused);
+}
+
+VLSettingsDrafts::Profile VLAccountViewController::shownProfile() const
+{
+    return {m_ui->realNameText->text(), m_ui->manButton->isChecked(), m_ui->birthdayText->text()};
+}
+
+bool VLAccountViewController::holdsUnsentText() const
+{
+    if (!m_ui)
+        return false;
+    const VLSettingsDrafts::Profile shown = shownProfile();
+    if (!m_serverProfile)
+        return !shown.realName.isEmpty() || !shown.birthday.isEmpty();
+    return shown.realName != m_serverProfile->realName || shown.man != m_serverProfile->man
+        || shown.birthday != m_serverProfile->birthday;
+}
+
+std::function<void()> VLAccountViewController::unsentTextSender()
+{
+    return [self = QPointer<VLAccountViewController>(this)] {
+        if (self)
+            self->saveButtonAction();
+    };
+}
+
+void VLAccountViewController::showProfile(const VLSettingsDrafts::Profile &profile)
+{
+    m_ui->realNameText->setText(profile.realName);
+    m_ui->birthdayText->setText(profile.birthday);
+    m_ui->manButton->setChecked(profile.man);
+    m_ui->womanButton->setChecked(!profile.man);
 }
 
 void VLAccountViewController::getTransWords()
@@ -230,20 +276,39 @@ void VLAccountViewController::saveButtonAction()
     request.RealName = m_ui->realNameText->text();
     request.Sex = m_ui->manButton->isChecked() ? 1 : 0;
     request.Birthday = m_ui->birthdayText->text();
+    // The answer is told, and a refused profile kept for the page's next opening, also when the
+    // page has gone with its window meanwhile.
+    const VLSettingsDrafts::Profile sent{*request.RealName, request.Sex == 1, *request.Birthday};
+    const QString saved = localizedStringForKey(QStringLiteral("SaveSuccess"));
     QPointer<VLAccountViewController> self(this);
+    KRRequestContext context = showWaiting();
+    context.settle = [self, sent, dismiss = std::move(context.settle)](KRSettle settle) {
+        if (dismiss)
+            dismiss(settle);
+        if (self && settle != KRSettle::Completed)
+            self->unsentTextChanged();
+        if (!self && settle == KRSettle::EndedByEvent)
+            VLSettingsDrafts::shared()->keepProfile(sent);
+    };
+    unsentTextChanged();
     VLUserHTTPManager().updateAccountInfoWithRequest(
         request,
-        [self](const VLUserUpdateAccountInfoHTTPResponse &reply, const KRError &error) {
-            if (!self)
-                return;
-            self->dismissWaiting();
-            if (!error && reply.ServiceCode == 0)
-                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("SaveSuccess")),
-                                                 QStringLiteral("SaveSuccess"));
+        [self, sent, saved](const VLUserUpdateAccountInfoHTTPResponse &reply, const KRError &error) {
+            const bool accepted = !error && reply.ServiceCode == 0;
+            if (self) {
+                self->dismissWaiting();
+                if (accepted)
+                    self->m_serverProfile = sent;
+                self->unsentTextChanged();
+            } else if (!accepted) {
+                VLSettingsDrafts::shared()->keepProfile(sent);
+            }
+            if (accepted)
+                VLAlert::showInformationWithTips(saved, QStringLiteral("SaveSuccess"));
             else
                 VLAlert::showAlertWithHttpResponse(reply);
         },
-        showWaiting());
+        std::move(context));
 }
 
 void VLAccountViewController::onOpenWebSiteButtonAction(QObject *sender)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VLSettingsDrafts.h"
 #include "VLSettingsPageController.h"
 
 #include "app/services/KREventReceiverProtocol.h"
@@ -61,10 +62,18 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void sessionDidEnd() override;
+    bool holdsUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
 
 private:
     void showAccount(const VLSysAccount &account);
+    void showProfile(const VLSettingsDrafts::Profile &profile);
+    VLSettingsDrafts::Profile shownProfile() const;
 
     std::unique_ptr<Ui::VLAccountViewController> m_ui;
     QPointer<QCalendarWidget> m_datePicker;
+    // A save refused after its page had gone: shown over the server's account once.
+    std::optional<VLSettingsDrafts::Profile> m_refusedProfile;
+    // The profile as the server last gave it, or took it.
+    std::optional<VLSettingsDrafts::Profile> m_serverProfile;
 };

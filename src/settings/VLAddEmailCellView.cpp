@@ -1,8 +1,10 @@
 #include "VLAddEmailCellView.h"
 
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLImageUtils.h"
 #include "ui_VLAddEmailCellView.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -10,6 +12,17 @@ VLAddEmailCellView::VLAddEmailCellView(QWidget *parent) : NSTrackingTableCellVie
 {
     m_ui = std::make_unique<Ui::VLAddEmailCellView>();
     m_ui->setupUi(this);
+    // A shown address may be longer than the row: it is cut with "…" and whole in its tooltip,
+    // which a line edit cannot do. The field stays for the input row.
+    m_addressLabel = new QLabel(this);
+    m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
+    m_addressLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_addressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_addressLabel->setFont(m_ui->textLabel->font());
+    m_addressLabel->setForegroundRole(QPalette::Text);
+    m_ui->rootLayout->insertWidget(0, m_addressLabel, 1);
+    connect(m_ui->textLabel, &QLineEdit::textChanged, m_addressLabel,
+            [this](const QString &text) { VLTextFit::setElidedText(m_addressLabel, text); });
     // An imageless button would still delete: it only shows, and works, with its image.
     m_ui->actionButton->hide();
     connect(m_ui->actionButton, &QToolButton::clicked, this, &VLAddEmailCellView::buttonAction);
@@ -36,6 +49,8 @@ QToolButton *VLAddEmailCellView::actionButton() const
 void VLAddEmailCellView::setEditable(bool editable)
 {
     QLineEdit *field = m_ui->textLabel;
+    field->setVisible(editable);
+    m_addressLabel->setVisible(!editable);
     field->setReadOnly(!editable);
     field->setFrame(editable);
     field->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);

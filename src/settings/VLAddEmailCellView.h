@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class VLAddEmailCellView;
@@ -33,7 +34,9 @@ public:
 
     static VLAddEmailCellView *createAddEmailCellView();
 
+    // The address as typed or shown; while not editable it is drawn by addressLabel().
     QLineEdit *textLabel() const;
+    QLabel *addressLabel() const { return m_addressLabel; }
     QToolButton *actionButton() const;
 
     bool isShowPhoto() const { return m_isShowPhoto; }
@@ -55,6 +58,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::VLAddEmailCellView> m_ui;
+    QLabel *m_addressLabel = nullptr;
     VLAddEmailCellViewDelegate *m_delegate = nullptr;
     bool m_isShowPhoto = false;
     bool m_isEditing = false;

@@ -136,8 +136,33 @@ void VLAddEmailViewController::reloadData()
                 cell->textLabel()->setFocus(Qt::OtherFocusReason);
         }
     }
+    unsentTextChanged();
     if (hadSelection && m_delegate)
         m_delegate->selectedRowWithViewController(this, -1);
+}
+
+QString VLAddEmailViewController::typedAddress() const
+{
+    const VLAddEmailCellView *cell = m_isEditing ? cellAtRow(int(m_commonEmailList.size())) : nullptr;
+    return cell ? cell->textLabel()->text() : QString();
+}
+
+bool VLAddEmailViewController::holdsUnsentText() const
+{
+    return !typedAddress().trimmed().isEmpty();
+}
+
+std::function<void()> VLAddEmailViewController::unsentTextSender()
+{
+    const QString typed = typedAddress();
+    if (!validateEmail(typed) || typed == registeredEmail())
+        return {};
+    return [self = QPointer<VLAddEmailViewController>(this)] {
+        if (!self || !self->m_isEditing)
+            return;
+        if (VLAddEmailCellView *cell = self->cellAtRow(int(self->m_commonEmailList.size())))
+            cell->onCallSendAction();
+    };
 }
 
 VLAddEmailCellView *VLAddEmailViewController::tableViewViewForRow(int row)
@@ -166,6 +191,7 @@ VLAddEmailCellView *VLAddEmailViewController::tableViewViewForRow(int row)
             cell->actionButton()->setIcon(VLUtils::imageNamed(QStringLiteral("addEmialView_confirm")));
             cell->actionButton()->show();
             connect(field, &QLineEdit::returnPressed, cell, &VLAddEmailCellView::onCallSendAction);
+            connect(field, &QLineEdit::textChanged, this, &VLAddEmailViewController::unsentTextChanged);
         } else {
             cell->setIsTracking(false);
         }
@@ -253,11 +279,22 @@ void VLAddEmailViewController::appendEmail(const QString &address)
         if (self && how != KRSettle::Completed)
             self->finishAppend(address, false);
     };
+    unsentTextChanged();
+    // A page gone meanwhile (its window closed) still has its answer told.
+    const QString added = localizedStringForKey(QStringLiteral("AddSuccess"));
+    const QString className = localizationClassName();
     VLTovikEmailHTTPManager().tovikEmailAppendWithRequest(
         request,
-        [self, address](const VLTovikEmailTovikEmailAppendHTTPResponse &reply, const KRError &) {
-            if (!self)
+        [self, address, added, className](const VLTovikEmailTovikEmailAppendHTTPResponse &reply, const KRError &) {
+            if (!self) {
+                if (reply.ServiceCode != 0)
+                    VLAlert::showAlertWithHttpResponse(reply);
+                else if (reply.isCodeSuccess())
+                    VLAlert::showInformationWithTips(added, QStringLiteral("AddSuccess"));
+                else
+                    VLSettingsPageController::showCodeAlert(reply, className);
                 return;
+            }
             self->dismissWaiting();
             if (reply.ServiceCode != 0) {
                 self->finishAppend(address, false);
@@ -301,23 +338,26 @@ void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmailCel
         if (cell)
             cell->resetAction();
     };
+    // A page gone meanwhile (its window closed) still has its answer told.
+    const QString failed = localizedStringForKey(QStringLiteral("DelectFail"));
+    const QString deleted = localizedStringForKey(QStringLiteral("DelectSuccess"));
     VLTovikEmailHTTPManager().tovikEmailRemoveWithRequest(
         request,
-        [self, address](const VLTovikEmailTovikEmailRemoveHTTPResponse &reply, const KRError &) {
-            if (!self)
-                return;
-            self->dismissWaiting();
+        [self, address, failed, deleted](const VLTovikEmailTovikEmailRemoveHTTPResponse &reply, const KRError &) {
+            if (self)
+                self->dismissWaiting();
             if (reply.ServiceCode != 0) {
                 // New cells: the row's delete button works again.
-                self->reloadData();
-                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DelectFail")),
-                                           QStringLiteral("DelectFail"));
+                if (self)
+                    self->reloadData();
+                VLAlert::showAlertWithTips(failed, QStringLiteral("DelectFail"));
                 return;
             }
-            self->m_commonEmailList.removeOne(address);
-            self->reloadData();
-            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectSuccess")),
-                                             QStringLiteral("DelectSuccess"));
+            if (self) {
+                self->m_commonEmailList.removeOne(address);
+                self->reloadData();
+            }
+            VLAlert::showInformationWithTips(deleted, QStringLiteral("DelectSuccess"));
             if (self && self->m_sdelegate)
                 self->m_sdelegate->onRefreshAllEmailTableWith(self);
         },

@@ -65,8 +65,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool holdsUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
 
 private:
+    // The text of the input row while adding; empty otherwise.
+    QString typedAddress() const;
     VLAddEmailCellView *tableViewViewForRow(int row);
     void tableViewSelectionDidChange();
     QString registeredEmail() const;

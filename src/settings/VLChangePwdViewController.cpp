@@ -8,7 +8,10 @@
 #include "ui_VLChangePwdViewController.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 const char *const markProperty = "vlMarked";
@@ -51,6 +54,7 @@ void VLChangePwdViewController::viewDidLoad()
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, field] { textShouldBeginEditing(field); });
         connect(field, &QLineEdit::returnPressed, this, [this, field] { insertNewline(field); });
+        connect(field, &QLineEdit::textChanged, this, &VLChangePwdViewController::unsentTextChanged);
     }
     // The checks may alert, which is modal: they run once the click has been handled.
     VLModalHost::connectLater(m_ui->submitButton, &QAbstractButton::clicked, this, [this] { submitButtonAction(); });
@@ -113,62 +117,113 @@ void VLChangePwdViewController::insertNewline(QLineEdit *field)
     }
 }
 
+bool VLChangePwdViewController::holdsUnsentText() const
+{
+    if (!m_ui)
+        return false;
+    const QList<QLineEdit *> typed = fields();
+    return std::any_of(typed.cbegin(), typed.cend(), [](const QLineEdit *field) { return !field->text().isEmpty(); });
+}
+
+std::function<void()> VLChangePwdViewController::unsentTextSender()
+{
+    if (formCheck() != FormCheck::Passes)
+        return {};
+    return [self = QPointer<VLChangePwdViewController>(this)] {
+        if (self)
+            self->submitButtonAction();
+    };
+}
+
+VLChangePwdViewController::FormCheck VLChangePwdViewController::formCheck() const
+{
+    for (const QLineEdit *field : {m_ui->originalPwdText, m_ui->vlNewPwdText, m_ui->agingNewPwdText}) {
+        if (field->text().isEmpty())
+            return FormCheck::EmptyField;
+    }
+    const QString newPassword = m_ui->vlNewPwdText->text();
+    const QString again = m_ui->agingNewPwdText->text();
+    if (newPassword != again)
+        return FormCheck::Different;
+    if (!judgeStringFormat(newPassword) || !judgeStringFormat(again))
+        return FormCheck::BreaksRule;
+    if (again == m_ui->originalPwdText->text())
+        return FormCheck::Unchanged;
+    return FormCheck::Passes;
+}
+
 void VLChangePwdViewController::submitButtonAction()
 {
     view();
     if (isWaiting())
         return;
-    for (QLineEdit *field : fields()) {
-        if (field->text().isEmpty()) {
-            mark(field);
-            return;
+    switch (formCheck()) {
+    case FormCheck::Passes: break;
+    case FormCheck::EmptyField:
+        for (QLineEdit *field : fields()) {
+            if (field->text().isEmpty()) {
+                mark(field);
+                break;
+            }
         }
-    }
-    const QString original = m_ui->originalPwdText->text();
-    const QString newPassword = m_ui->vlNewPwdText->text();
-    const QString again = m_ui->agingNewPwdText->text();
-    if (newPassword != again) {
-        m_ui->vlDifferenceTipsLabel->show();
         return;
-    }
-    if (!judgeStringFormat(newPassword) || !judgeStringFormat(again)) {
-        setTipsRed(true);
-        return;
-    }
-    if (again == original) {
+    case FormCheck::Different: m_ui->vlDifferenceTipsLabel->show(); return;
+    case FormCheck::BreaksRule: setTipsRed(true); return;
+    case FormCheck::Unchanged:
         VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CannotBeSame")),
                                    QStringLiteral("CannotBeSame"));
         return;
     }
+    const QString original = m_ui->originalPwdText->text();
+    const QString newPassword = m_ui->vlNewPwdText->text();
 
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
     VLUserUpdatePasswordOnLoginHTTPRequest request;
     request.Account = user ? user->Account : std::nullopt;
     request.OldPassword = original;
     request.NewPassword = newPassword;
+    // The answer is told also when the page has gone with its window meanwhile; the typed
+    // passwords are not kept for it.
+    const QString failed = localizedStringForKey(QStringLiteral("ChangePwdFail"));
+    const QString changed = localizedStringForKey(QStringLiteral("Success"));
     QPointer<VLChangePwdViewController> self(this);
     VLUserHTTPManager().updatePasswordOnLoginWithRequest(
         request,
-        [self](const VLUserUpdatePasswordOnLoginHTTPResponse &reply, const KRError &) {
-            if (!self)
-                return;
-            self->dismissWaiting();
+        [self, failed, changed](const VLUserUpdatePasswordOnLoginHTTPResponse &reply, const KRError &) {
+            if (self) {
+                self->dismissWaiting();
+                self->unsentTextChanged();
+            }
             if (reply.ServiceCode != 0) {
                 VLAlert::showAlertWithHttpResponse(reply);
                 return;
             }
             if (reply.ResultCode != 0) {
                 // A refusal that said nothing would read as success.
-                const QString text = reply.ErrorResult.value_or(QString()).trimmed().isEmpty()
-                    ? self->localizedStringForKey(QStringLiteral("ChangePwdFail"))
-                    : *reply.ErrorResult;
+                const QString text =
+                    reply.ErrorResult.value_or(QString()).trimmed().isEmpty() ? failed : *reply.ErrorResult;
                 VLAlert::showAlertWithTips(text, QStringLiteral("ChangePwdFail"));
                 return;
             }
-            for (QLineEdit *field : self->fields())
-                field->clear();
-            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("Success")),
-                                             QStringLiteral("Success"));
+            if (self) {
+                for (QLineEdit *field : self->fields())
+                    field->clear();
+            }
+            VLAlert::showInformationWithTips(changed, QStringLiteral("Success"));
         },
-        showWaiting());
+        sendingContext());
+}
+
+KRRequestContext VLChangePwdViewController::sendingContext()
+{
+    KRRequestContext context = showWaiting();
+    context.settle = [self = QPointer<VLChangePwdViewController>(this),
+                      dismiss = std::move(context.settle)](KRSettle settle) {
+        if (dismiss)
+            dismiss(settle);
+        if (self && settle != KRSettle::Completed)
+            self->unsentTextChanged();
+    };
+    unsentTextChanged();
+    return context;
 }

@@ -38,6 +38,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The send's checks, in their order, without their marks.
+    enum class FormCheck { Passes, EmptyField, Different, BreaksRule, Unchanged };
+    FormCheck formCheck() const;
+    bool holdsUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
+    // The waiting overlay, and the page's text no longer unsent while the change is on its way.
+    KRRequestContext sendingContext();
     QList<QLineEdit *> fields() const;
     void mark(QLineEdit *field);
     void setTipsRed(bool red);

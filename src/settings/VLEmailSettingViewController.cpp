@@ -318,21 +318,22 @@ void VLEmailSettingViewController::addEmailButtonAction()
     request.account = account();
     request.emails = QStringList{address};
     QPointer<VLEmailSettingViewController> self(this);
+    // A page gone meanwhile (its window closed) still has its answer told.
+    const QString done = localizedStringForKey(QStringLiteral("Success"));
+    const QString className = localizationClassName();
     VLTovikEmailHTTPManager().tovikEmailSendAppendWithRequest(
         request,
-        [self](const VLTovikEmailTovikEmailSendAppendHTTPResponse &reply, const KRError &) {
-            if (!self)
-                return;
-            self->dismissWaiting();
+        [self, done, className](const VLTovikEmailTovikEmailSendAppendHTTPResponse &reply, const KRError &) {
+            if (self)
+                self->dismissWaiting();
             if (reply.ServiceCode != 0) {
                 VLAlert::showAlertWithHttpResponse(reply);
             } else if (reply.isCodeSuccess()) {
-                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("Success")),
-                                                 QStringLiteral("Success"));
+                VLAlert::showInformationWithTips(done, QStringLiteral("Success"));
                 if (self)
                     self->initUserEmailData();
             } else {
-                self->showCodeAlert(reply);
+                VLSettingsPageController::showCodeAlert(reply, className);
             }
         },
         showWaiting());
@@ -356,18 +357,17 @@ void VLEmailSettingViewController::removeEmailButtonAction()
         VLTovikEmailTovikEmailSendRemoveHTTPRequest request;
         request.account = self->account();
         request.emails = QStringList{address};
+        const QString done = self->localizedStringForKey(QStringLiteral("Success"));
         VLTovikEmailHTTPManager().tovikEmailSendRemoveWithRequest(
             request,
-            [self](const VLTovikEmailTovikEmailSendRemoveHTTPResponse &reply, const KRError &) {
-                if (!self)
-                    return;
-                self->dismissWaiting();
+            [self, done](const VLTovikEmailTovikEmailSendRemoveHTTPResponse &reply, const KRError &) {
+                if (self)
+                    self->dismissWaiting();
                 if (reply.ServiceCode != 0) {
                     VLAlert::showAlertWithHttpResponse(reply);
                     return;
                 }
-                VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("Success")),
-                                                 QStringLiteral("Success"));
+                VLAlert::showInformationWithTips(done, QStringLiteral("Success"));
                 if (self)
                     self->initUserEmailData();
             },

@@ -1,5 +1,7 @@
 #include "VLFeedbackViewController.h"
 
+#include "VLSettingsDrafts.h"
+
 #include "api/managers/VLFeedbackHTTPManager.h"
 #include "app/services/VLFilePanels.h"
 #include "app/state/VLMainDataModel.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextDocument>
 
@@ -29,6 +33,11 @@ const QStringList &VLFeedbackViewController::photoSuffixes()
                                       QStringLiteral("jfif"), QStringLiteral("tif"),  QStringLiteral("tiff"),
                                       QStringLiteral("gif"),  QStringLiteral("djv"),  QStringLiteral("jb2")};
     return suffixes;
+}
+
+bool VLFeedbackViewController::isPhotoFileName(const QString &path)
+{
+    return photoSuffixes().contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
 QString VLFeedbackViewController::typeText(int index)
@@ -61,6 +70,15 @@ void VLFeedbackViewController::viewDidLoad()
     settingNationalLanguage();
     VLButtonStyle::setBlueBackgroundColor(m_ui->submitButton);
     m_ui->deletePhotoButton->setIcon(page->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    connect(m_ui->titleText, &QLineEdit::textChanged, this, &VLFeedbackViewController::unsentTextChanged);
+    connect(m_ui->contentText, &QPlainTextEdit::textChanged, this, &VLFeedbackViewController::unsentTextChanged);
+    if (const std::optional<VLSettingsDrafts::Feedback> refused = VLSettingsDrafts::shared()->takeFeedback()) {
+        m_ui->titleText->setText(refused->title);
+        m_ui->contentText->setPlainText(refused->content);
+        m_ui->typeComboBox->setCurrentIndex(refused->typeIndex);
+        m_isReadyPhoto = refused->photo.has_value();
+        m_imageData = refused->photo.value_or(QByteArray());
+    }
     showPhoto();
 
     // The panel and the alerts are modal: they run once the click has been handled.
@@ -126,6 +144,13 @@ void VLFeedbackViewController::attachPhotoAtPath(const QString &path)
         unreadable();
         return;
     }
+    // The panel's filter does not hold a name typed into it: the name chosen and the file it
+    // leads to must both be pictures.
+    if (!isPhotoFileName(path) || !isPhotoFileName(info.canonicalFilePath())) {
+        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("PhotoUnsupported")),
+                                   QStringLiteral("PhotoUnsupported"));
+        return;
+    }
     if (info.size() > maxPhotoSize) {
         tooLarge();
         return;
@@ -182,30 +207,46 @@ void VLFeedbackViewController::showPhoto()
                                                    : QIcon(QPixmap::fromImage(picture)));
 }
 
+bool VLFeedbackViewController::holdsUnsentText() const
+{
+    return m_ui && (!m_ui->titleText->text().trimmed().isEmpty() || !contentString().trimmed().isEmpty());
+}
+
+std::function<void()> VLFeedbackViewController::unsentTextSender()
+{
+    if (formRefusal())
+        return {};
+    return [self = QPointer<VLFeedbackViewController>(this)] {
+        if (self)
+            self->submitButtonAction();
+    };
+}
+
+std::optional<QString> VLFeedbackViewController::formRefusal() const
+{
+    const qsizetype contentLength = countedLength(contentString());
+    if (contentLength < 10 || contentLength > 250)
+        return QStringLiteral("ContentError");
+    const qsizetype titleLength = countedLength(m_ui->titleText->text());
+    if (titleLength < 4 || titleLength > 15)
+        return QStringLiteral("HeaderError");
+    if (m_ui->typeComboBox->currentText().isEmpty() || typeText(m_ui->typeComboBox->currentIndex()).isEmpty())
+        return QStringLiteral("CheckFeedback");
+    return std::nullopt;
+}
+
 void VLFeedbackViewController::submitButtonAction()
 {
     view();
     if (isWaiting())
         return;
+    if (const std::optional<QString> refusal = formRefusal()) {
+        VLAlert::showAlertWithTips(localizedStringForKey(*refusal), *refusal);
+        return;
+    }
     const QString content = contentString();
     const QString title = m_ui->titleText->text();
-    const qsizetype contentLength = countedLength(content);
-    if (contentLength < 10 || contentLength > 250) {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("ContentError")),
-                                   QStringLiteral("ContentError"));
-        return;
-    }
-    const qsizetype titleLength = countedLength(title);
-    if (titleLength < 4 || titleLength > 15) {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("HeaderError")), QStringLiteral("HeaderError"));
-        return;
-    }
     const int typeIndex = m_ui->typeComboBox->currentIndex();
-    if (m_ui->typeComboBox->currentText().isEmpty() || typeText(typeIndex).isEmpty()) {
-        VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CheckFeedback")),
-                                   QStringLiteral("CheckFeedback"));
-        return;
-    }
 
     const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
     VLFeedbackUploadHTTPRequest request;
@@ -216,30 +257,51 @@ void VLFeedbackViewController::submitButtonAction()
     request.CreateDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (m_isReadyPhoto)
         request.Data = m_imageData.toBase64();
+    // The answer is told, and a refused form kept for the page's next opening, also when the
+    // page has gone with its window meanwhile.
+    VLSettingsDrafts::Feedback sent{title, content, typeIndex, std::nullopt};
+    if (m_isReadyPhoto)
+        sent.photo = m_imageData;
+    const QString thanks = localizedStringForKey(QStringLiteral("ThxFeedback"));
+    const QString failed = localizedStringForKey(QStringLiteral("FeedbackFail"));
     QPointer<VLFeedbackViewController> self(this);
     KRRequestContext context = showWaiting();
     // It carries the photo: an upload keeps the usual time-out.
     context.timeoutInterval.reset();
+    context.settle = [self, sent, dismiss = std::move(context.settle)](KRSettle settle) {
+        if (dismiss)
+            dismiss(settle);
+        if (self && settle != KRSettle::Completed)
+            self->unsentTextChanged();
+        // Ended by an event: nothing was told, so nothing may be lost.
+        if (!self && settle == KRSettle::EndedByEvent)
+            VLSettingsDrafts::shared()->keepFeedback(sent);
+    };
+    unsentTextChanged();
     VLFeedbackHTTPManager().uploadWithRequest(
         request,
-        [self](const VLFeedbackUploadHTTPResponse &reply, const KRError &) {
-            if (!self)
-                return;
-            self->dismissWaiting();
+        [self, sent, thanks, failed](const VLFeedbackUploadHTTPResponse &reply, const KRError &) {
+            const bool accepted = reply.ServiceCode == 0 && reply.isCodeSuccess();
+            if (self) {
+                self->dismissWaiting();
+                self->unsentTextChanged();
+            } else if (!accepted) {
+                VLSettingsDrafts::shared()->keepFeedback(sent);
+            }
             if (reply.ServiceCode != 0) {
                 VLAlert::showAlertWithHttpResponse(reply);
                 return;
             }
-            if (!reply.isCodeSuccess()) {
-                VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("FeedbackFail")),
-                                           QStringLiteral("FeedbackFail"));
+            if (!accepted) {
+                VLAlert::showAlertWithTips(failed, QStringLiteral("FeedbackFail"));
                 return;
             }
-            self->m_ui->titleText->clear();
-            self->m_ui->contentText->clear();
-            self->deletePhotoButtonAction();
-            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("ThxFeedback")),
-                                             QStringLiteral("ThxFeedback"));
+            if (self) {
+                self->m_ui->titleText->clear();
+                self->m_ui->contentText->clear();
+                self->deletePhotoButtonAction();
+            }
+            VLAlert::showInformationWithTips(thanks, QStringLiteral("ThxFeedback"));
         },
         std::move(context));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class VLFeedbackViewController;
@@ -24,6 +25,8 @@ public:
     static constexpr qint64 maxPhotoSize = 2097152;
     // The suffixes the photo panel offers, without the dot.
     static const QStringList &photoSuffixes();
+    // The file's suffix is one of them, in any case.
+    static bool isPhotoFileName(const QString &path);
     // What the service records for the type at that index, in every interface language.
     static QString typeText(int index);
     // The length the limits are checked on: UTF-16 units, every blank " " left out.
@@ -44,9 +47,13 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool holdsUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
 
 private:
     void showPhoto();
+    // The key of the first check the form fails, in the order the send checks it.
+    std::optional<QString> formRefusal() const;
 
     std::unique_ptr<Ui::VLFeedbackViewController> m_ui;
     QByteArray m_imageData;

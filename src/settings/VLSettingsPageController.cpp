@@ -3,6 +3,7 @@
 #include "api/http/VLConfiguration.h"
 #include "api/messages/VLTovikEmailMessages.h"
 #include "app/l10n/VLLocalizationService.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 
@@ -17,11 +18,31 @@ VLSettingsPageController::VLSettingsPageController(QObject *parent)
 void VLSettingsPageController::sessionDidEnd()
 {
     dismissWaiting();
+    if (m_unsentHolder)
+        VLOpenWork::shared()->unsentTextGone(m_unsentHolder);
 }
 
 VLSettingsPageController::~VLSettingsPageController()
 {
     dismissWaiting();
+    delete m_unsentHolder.data();
+}
+
+void VLSettingsPageController::unsentTextChanged()
+{
+    if (!isViewLoaded())
+        return;
+    if (isWaiting() || sessionEnded() || !holdsUnsentText()) {
+        if (m_unsentHolder)
+            VLOpenWork::shared()->unsentTextGone(m_unsentHolder);
+        return;
+    }
+    if (!m_unsentHolder) {
+        m_unsentHolder = new QWidget(m_settingsArea ? m_settingsArea.data() : view());
+        m_unsentHolder->setObjectName(QStringLiteral("unsentTextHolder"));
+        m_unsentHolder->hide();
+    }
+    VLOpenWork::shared()->unsentTextHeld(m_unsentHolder, unsentTextSender());
 }
 
 QWidget *VLSettingsPageController::settingsArea()
@@ -61,15 +82,21 @@ void VLSettingsPageController::dismissWaiting()
 
 void VLSettingsPageController::showCodeAlert(const VLTovikEmailReplyBase &reply) const
 {
+    showCodeAlert(reply, localizationClassName());
+}
+
+void VLSettingsPageController::showCodeAlert(const VLTovikEmailReplyBase &reply, const QString &pageClassName)
+{
     const QString code = reply.codeKey();
     const QString message = reply.Message.value_or(QString());
     const QString serverText = message.trimmed().isEmpty() ? reply.errorText() : message;
     if (code.isEmpty()) {
         const QString general = QStringLiteral("AlertGeneralError");
-        VLAlert::showAlertWithTips(localizedStringForKey(general), general);
+        VLAlert::showAlertWithTips(VLLocalizationService::globalLocalizationService()->localizedStringForKey(general),
+                                   general);
         return;
     }
-    const QString own = VLLocalizationService::serviceForResourceName(resourceNameForClass(localizationClassName()))
-                            ->localizedStringForKey(code);
+    const QString own =
+        VLLocalizationService::serviceForResourceName(resourceNameForClass(pageClassName))->localizedStringForKey(code);
     VLAlert::showAlertWithTips(own.isEmpty() ? VLAlert::messageForUnknownCode(code, serverText) : own, code);
 }

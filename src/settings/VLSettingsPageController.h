@@ -34,6 +34,8 @@ public:
     // text, else the general text with the code. Never the global service-code text of the
     // same digits.
     void showCodeAlert(const VLTovikEmailReplyBase &reply) const;
+    // The same with the texts of the page class named, for an answer that comes after its page.
+    static void showCodeAlert(const VLTovikEmailReplyBase &reply, const QString &pageClassName);
 
     // The context of a request the user waits on: it gives up after the short time-out.
     static KRRequestContext pageContext(std::function<void(KRSettle)> settle = {});
@@ -46,6 +48,16 @@ protected:
     // The page's session ended: its overlay goes, and a page ends what it had open.
     virtual void sessionDidEnd();
 
+    // Typed text of the page that has not gone to the server: closing, quitting or logging out
+    // asks before it is lost. None by default.
+    virtual bool holdsUnsentText() const { return false; }
+    // Sends it as the page's own button would, when the form passes the send's checks; empty
+    // when it does not, so that the question offers no send that would only alert.
+    virtual std::function<void()> unsentTextSender() { return {}; }
+    // Tells the session whether the page holds unsent text now: after every change of the form,
+    // and when a send starts or has been answered.
+    void unsentTextChanged();
+
     // Covers the settings area and gives the context to send the request with: the overlay
     // ends however the request settles, also when its completion never runs (1202, 1101,
     // logout, the time-out of pageContext()).
@@ -57,4 +69,7 @@ private:
     QPointer<KRSession> m_session;
     QPointer<QWidget> m_settingsArea;
     QPointer<QWidget> m_waitingView;
+    // Stands for the page's text in the window: the page's view leaves the window while
+    // another page shows, the settings area stays.
+    QPointer<QWidget> m_unsentHolder;
 };

@@ -1,6 +1,8 @@
 #include "VLAlertKeys.h"
 #include "VLAppTestState.h"
 #include "VLScriptedModalHost.h"
+#include "VLSimFixture.h"
+#include "VLSimReply.h"
 
 #include "api/http/KRBasicHTTPResponseObject.h"
 #include "app/l10n/VLLocalizationService.h"
@@ -9,7 +11,10 @@
 #include "app/ui/VLAlertDialog.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLTextFit.h"
+#include "app/ui/VLLoginWindowController.h"
+#include "app/ui/VLSystemPromptWindowController.h"
 #include "app/ui/VLWidgetModalHost.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
 #include <QApplication>
@@ -457,6 +462,97 @@ private Q_SLOTS:
         });
         alert.runModal();
         VLModalHost::setCurrent(nullptr);
+    }
+
+    // A sign-in refused with a code the window has no text for shows the server's reason with
+    // the code, or the general text with it: never the bare number.
+    void signInRefusalShowsTheServersReason_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        const QString wrong = QStringLiteral("Account or password is wrong");
+        QTest::newRow("1201") << 1201 << wrong << wrong + QStringLiteral("[ErrorCode:1201]");
+        QTest::newRow("4242") << 4242 << wrong << wrong + QStringLiteral("[ErrorCode:4242]");
+        QTest::newRow("no reason") << 4242 << QStringLiteral(" ")
+                                   << global("AlertGeneralError") + QStringLiteral("[ErrorCode:4242]");
+    }
+    void signInRefusalShowsTheServersReason()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        VLSimFixture simulator;
+        simulator.sim().script(QStringLiteral("api/User"), QStringLiteral("LoginVer2"), VLSimReply::fail(code, reason));
+        VLScriptedModalHost host;
+        VLLoginWindowController login;
+        QVERIFY(VLUserInput::showWindow(login.window()));
+        VLUserInput::click(login.userNameCell());
+        VLUserInput::type(QStringLiteral("demo"));
+        VLUserInput::click(login.userPwdCell());
+        VLUserInput::type(QStringLiteral("mistyped1"));
+        VLUserInput::click(login.window()->findChild<QPushButton *>(QStringLiteral("loginButton")));
+        QVERIFY(vlWaitUntil([&] { return host.alerts().size() == 1; }));
+        QCOMPARE(host.lastAlert().request.messageText, text);
+        QCOMPARE(host.lastAlert().request.scriptKey(), QString::number(code));
+        QVERIFY(login.window()->isVisible());
+    }
+
+    // Maintenance answered twice: the one prompt shown comes forward, no second one stacks on
+    // it; closed, it is gone.
+    void maintenancePromptsComeOneAtATime()
+    {
+        QPointer<VLSystemPromptWindowController> first = VLSystemPromptWindowController::showPrompt();
+        QVERIFY(VLUserInput::showWindow(first->window()));
+        QCOMPARE(VLSystemPromptWindowController::showPrompt(), first.data());
+        int shown = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            shown += window->isVisible() && window->windowTitle() == first->window()->windowTitle();
+        QCOMPARE(shown, 1);
+        VLUserInput::click(first->window()->findChild<QPushButton *>(QStringLiteral("okButton")));
+        QVERIFY(vlWaitUntil([&] { return !first; }));
+        QCOMPARE(VLSystemPromptWindowController::currentPrompt(), nullptr);
+        // A new answer after it closed shows a prompt again.
+        QPointer<VLSystemPromptWindowController> next = VLSystemPromptWindowController::showPrompt();
+        QVERIFY(next && next->window()->isVisible());
+        delete next.data();
+    }
+
+    // However the prompt was closed, Escape or OK, a later confirmation opens over the window
+    // the user was in, and that window has the keys again.
+    void aConfirmationShowsAfterThePromptClosed_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("OK") << false;
+    }
+    void aConfirmationShowsAfterThePromptClosed()
+    {
+        QFETCH(bool, escape);
+        QWidget home;
+        home.setWindowTitle(QStringLiteral("home"));
+        home.resize(600, 400);
+        QVERIFY(VLUserInput::showWindow(&home));
+        QPointer<VLSystemPromptWindowController> prompt = VLSystemPromptWindowController::showPrompt();
+        QVERIFY(VLUserInput::showWindow(prompt->window()));
+        if (escape)
+            VLUserInput::key(Qt::Key_Escape);
+        else
+            VLUserInput::click(prompt->window()->findChild<QPushButton *>(QStringLiteral("okButton")));
+        QVERIFY(vlWaitUntil([&] { return !prompt; }));
+        QVERIFY(vlWaitUntil([&] { return QApplication::activeWindow() == &home; }));
+
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        bool seen = false;
+        whenAlertOpens([&](VLAlertDialog *dialog) {
+            seen = dialog->isVisible() && dialog->parentWidget() == &home;
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            dialog->accept();
+        });
+        VLAlert::showInformationWithTips(QStringLiteral("The address has been deleted."));
+        VLModalHost::setCurrent(nullptr);
+        QVERIFY(seen);
     }
 
     void realHostRunsADialogOverTheActiveWindowWithoutOwningIt()

@@ -360,7 +360,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
-        // The window's own text of the code, never the server's ErrorResult.
+        // The window's own text of the code; the server's ErrorResult only for a code without one.
         QTest::newRow("wrong password") << QStringLiteral("wrong") << -1 << QStringLiteral("4101") << QString();
         QTest::newRow("transport") << QStringLiteral("velora-demo") << int(VLSimFault::Http500) << QStringLiteral("-1")
                                    << QString();
@@ -399,12 +399,11 @@ private Q_SLOTS:
             QVERIFY(alert.messageText != key);
         } else if (message == QStringLiteral("general")) {
             // Never the bare digits.
-            QCOMPARE(alert.messageText, VLAlert::messageForUnknownCode(key));
-            QVERIFY(alert.messageText.endsWith(QStringLiteral("[ErrorCode:4999]")));
-            QVERIFY(!alert.messageText.startsWith(u'['));
-        } else
+            QCOMPARE(alert.messageText, QStringLiteral("Words of the server[ErrorCode:4999]"));
+        } else {
             QCOMPARE(alert.messageText, message);
-        QVERIFY(!alert.messageText.contains(u"server"));
+        }
+        QVERIFY(!alert.messageText.contains(u"server") || message == QStringLiteral("general"));
         QVERIFY(!alert.messageText.contains(u"wrong.") || message == QStringLiteral("general"));
         QCOMPARE(alert.buttons, QStringList{login->localizedStringForKey(QStringLiteral("Confirm"))});
         // It only informs: Escape and a window close dismiss it.
@@ -498,14 +497,13 @@ private Q_SLOTS:
         m_sim->sim().injectFault(QStringLiteral("api/Language"), QStringLiteral("GetByCode"),
                                  VLSimFault::ServiceCode1101);
         VLLanguageHTTPManager().getByCodeWithRequest(byCode, {});
-        QTRY_VERIFY(VLSystemPromptWindowController::currentPrompt() != first.data());
-        // Only the newest is kept; the one it replaced is not closed under the user, and goes
-        // when they close it.
+        QTRY_COMPARE(m_sim->sim().count(QStringLiteral("api/Language"), QStringLiteral("GetByCode")), 2);
+        // One prompt at a time: the second answer leaves the shown one, and closed it goes.
         QTest::qWait(vlScaledTimeout(20));
+        QCOMPARE(VLSystemPromptWindowController::currentPrompt(), first.data());
         QVERIFY(first && first->window()->isVisible());
         first->exitApplication();
         QTRY_VERIFY(!first);
-        QVERIFY(VLSystemPromptWindowController::currentPrompt()->window()->isVisible());
         QCOMPARE(m_delegate->state(), AppDelegate::State::SignedIn);
 
         // Three requests refused for an expired passport: one alert, one new login window.

@@ -1,6 +1,7 @@
 #include "settings/VLEmailSettingViewController.h"
 
 #include "VLSettingsPageFixture.h"
+#include "VLUserInput.h"
 
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
@@ -175,6 +176,7 @@ private Q_SLOTS:
     void deleteWorksAgainAfterItsRequestSettles_data();
     void deleteWorksAgainAfterItsRequestSettles();
     void logoutTakesWhatThePageHadReady();
+    void aLongAddressIsCutWithItsWholeTextInTheTooltip();
 };
 
 void tst_email_page::steps_data()
@@ -627,3 +629,25 @@ void tst_email_page::logoutTakesWhatThePageHadReady()
 
 QTEST_MAIN(tst_email_page)
 #include "tst_email_page.moc"
+
+// An address longer than its row ends in "…" and shows whole in its tooltip; the pointer over
+// the row still brings the delete button, and a short one shows as it is.
+void tst_email_page::aLongAddressIsCutWithItsWholeTextInTheTooltip()
+{
+    const QString longAddress = QString(120, u'x') + QStringLiteral("@example-of-a-long-domain.com");
+    setServerLists({longAddress, QStringLiteral("short@x.com")}, {});
+    EmailPage page;
+    QVERIFY(VLUserInput::showWindow(&page.window));
+    page.settleDown();
+    VLAddEmailCellView *cut = page.common()->cellAtRow(1);
+    QVERIFY(cut);
+    QVERIFY(cut->addressLabel()->isVisible());
+    QVERIFY(!cut->textLabel()->isVisible());
+    QVERIFY(cut->addressLabel()->text().endsWith(QChar(0x2026)));
+    QVERIFY(cut->addressLabel()->toolTip().contains(longAddress));
+    QCOMPARE(page.common()->cellAtRow(2)->addressLabel()->text(), QStringLiteral("short@x.com"));
+    QVERIFY(page.common()->cellAtRow(2)->addressLabel()->toolTip().isEmpty());
+    hover(cut);
+    QVERIFY(cut->actionButton()->isVisible());
+    QVERIFY(cut->addressLabel()->geometry().right() < cut->actionButton()->geometry().left());
+}

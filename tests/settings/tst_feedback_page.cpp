@@ -2,6 +2,7 @@
 
 #include "VLScriptedFilePanels.h"
 #include "VLSettingsPageFixture.h"
+#include "VLUserInput.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void panelOffersThePhotoSuffixes();
     void photos_data();
     void photos();
+    void aPickedNonPictureIsRefused();
     void aRefusedPhotoKeepsTheOneBefore();
     void removePhoto();
     void sentFields_data();
@@ -197,6 +199,13 @@ void tst_feedback_page::photos_data()
                             << "PhotoUnreadable";
     QTest::newRow("gone") << "missing"
                           << "PhotoUnreadable";
+    // A name typed into the panel is not held by its filter.
+    QTest::newRow("a typed text file") << "text"
+                                       << "PhotoUnsupported";
+    QTest::newRow("a picture link to a text file") << "link"
+                                                   << "PhotoUnsupported";
+    QTest::newRow("a suffix in capitals") << "capitals"
+                                          << "";
 }
 
 void tst_feedback_page::photos()
@@ -216,6 +225,13 @@ void tst_feedback_page::photos()
         QVERIFY(QDir(m_dir.path()).mkpath(path = m_dir.filePath(QStringLiteral("folder.png"))));
     else if (kind == u"fifo")
         QCOMPARE(mkfifo(QFile::encodeName(path = m_dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    else if (kind == u"text")
+        path = writtenFile(m_dir, QStringLiteral("notes.txt"), QByteArrayLiteral("not a picture"));
+    else if (kind == u"link")
+        QVERIFY(QFile::link(writtenFile(m_dir, QStringLiteral("linked.txt"), QByteArrayLiteral("text")),
+                            path = m_dir.filePath(QStringLiteral("linked.png"))));
+    else if (kind == u"capitals")
+        path = writtenFile(m_dir, QStringLiteral("SHOT.PNG"), pngBytes());
     else
         path = m_dir.filePath(QStringLiteral("missing.png"));
     panels.openAnswers.append(QStringList{path});
@@ -232,6 +248,28 @@ void tst_feedback_page::photos()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(shown.page.imageData(), file.readAll());
     QVERIFY(!shown.get<QAbstractButton>("addPhotoButton")->icon().isNull());
+}
+
+// The person clicks the add button and types a text file's name into the panel: it is refused
+// with its alert, and the picture attached before stays.
+void tst_feedback_page::aPickedNonPictureIsRefused()
+{
+    VLScriptedModalHost modal;
+    VLScriptedFilePanels panels;
+    const QByteArray picture = pngBytes();
+    panels.openAnswers.append(QStringList{writtenFile(m_dir, QStringLiteral("first.png"), picture)});
+    panels.openAnswers.append(
+        QStringList{writtenFile(m_dir, QStringLiteral("typed.txt"), QByteArrayLiteral("plain words"))});
+    ShownPage shown;
+    QVERIFY(VLUserInput::showWindow(shown.view));
+    auto *add = shown.get<QAbstractButton>("addPhotoButton");
+    VLUserInput::click(add);
+    QVERIFY(vlWaitUntil([&] { return shown.photoShown(); }));
+    VLUserInput::click(add);
+    QVERIFY(vlWaitUntil([&] { return modal.alerts().size() == 1; }));
+    QCOMPARE(alertKeys(modal), QStringList{QStringLiteral("PhotoUnsupported")});
+    QVERIFY(shown.photoShown());
+    QCOMPARE(shown.page.imageData(), picture);
 }
 
 void tst_feedback_page::aRefusedPhotoKeepsTheOneBefore()

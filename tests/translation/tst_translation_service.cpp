@@ -869,22 +869,72 @@ private Q_SLOTS:
         QCOMPARE(actions().constLast(), u"GetFlowResults"_s);
     }
 
-    // Another error text of the check is shown as the text of that key.
+    // Another error text of the check is shown as the text of that key; a key without a text
+    // of its own shows the general text with the code, never the bare code.
+    void otherCheckError_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("known") << u"7100"_s << tableText(u"Localization"_s, "7100");
+        QTest::newRow("unknown") << u"12345"_s
+                                 << tableText(u"Localization"_s, "AlertGeneralError") + u"[ErrorCode:12345]"_s;
+    }
     void otherCheckError()
     {
+        QFETCH(QString, error);
+        QFETCH(QString, text);
         const QString outs = QString::fromUtf8(
             QJsonDocument(
-                QJsonObject{
-                    {u"VerificationOuts"_s,
-                     QJsonArray{QJsonObject{{u"FileId"_s, u"x"_s}, {u"Result"_s, false}, {u"Error"_s, u"7100"_s}}}}})
+                QJsonObject{{u"VerificationOuts"_s,
+                             QJsonArray{QJsonObject{{u"FileId"_s, u"x"_s}, {u"Result"_s, false}, {u"Error"_s, error}}}}})
                 .toJson());
         sim().script(flow, u"GetFlowResults"_s,
                      VLSimReply::ok({{u"FlowResults"_s, QJsonObject{{u"FileVerify"_s, outs}}}}));
         QVERIFY(translate(texts(1)));
         VERIFY_ENDED_ONCE(false);
-        QCOMPARE(alertKeys(), QStringList{u"7100"_s});
-        QCOMPARE(m_host->lastAlert().request.messageText, tableText(u"Localization"_s, "7100"));
+        QCOMPARE(alertKeys(), QStringList{error});
+        QCOMPARE(m_host->lastAlert().request.messageText, text);
         QCOMPARE(actions().constLast(), u"GetFlowResults"_s);
+    }
+
+    // A web-host Code that has no text of its own: the server's reason where it gives one,
+    // else the general text, each with the code.
+    void webHostCodeWithoutText_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("text");
+        const QString general = tableText(u"Localization"_s, "AlertGeneralError");
+        QTest::newRow("0 state") << u"TovikEmailInfo"_s << 1 << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, u"7"_s}}
+                                 << general + u"[ErrorCode:7]"_s;
+        QTest::newRow("0 state, reason") << u"TovikEmailInfo"_s << 1
+                                         << QJsonObject{{u"ServiceCode"_s, 0},
+                                                        {u"Code"_s, u"7"_s},
+                                                        {u"Message"_s, u"Mailbox closed"_s}}
+                                         << u"Mailbox closed[ErrorCode:7]"_s;
+        QTest::newRow("0 state, no code") << u"TovikEmailInfo"_s << 1 << QJsonObject{{u"ServiceCode"_s, 0}} << general;
+        QTest::newRow("1 update") << u"TovikEmailUpdateSend"_s << 1
+                                  << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, u"8"_s}}
+                                  << general + u"[ErrorCode:8]"_s;
+        QTest::newRow("8 counter update")
+            << u"UpdateUserProjectCount"_s << 1
+            << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, 9}, {u"ErrorResult"_s, u"Counter locked"_s}}
+            << u"Counter locked[ErrorCode:9]"_s;
+    }
+    void webHostCodeWithoutText()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, occurrence);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, text);
+        onRequest(action, occurrence, [this, action, reply] {
+            sim().script(sim().journal().constLast().controller, action, VLSimReply::json(reply));
+        });
+        QVERIFY(translate(texts(1)));
+        VERIFY_ENDED_ONCE(false);
+        QCOMPARE(m_host->alerts().size(), 1);
+        QCOMPARE(m_host->lastAlert().request.messageText, text);
     }
 
     // An archive the server sent that is not strict base64 is refused with its own text, not

@@ -233,13 +233,14 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
 {
     giveWindowBack();
     if (reply.ServiceCode != 0) {
-        // The window's text of the code, or the general text with the code where there is
-        // none; never the server's own error text.
+        // The window's text of the code; where it has none, the server's own reason (a wrong
+        // password reads as such), else the general text, each with the code.
         const QString digits = QString::number(reply.ServiceCode);
         const QString text = localizedStringForKey(digits);
         VLAlert alert;
         alert.setMessageKey(digits);
-        alert.setMessageText(text.isEmpty() || text == digits ? VLAlert::messageForUnknownCode(digits) : text);
+        alert.setMessageText(
+            text.isEmpty() || text == digits ? VLAlert::messageForUnknownCode(digits, reply.errorText()) : text);
         alert.addButtonWithTitle(localizedStringForKey(QStringLiteral("Confirm")), VLAlert::ButtonRole::Dismiss);
         alert.runModal();
         return;

@@ -4,7 +4,7 @@
 #include "app/services/VLWebSiteService.h"
 #include "ui_VLSystemPromptWindowController.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 
@@ -23,13 +23,15 @@ VLSystemPromptWindowController::~VLSystemPromptWindowController() = default;
 VLSystemPromptWindowController *VLSystemPromptWindowController::showPrompt()
 {
     QPointer<VLSystemPromptWindowController> &kept = keptPrompt();
-    if (kept) {
-        // The user may be reading it or reaching for "Details": it stays until they close it.
-        kept->m_replaced = true;
-        if (!kept->isWindowLoaded() || !kept->window()->isVisible())
-            kept->deleteLater();
+    if (kept && kept->isWindowLoaded() && kept->window()->isVisible()) {
+        // One at a time: a further answer of maintenance brings the shown prompt forward.
+        kept->showWindow();
+        return kept.data();
     }
+    if (kept)
+        kept->deleteLater();
     kept = new VLSystemPromptWindowController(QCoreApplication::instance());
+    kept->m_returnTo = QApplication::activeWindow();
     kept->showWindow();
     return kept.data();
 }
@@ -77,9 +79,20 @@ void VLSystemPromptWindowController::exitApplication()
 bool VLSystemPromptWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window() && event->type() == QEvent::Close) {
-        if (!m_replaced)
-            Q_EMIT promptClosed();
-        else
+        Q_EMIT promptClosed();
+        // A shown prompt goes once closed: no hidden window of it stays behind for a later
+        // alert to open over. The window the user was in gets the keys back, as it would from a
+        // dialog: closed by Escape, nothing else would take them.
+        if (QWidget *back = m_returnTo.data(); back && back != window()) {
+            QMetaObject::invokeMethod(
+                back,
+                [back] {
+                    if (back->isVisible() && !QApplication::activeWindow())
+                        back->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+        if (keptPrompt() == this)
             deleteLater();
     }
     return VLBasicWindowController::eventFilter(watched, event);

@@ -2,14 +2,17 @@
 
 #include "VLBasicWindowController.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 namespace Ui {
 class VLSystemPromptWindowController;
 }
 
-// The server-maintenance prompt. The newest one is kept: a prompt it replaces stays up until
-// the user closes it, and then goes.
+// The server-maintenance prompt, one at a time: while it is shown, a further one brings it
+// forward. A closed prompt is destroyed.
 class VLSystemPromptWindowController : public VLBasicWindowController
 {
     Q_OBJECT
@@ -26,8 +29,7 @@ public:
     void exitApplication();
 
 Q_SIGNALS:
-    // The user closed the prompt (its button or its title bar); not sent when a newer prompt
-    // replaces it.
+    // The user closed the prompt (its button, Escape or its title bar).
     void promptClosed();
 
 protected:
@@ -36,5 +38,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::VLSystemPromptWindowController> m_ui;
-    bool m_replaced = false;
+    // The window that was active when the prompt opened.
+    QPointer<QWidget> m_returnTo;
 };

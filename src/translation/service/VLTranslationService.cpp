@@ -138,14 +138,22 @@ KRCompletion<Reply> checkedStepOf(RunPtr run, Completion completion, OnSuccess o
     };
 }
 
+// What a web-host reply says of its refusal: its Message, else its ErrorResult.
+template <class Reply>
+QString refusalReason(const Reply &reply)
+{
+    const QString message = reply.Message.value_or(QString());
+    return message.trimmed().isEmpty() ? reply.errorText() : message;
+}
+
 // A web-host step succeeds when both the service code and the reply's own Code say so; each
 // failure shows its alert.
-template <class Reply, class ShowKeyAlert, class RunPtr, class Completion>
-KRCompletion<Reply> codeCheckedStepOf(ShowKeyAlert showKeyAlert, RunPtr run, Completion completion)
+template <class Reply, class ShowCodeAlert, class RunPtr, class Completion>
+KRCompletion<Reply> codeCheckedStepOf(ShowCodeAlert showCodeAlert, RunPtr run, Completion completion)
 {
-    return checkedStepOf<Reply>(run, completion, [showKeyAlert](const Reply &reply, const Completion &done) {
+    return checkedStepOf<Reply>(run, completion, [showCodeAlert](const Reply &reply, const Completion &done) {
         if (!reply.isCodeSuccess()) {
-            showKeyAlert(reply.codeKey());
+            showCodeAlert(reply.codeKey(), refusalReason(reply));
             return done(false);
         }
         done(true);
@@ -449,6 +457,19 @@ void VLTranslationService::showAlertForKey(const QString &key) const
     VLAlert::showAlertWithTips(localizedStringForKey(key), key);
 }
 
+void VLTranslationService::showAlertForCode(const QString &code, const QString &serverReason) const
+{
+    if (code.isEmpty()) {
+        const QString general = QStringLiteral("AlertGeneralError");
+        const QString reason = serverReason.trimmed();
+        VLAlert::showAlertWithTips(reason.isEmpty() ? localizedStringForKey(general) : reason, general);
+        return;
+    }
+    // The lookup falls back to the key itself: a code without a text would show bare.
+    const QString text = localizedStringForKey(code);
+    VLAlert::showAlertWithTips(text == code ? VLAlert::messageForUnknownCode(code, serverReason) : text, code);
+}
+
 // ---- steps 0 and 1: notification state ---------------------------------------------------
 
 void VLTranslationService::getEmailNotificationStateWithQueue(const RunPtr &run, StepCompletion completion)
@@ -463,7 +484,7 @@ void VLTranslationService::getEmailNotificationStateWithQueue(const RunPtr &run,
             if (!reply.isSuccess())
                 return completion(false);
             if (!reply.isCodeSuccess()) {
-                showAlertForKey(reply.codeKey());
+                showAlertForCode(reply.codeKey(), refusalReason(reply));
                 return completion(false);
             }
             run->isNeedEmail = reply.Obj && reply.Obj->IsSendEmail != 0;
@@ -477,11 +498,11 @@ void VLTranslationService::updateEmailNotificationStateWithQueue(const RunPtr &r
     VLTovikEmailTovikEmailUpdateSendHTTPRequest request;
     request.account = run->user.account;
     request.issend = run->isNeedEmail;
-    VLTovikEmailHTTPManager()
-        .tovikEmailUpdateSendWithRequest(request,
-                                         codeCheckedStepOf<VLTovikEmailTovikEmailUpdateSendHTTPResponse>(
-                                             [this](const QString &key) { showAlertForKey(key); }, run, completion),
-                                         run->chain->context());
+    VLTovikEmailHTTPManager().tovikEmailUpdateSendWithRequest(
+        request,
+        codeCheckedStepOf<VLTovikEmailTovikEmailUpdateSendHTTPResponse>(
+            [this](const QString &code, const QString &reason) { showAlertForCode(code, reason); }, run, completion),
+        run->chain->context());
 }
 
 // ---- step 2: upload ----------------------------------------------------------------------
@@ -617,7 +638,7 @@ void VLTranslationService::getFlowResultWithQueue(const RunPtr &run, StepComplet
             return completion(
                 runFileCheckDialog(findings.mismatchNames, VLDifferentLanguageWindowController::LanguageMismatch));
         if (findings.lastError) {
-            showAlertForKey(*findings.lastError);
+            showAlertForCode(*findings.lastError);
             return completion(false);
         }
         completion(true);
@@ -677,7 +698,7 @@ void VLTranslationService::getEmailListWithCompletion(const RunPtr &run, StepCom
                                    checkedStepOf<Reply>(run, completion,
                                                         [this, run](const Reply &reply, const StepCompletion &done) {
                                                             if (!reply.isCodeSuccess()) {
-                                                                showAlertForKey(reply.codeKey());
+                                                                showAlertForCode(reply.codeKey(), refusalReason(reply));
                                                                 return done(false);
                                                             }
                                                             run->sendEmailList = reply.Obj
@@ -736,11 +757,11 @@ void VLTranslationService::updateUserProjectCountWithCompletion(const RunPtr &ru
 {
     VLUserProjectUpdateUserProjectCountHTTPRequest request;
     request.account = run->user.account;
-    VLUserProjectHTTPManager()
-        .updateUserProjectCountWithRequest(request,
-                                           codeCheckedStepOf<VLUserProjectUpdateUserProjectCountHTTPResponse>(
-                                               [this](const QString &key) { showAlertForKey(key); }, run, completion),
-                                           run->chain->context());
+    VLUserProjectHTTPManager().updateUserProjectCountWithRequest(
+        request,
+        codeCheckedStepOf<VLUserProjectUpdateUserProjectCountHTTPResponse>(
+            [this](const QString &code, const QString &reason) { showAlertForCode(code, reason); }, run, completion),
+        run->chain->context());
 }
 
 // ---- steps 9 to 11: the translation flow -------------------------------------------------
