@@ -10,6 +10,7 @@
 
 #include "api/http/KRSession.h"
 #include "app/services/VLTerminationSignals.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "editor/VLSentencePageLoader.h"
 #include "editor/VLTaskDetailTableViewController.h"
@@ -116,6 +117,69 @@ private Q_SLOTS:
             },
             400));
         QCOMPARE(storedTarget(), u"target 1"_s);
+    }
+
+    // Text held as unsent (a refused save, a form not sent) makes the close ask: Escape stays
+    // with the text, "Leave without it" closes, "Send" sends and closes.
+    void closingOverUnsentTextAsks_data()
+    {
+        QTest::addColumn<qint64>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("escape stays") << VLScriptedModalHost::PressEscape << false << false;
+        QTest::newRow("stay") << VLModalResponse::FirstButton << false << false;
+        QTest::newRow("leave without it") << VLModalResponse::SecondButton << true << false;
+        QTest::newRow("send") << VLModalResponse::ThirdButton << true << true;
+    }
+    void closingOverUnsentTextAsks()
+    {
+        QFETCH(qint64, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, sends);
+        vlSeedSentenceTask(sim(), 3);
+        VLMyFilePageSlot::registerFactory({});
+        m_home = std::make_unique<VLHomeWindowController>();
+        m_home->showWindow(nullptr, VLHomeWindowController::MyFile);
+        QVERIFY(VLUserInput::showWindow(m_home->window()));
+        auto *form = new QWidget(m_home->contentView());
+        int sent = 0;
+        VLOpenWork::shared()->unsentTextHeld(form, [&sent] { ++sent; });
+        QVERIFY(VLOpenWork::shared()->hasUnsentText(m_home->window()));
+
+        m_modal->answerAlert(u"UnsentTextAlert"_s, answer);
+        m_home->window()->windowHandle()->close();
+        QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 1; }));
+        QCOMPARE(m_modal->alerts().first().request.buttons.size(), 3);
+        QCOMPARE(vlWaitUntil([&] { return !m_home->window()->isVisible(); }, closes ? 2000 : 300), closes);
+        QCOMPARE(sent, sends ? 1 : 0);
+        QCOMPARE(VLOpenWork::shared()->hasUnsentText(), !closes);
+        VLOpenWork::shared()->unsentTextGone(form);
+    }
+
+    // A holder that cannot send is not offered "Send"; once it lets go, nothing is asked.
+    void logoutOverUnsentTextAsks()
+    {
+        vlSeedSentenceTask(sim(), 3);
+        VLMyFilePageSlot::registerFactory({});
+        m_home = std::make_unique<VLHomeWindowController>();
+        m_home->showWindow(nullptr, VLHomeWindowController::MyFile);
+        QVERIFY(VLUserInput::showWindow(m_home->window()));
+        auto *form = new QWidget(m_home->contentView());
+        VLOpenWork::shared()->unsentTextHeld(form);
+        m_modal->answerAlert(u"UnsentTextAlert"_s, VLScriptedModalHost::PressEscape);
+        VLUserInput::click(m_home->titlebarAccessoryViewController()->userSettingButton());
+        QVERIFY(vlWaitUntil(
+            [&] { return m_home->functionViewController() && m_home->functionViewController()->isOpen(); }));
+        QTableWidget *menu = m_home->functionViewController()->navigationController()->tableView();
+        const QRect logOut = menu->visualRect(menu->model()->index(menu->rowCount() - 1, 0));
+        VLUserInput::click(menu->viewport(), logOut.center());
+        QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 1; }));
+        QCOMPARE(m_modal->alerts().first().request.buttons.size(), 2);
+        QVERIFY(!vlWaitUntil([&] { return sim().count(u"api/User"_s, u"LogOutVer2"_s) > 0; }, 300));
+        QVERIFY(KRSession::current());
+
+        delete form;
+        QVERIFY(!VLOpenWork::shared()->hasUnsentText());
     }
 
     // SIGTERM: the edit is saved, then the application ends.

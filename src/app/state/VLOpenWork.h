@@ -28,11 +28,28 @@ public:
     void saveSettled();
     int savesInFlight() const { return m_savesInFlight; }
 
-    // Ends the open edits of `window` (of every window when null), then runs `done` once no
-    // save is in flight, or once the wait has lasted the page time-out (a save has given up
-    // by then). Runs `done` at once when there is nothing to wait for. The view that shows
-    // the waiting overlay meanwhile: `covered`, else the window of the first open edit.
+    // Ends the open edits of `window` (of every window when null), then, once no save is in
+    // flight or the wait has lasted the page time-out (a save has given up by then), asks
+    // about the text still unsent (askBeforeDiscarding) and runs `done` unless the user
+    // stays. The view that shows the waiting overlay meanwhile: `covered`, else the window of
+    // the first open edit.
     void finish(QWidget *window, QWidget *covered, std::function<void()> done);
+
+    // Typed text that has not reached the server and would be lost if its window went: a
+    // target whose save failed or gave up, a form the user filled in and has not sent.
+    // `holder` is the widget that holds it; it is forgotten when it is destroyed or calls
+    // unsentTextGone. `send`, when given, sends the text, and the question then offers "Send".
+    void unsentTextHeld(QWidget *holder, std::function<void()> send = {});
+    void unsentTextGone(QWidget *holder);
+    // A holder belongs to `window` when `window` is the holder's window or an ancestor of it
+    // (a window parented to it); null means every window. Any widget the holder lies in
+    // serves as `window` too, so a page may ask about its own part of a window.
+    bool hasUnsentText(const QWidget *window = nullptr) const;
+    // Before anything takes the typed text of `window` away: when some is unsent, asks — Stay
+    // (the default button, and Escape), Leave without it, and Send where every holder concerned
+    // can send — and runs `leave` unless the user stays (after Send: once the sends were
+    // started). Runs `leave` at once when nothing is unsent. Asked through VLModalHost.
+    void askBeforeDiscarding(QWidget *window, std::function<void()> leave);
 
     // Seconds a window or a page waits for saves at most.
     static double waitLimit();
@@ -40,6 +57,8 @@ public:
 Q_SIGNALS:
     // The last save in flight has settled.
     void savesSettled();
+    // The user chose to stay with unsent text: what asked does not go on.
+    void userStayed();
 
 private:
     explicit VLOpenWork(QObject *parent);
@@ -50,5 +69,12 @@ private:
         std::function<void()> end;
     };
     QList<Edit> m_edits;
+    struct Unsent
+    {
+        QPointer<QWidget> holder;
+        std::function<void()> send;
+    };
+    QList<Unsent> m_unsent;
+    bool m_asking = false;
     int m_savesInFlight = 0;
 };

@@ -45,6 +45,8 @@ void VLHomeWindowController::windowDidLoad()
     m_ui->setupUi(m_mainWindow);
     m_mainWindow->setWindowTitle(localizedStringForKey(QStringLiteral("HomeWindowTitle")));
     m_mainWindow->installEventFilter(this);
+    // A close the user chose to stay from may be asked for again.
+    connect(VLOpenWork::shared(), &VLOpenWork::userStayed, this, [this] { m_closeWaitsForSaves = false; });
 
     m_titlebarAccessoryViewController = new VLHomeTitlebarAccessoryViewController(this);
     QWidget *band = m_titlebarAccessoryViewController->view();
@@ -68,9 +70,10 @@ bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::Close) {
         // An edit open in the window is saved first; the window closes once that save has
-        // been answered or has given up.
+        // been answered or has given up, and the user has let go of any text still unsent.
         if (!m_closeNow
-            && (VLOpenWork::shared()->hasOpenEdit(m_mainWindow) || VLOpenWork::shared()->savesInFlight() > 0)) {
+            && (VLOpenWork::shared()->hasOpenEdit(m_mainWindow) || VLOpenWork::shared()->savesInFlight() > 0
+                || VLOpenWork::shared()->hasUnsentText(m_mainWindow))) {
             event->ignore();
             if (m_closeWaitsForSaves)
                 return true;
