@@ -6,6 +6,8 @@
 #include "VLPersonalMemoryStoreLanguageTableCellView.h"
 
 #include "api/managers/VLMemoryHTTPManager.h"
+#include "editor/VLLoadAfterSaves.h"
+
 #include "app/services/KREventService.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
@@ -332,9 +334,12 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
     const VLMemoryGetMemorysByPageRequest request = memoryListRequestWithPageNumber(page);
     QPointer<VLPersonalMemoryViewController> self(this);
     KRRequestContext context;
-    context.settle = [covered](KRSettle settle) {
-        if (settle != KRSettle::Completed)
-            ProgressOverlay::dismissFromView(covered);
+    context.settle = [self, covered](KRSettle settle) {
+        if (settle == KRSettle::Completed)
+            return;
+        ProgressOverlay::dismissFromView(covered);
+        if (self)
+            self->pageDidNotLoad();
     };
     VLMemoryHTTPManager().GetMemorysByPageWithRequest(
         request,
@@ -342,6 +347,8 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
             ProgressOverlay::dismissFromView(covered);
             if (!self)
                 return;
+            if (!reply.isSuccess() || error)
+                self->pageDidNotLoad();
             if (!reply.isSuccess())
                 return VLAlert::showAlertWithHttpResponse(reply);
             if (error) {
@@ -359,6 +366,8 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
                 if (const qint64 last = self->initTabController(reply.RecordCount, page))
                     return self->getMemoryListWithPageNumber(last);
             }
+            self->m_shownPage = self->selectedPage();
+            self->m_shownPageSize = self->m_pageSize;
             self->afterTableFilled([self, page] {
                 if (self)
                     Q_EMIT self->memoryListDidLoad(page);
@@ -369,7 +378,17 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
 
 qint64 VLPersonalMemoryViewController::initTabController(qint64 recordCount, qint64 page)
 {
+    // The new pager goes into the bar's layout: put in the old one's place it would take that
+    // one's size, none at all for a list that had no rows.
+    dropPager();
     return rebuildPager(m_ui->pagerLayout, this, m_pageSize, recordCount, page);
+}
+
+void VLPersonalMemoryViewController::pageDidNotLoad()
+{
+    // The pager goes back to the rows on show, as the size box does.
+    m_pageSize = m_shownPageSize;
+    VLLoadAfterSaves::showPageInPager(tabController(), m_shownPage, m_shownPageSize);
 }
 
 void VLPersonalMemoryViewController::reloadSelectedPage()
