@@ -421,21 +421,27 @@ void VLPersonalMemoryDetailViewController::onLookOverSampleButtonAction()
 
 void VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction()
 {
-    if (raiseShown(m_createMemoryWindowController.get()))
+    if (raiseShown(m_createMemoryWindowController.get())
+        || raiseShown(
+            VLMemoryWindowController::openWindowFor(VLCreateMemoryWindowController::reopenKeyFor(m_memoryLang))))
         return;
     VLMemoryWindowController::letGo(m_createMemoryWindowController);
     m_createMemoryWindowController = std::make_unique<VLCreateMemoryWindowController>(m_memoryLang);
     m_createMemoryWindowController->setDelegate(this);
+    m_createMemoryWindowController->setOwnerWindow(view()->window());
     m_createMemoryWindowController->showWindow();
 }
 
 void VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction()
 {
-    if (raiseShown(m_addCorpusOneByOneWindowController.get()))
+    if (raiseShown(m_addCorpusOneByOneWindowController.get())
+        || raiseShown(
+            VLMemoryWindowController::openWindowFor(VLAddCorpusOneByOneWindowController::reopenKeyFor(m_memoryLang))))
         return;
     VLMemoryWindowController::letGo(m_addCorpusOneByOneWindowController);
     m_addCorpusOneByOneWindowController = std::make_unique<VLAddCorpusOneByOneWindowController>(m_memoryLang);
     m_addCorpusOneByOneWindowController->setDelegate(this);
+    m_addCorpusOneByOneWindowController->setOwnerWindow(view()->window());
     m_addCorpusOneByOneWindowController->showWindow();
 }
 
@@ -457,7 +463,8 @@ void VLPersonalMemoryDetailViewController::onMemoryDetailViewNeedReloadWith(VLMe
 
 bool VLPersonalMemoryDetailViewController::raiseShown(VLMemoryWindowController *controller)
 {
-    if (!controller || !controller->isShown() || controller->isSessionEnded())
+    // Also when it was closed while its request is on its way: its outcome is still to come.
+    if (!controller || !(controller->isShown() || controller->isBusy()) || controller->isSessionEnded())
         return false;
     controller->showWindow();
     return true;
@@ -586,6 +593,7 @@ void VLPersonalMemoryDetailViewController::personalMemoryStoreOperationTableCell
     m_detailEditWindowController->setCorpus(rows.at(row), m_shownMarked);
     m_detailEditWindowController->setSrcLanguage(*m_shownSourceLanguage);
     m_detailEditWindowController->setTgtLanguage(*m_shownTargetLanguage);
+    m_detailEditWindowController->setOwnerWindow(view()->window());
     m_detailEditWindowController->showWindow();
 }
 

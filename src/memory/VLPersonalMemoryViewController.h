@@ -130,6 +130,7 @@ Q_SIGNALS:
 protected:
     void viewDidLoad() override;
     void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void settingNationalLanguage();
@@ -146,6 +147,8 @@ private:
     // A load that failed: the pager back on the page whose rows show.
     void pageDidNotLoad();
     void confirmAndDeleteMemory(const VLTBMemoryLang &memoryLang);
+    // Its sentence pairs over the list.
+    void openStore(const VLTBMemoryLang &memoryLang);
     QWidget *overlayView();
     static bool raiseShown(VLMemoryWindowController *controller);
     void reloadIfShown();
