@@ -412,8 +412,14 @@ VLSimReply saveCorpora(const VLSimRequest &request, VLSimStore &store)
         VLSimCorpus corpus;
         corpus.Id = pair.text(u"Id"_s, VLSimFields::Optional).value_or(QString());
         corpus.MemoryId = pair.text(u"MemoryId"_s, VLSimFields::NonEmpty).value_or(QString());
-        corpus.SrcText = pair.text(u"SrcText"_s, VLSimFields::NonEmpty).value_or(QString());
-        corpus.TgtText = pair.text(u"TgtText"_s, VLSimFields::NonEmpty).value_or(QString());
+        // Blanks are text: only an empty side is refused.
+        corpus.SrcText = pair.text(u"SrcText"_s, VLSimFields::Required).value_or(QString());
+        corpus.TgtText = pair.text(u"TgtText"_s, VLSimFields::Required).value_or(QString());
+        for (const auto &[key, text] :
+             {std::pair{u"SrcText"_s, corpus.SrcText}, std::pair{u"TgtText"_s, corpus.TgtText}}) {
+            if (pair.ok() && text.isEmpty())
+                pair.missing(key);
+        }
         const std::optional<QString> account = pair.text(u"Account"_s, VLSimFields::Optional);
         corpus.CompanyKey = pair.text(u"CompanyKey"_s, VLSimFields::Optional).value_or(request.account->Companykey);
         const std::optional<qint64> domain = pair.integer(u"Domain"_s, VLSimFields::Optional, VLSimFields::Int64);

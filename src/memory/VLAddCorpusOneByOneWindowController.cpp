@@ -209,6 +209,7 @@ void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellViewDidTapCo
     // The cell that asked goes with the reload, after its click has returned.
     reloadTable();
     m_ui->tableView->scrollToBottom();
+    unsentTextDidChange();
 }
 
 void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellDidSelectSrcLanguageAtIndex(
@@ -236,6 +237,7 @@ void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellDidChangeSrc
 {
     if (VLESCorpus *pair = pairOfRow(rowForView(cell)))
         pair->SrcText = text;
+    unsentTextDidChange();
 }
 
 void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellViewDidChangeTgtContentWithText(
@@ -243,6 +245,7 @@ void VLAddCorpusOneByOneWindowController::addCorpusOneByOneTableCellViewDidChang
 {
     if (VLESCorpus *pair = pairOfRow(rowForView(cell)))
         pair->TgtText = text;
+    unsentTextDidChange();
 }
 
 void VLAddCorpusOneByOneWindowController::onCancelButtonAction()
@@ -258,19 +261,14 @@ void VLAddCorpusOneByOneWindowController::onConfirmButtonAction()
     if (m_saving || isSessionEnded())
         return;
     endEditing();
-    for (qsizetype row = 0; row < m_requestList.size(); ++row) {
-        const VLESCorpus *pair = pairOfRow(int(row));
-        // A blank is text: only an empty side is refused.
-        if (!pair || pair->SrcText.value_or(QString()).isEmpty() || pair->TgtText.value_or(QString()).isEmpty()) {
-            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("NoEmptyProject")),
-                                       QStringLiteral("NoEmptyProject"));
-            return;
-        }
-    }
+    if (!rowsComplete())
+        return VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("NoEmptyProject")),
+                                          QStringLiteral("NoEmptyProject"));
     m_numberOfRequestDone = 0;
     m_numberOfOperationDone = 0;
     m_saved = QList<bool>(m_requestList.size(), false);
     m_saving = true;
+    unsentTextDidChange();
     ProgressOverlay::showWaitingHUDFromView(window());
     sendRequest();
 }
@@ -354,7 +352,7 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
             showWindow();
         }
     } else {
-        close();
+        closeWithoutAsking();
     }
     if (saved > 0) {
         if (VLAddCorpusOneByOneWindowControllerDelegate *host = delegate())
@@ -364,6 +362,39 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
     }
     if (self)
         workDidSettle();
+}
+
+bool VLAddCorpusOneByOneWindowController::rowsComplete() const
+{
+    for (qsizetype row = 0; row < m_requestList.size(); ++row) {
+        const auto &pairs = m_requestList.at(row).MemoryCopus;
+        const VLESCorpus pair = pairs && !pairs->isEmpty() ? pairs->first() : VLESCorpus();
+        // A blank is text: only an empty side is refused.
+        if (pair.SrcText.value_or(QString()).isEmpty() || pair.TgtText.value_or(QString()).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool VLAddCorpusOneByOneWindowController::hasUnsentText() const
+{
+    for (const VLMemorySaveCorporaHTTPRequest &request : m_requestList) {
+        for (const VLESCorpus &pair : request.MemoryCopus.value_or(QList<VLESCorpus>())) {
+            if (!pair.SrcText.value_or(QString()).isEmpty() || !pair.TgtText.value_or(QString()).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::function<void()> VLAddCorpusOneByOneWindowController::unsentTextSender()
+{
+    if (!rowsComplete())
+        return {};
+    return [self = QPointer<VLAddCorpusOneByOneWindowController>(this)] {
+        if (self)
+            self->onConfirmButtonAction();
+    };
 }
 
 void VLAddCorpusOneByOneWindowController::sessionDidEnd()

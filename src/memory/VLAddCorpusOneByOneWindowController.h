@@ -53,6 +53,12 @@ public:
     qint64 numberOfOperationDone() const { return m_numberOfOperationDone; }
     bool isSaving() const { return m_saving; }
     bool isBusy() const override { return m_saving; }
+    // One add-pairs window per store.
+    static QString reopenKeyFor(const VLTBMemoryLang &memoryLang)
+    {
+        return QStringLiteral("pairs:") + memoryLang.Memory.value_or(VLTBMemory()).Id.value_or(QString());
+    }
+    QString reopenKey() const override { return reopenKeyFor(m_memoryLang); }
 
     QTableView *tableView() const;
     QPushButton *confirmButton() const;
@@ -80,12 +86,16 @@ public:
 
 protected:
     void windowDidLoad() override;
+    bool hasUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
     // Its rows hold the user's account and store: they go with the session.
     void sessionDidEnd() override;
 
 private:
     VLAddCorpusOneByOneWindowControllerDelegate *delegate() const;
     VLESCorpus *pairOfRow(int row);
+    // Every row has both its texts.
+    bool rowsComplete() const;
     void endEditing();
     void reloadTable();
     void setWindowHeight(int height);

@@ -16,6 +16,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLStringUtils.h"
@@ -24,14 +25,18 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimeZone>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +115,13 @@ VLCreateMemoryWindowController::VLCreateMemoryWindowController(const std::option
 }
 
 VLCreateMemoryWindowController::~VLCreateMemoryWindowController() = default;
+
+QString VLCreateMemoryWindowController::reopenKeyFor(const std::optional<VLTBMemoryLang> &memory)
+{
+    if (!memory)
+        return QStringLiteral("create");
+    return QStringLiteral("import:") + memory->Memory.value_or(VLTBMemory()).Id.value_or(QString());
+}
 
 void VLCreateMemoryWindowController::setDelegate(VLCreateMemoryWindowControllerDelegate *delegate)
 {
@@ -235,10 +247,7 @@ void VLCreateMemoryWindowController::windowDidLoad()
     m_tipsLabel->setTextFormat(Qt::PlainText);
     tipsLayout->addWidget(m_tipsLabel);
     m_tipsView->hide();
-    if (m_ui->tipsImageView->rect().contains(m_ui->tipsImageView->mapFromGlobal(QCursor::pos())))
-        mouseEntered();
-    else
-        mouseExited();
+    // The pointer is judged on the first show, once the window is laid out (checkPointer).
 
     m_ui->uploadFileLabel->setTextFormat(Qt::PlainText);
     m_ui->uploadFileLabel->hide();
@@ -250,6 +259,7 @@ void VLCreateMemoryWindowController::windowDidLoad()
     connect(m_ui->confirmButton, &QPushButton::clicked, this,
             later(&VLCreateMemoryWindowController::confirmButtonAction));
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLCreateMemoryWindowController::cancelButtonAction);
+    connect(m_ui->nameText, &QLineEdit::textChanged, this, [this] { unsentTextDidChange(); });
     setEscapeButton(m_ui->cancelButton);
     connect(m_ui->importFileButton, &QPushButton::clicked, this,
             later(&VLCreateMemoryWindowController::importFileButtonAction));
@@ -285,8 +295,43 @@ bool VLCreateMemoryWindowController::eventFilter(QObject *watched, QEvent *event
             mouseEntered();
         else if (event->type() == QEvent::Leave)
             mouseExited();
+    } else if (m_ui && watched == window() && event->type() == QEvent::Show && !m_pointerChecked) {
+        m_pointerChecked = true;
+        // After the show has laid the window out: before it, the icon sits at the window's corner.
+        QMetaObject::invokeMethod(this, &VLCreateMemoryWindowController::checkPointer, Qt::QueuedConnection);
+    } else if (m_ui && watched == window() && event->type() == QEvent::Hide) {
+        closeFileChooser();
     }
-    return VLBasicWindowController::eventFilter(watched, event);
+    return VLMemoryWindowController::eventFilter(watched, event);
+}
+
+bool VLCreateMemoryWindowController::hasUnsentText() const
+{
+    // In import mode the name is the store's own.
+    return m_ui && !isImportMode() && !m_ui->nameText->text().isEmpty();
+}
+
+std::function<void()> VLCreateMemoryWindowController::unsentTextSender()
+{
+    if (!m_ui || VLUtils::isBlank(m_ui->nameText->text()))
+        return {};
+    return [self = QPointer<VLCreateMemoryWindowController>(this)] {
+        if (self)
+            self->confirmButtonAction();
+    };
+}
+
+void VLCreateMemoryWindowController::checkPointer()
+{
+    if (!m_ui || !isShown())
+        return;
+    if (QLayout *layout = window()->layout())
+        layout->activate();
+    QLabel *image = m_ui->tipsImageView;
+    if (image->isVisible() && image->rect().contains(image->mapFromGlobal(QCursor::pos())))
+        mouseEntered();
+    else
+        mouseExited();
 }
 
 void VLCreateMemoryWindowController::mouseEntered()
@@ -298,10 +343,12 @@ void VLCreateMemoryWindowController::mouseEntered()
     m_tipsLabel->setText(
         QStringLiteral("%1.tmx,  .xls,  .xlsx").arg(localizedStringForKey(QStringLiteral("OnlySupport"))));
     m_tipsView->adjustSize();
-    const QRect image = m_ui->tipsImageView->geometry();
-    const QPoint origin = m_ui->tipsImageView->parentWidget()->mapTo(window(), image.topLeft());
-    // 20 points left of the image and its lower edge 45 points below the image's.
-    m_tipsView->move(origin.x() - 20, origin.y() + image.height() + 45 - m_tipsView->height());
+    QWidget *shown = window();
+    const QPoint image = m_ui->tipsImageView->mapTo(shown, QPoint(0, 0));
+    // 20 points left of the image, under the sample link rather than over it.
+    const QRect link(m_ui->downSampleButton->mapTo(shown, QPoint(0, 0)), m_ui->downSampleButton->size());
+    const int x = std::clamp(image.x() - 20, 0, std::max(0, shown->width() - m_tipsView->width()));
+    m_tipsView->move(x, link.bottom() + 1);
     m_tipsView->show();
     m_tipsView->raise();
 }
@@ -315,6 +362,15 @@ void VLCreateMemoryWindowController::mouseExited()
 void VLCreateMemoryWindowController::cancelButtonAction()
 {
     close();
+}
+
+void VLCreateMemoryWindowController::closeFileChooser()
+{
+    // The chooser is the window's child: it goes with it, and nothing is picked for a gone window.
+    for (QFileDialog *chooser : window()->findChildren<QFileDialog *>(Qt::FindDirectChildrenOnly)) {
+        if (chooser->isVisible())
+            chooser->reject();
+    }
 }
 
 void VLCreateMemoryWindowController::downloadSampleFileButtonAction()
@@ -350,7 +406,7 @@ void VLCreateMemoryWindowController::takePickedFile(const QString &path)
         return showFileRefusal(judgement, resolved);
     window();
     m_uploadFilePath = resolved;
-    m_ui->uploadFileLabel->setText(QFileInfo(resolved).fileName());
+    VLTextFit::setElidedText(m_ui->uploadFileLabel, QFileInfo(resolved).fileName());
     m_ui->uploadFileLabel->show();
     m_ui->cancelUploadFileButton->show();
 }
@@ -377,6 +433,7 @@ void VLCreateMemoryWindowController::confirmButtonAction()
         return VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("SelectFilePrompt")),
                                           QStringLiteral("SelectFilePrompt"));
     m_creating = true;
+    unsentTextDidChange();
     m_session = KRSession::current();
     ProgressOverlay::showWaitingHUDFromView(window());
     QPointer<VLCreateMemoryWindowController> self(this);
@@ -444,8 +501,10 @@ void VLCreateMemoryWindowController::storeDidCreate(bool success)
 {
     m_creating = false;
     ProgressOverlay::dismissFromView(window());
-    if (!success)
+    if (!success) {
+        sendDidFail();
         return workDidSettle();
+    }
     QPointer<VLCreateMemoryWindowController> self(this);
     const std::optional<QString> path = m_uploadFilePath;
     const QString storeId = m_memoryStoreId;
@@ -461,7 +520,7 @@ void VLCreateMemoryWindowController::storeDidCreate(bool success)
                                          QStringLiteral("MemoryCreated"));
     }
     if (self) {
-        close();
+        closeWithoutAsking();
         // Its page may have gone meanwhile: then a list on show hears of the new store.
         if (VLCreateMemoryWindowControllerDelegate *host = delegate())
             host->createMemoryWindowControllerCreateDone(this);

@@ -65,6 +65,9 @@ public:
     // The store is being made: Confirm is waiting for the server.
     bool isCreating() const { return m_creating; }
     bool isBusy() const override { return m_creating; }
+    // One create window, and one import window per store.
+    static QString reopenKeyFor(const std::optional<VLTBMemoryLang> &memory);
+    QString reopenKey() const override { return reopenKeyFor(m_memory); }
 
     QLineEdit *nameText() const;
     QPushButton *confirmButton() const;
@@ -110,9 +113,14 @@ protected:
     void windowDidLoad() override;
     void sessionDidEnd() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool hasUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
 
 private:
     void settingNationalLanguage();
+    // Shows the file-type tip when the pointer rests on its icon.
+    void checkPointer();
+    void closeFileChooser();
     void storeDidCreate(bool success);
     VLCreateMemoryWindowControllerDelegate *delegate() const;
 
@@ -128,5 +136,6 @@ private:
     QPointer<QWidget> m_tipsView;
     QPointer<QLabel> m_tipsLabel;
     bool m_creating = false;
+    bool m_pointerChecked = false;
     QPointer<KRSession> m_session;
 };

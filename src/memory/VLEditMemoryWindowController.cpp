@@ -94,6 +94,21 @@ void VLEditMemoryWindowController::windowDidLoad()
     setUpConfirmCancelButtons(
         m_ui->confirmButton, m_ui->cancelButton, [this] { onConfirmButtonAction(); },
         [this] { onCancelButtonAction(); });
+    connect(m_ui->memoryNameTextField, &QLineEdit::textChanged, this, [this] { unsentTextDidChange(); });
+}
+
+bool VLEditMemoryWindowController::hasUnsentText() const
+{
+    return m_ui
+        && m_ui->memoryNameTextField->text() != m_memory.Memory.value_or(VLTBMemory()).MeName.value_or(QString());
+}
+
+std::function<void()> VLEditMemoryWindowController::unsentTextSender()
+{
+    return [self = QPointer<VLEditMemoryWindowController>(this)] {
+        if (self)
+            self->onConfirmButtonAction();
+    };
 }
 
 void VLEditMemoryWindowController::onCancelButtonAction()
@@ -121,6 +136,7 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
     }
     QPointer<VLEditMemoryWindowController> self(this);
     KRRequestContext context = beginWork();
+    unsentTextDidChange();
     VLMemoryHTTPManager().UpdateWithRequest(
         request,
         [self](const VLMemoryUpdateHTTPResponse &reply, const KRError &) {
@@ -128,16 +144,17 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
                 return;
             self->endSending();
             if (!reply.isSuccess()) {
+                self->sendDidFail();
                 VLAlert::showAlertWithHttpResponse(reply);
                 if (self)
                     self->workDidSettle();
                 return;
             }
-            VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("EditMemoryLibrary")),
-                                       QStringLiteral("EditMemoryLibrary"));
+            VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("EditMemoryLibrary")),
+                                             QStringLiteral("EditMemoryLibrary"));
             if (!self)
                 return;
-            self->close();
+            self->closeWithoutAsking();
             if (VLEditMemoryWindowControllerDelegate *host = self->delegate())
                 host->editMemoryWindowControllerEditDone(self);
             else

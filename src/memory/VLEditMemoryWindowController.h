@@ -57,6 +57,8 @@ public:
 
 protected:
     void windowDidLoad() override;
+    bool hasUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
 
 private:
     VLEditMemoryWindowControllerDelegate *delegate() const;

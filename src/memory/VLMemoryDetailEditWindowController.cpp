@@ -77,6 +77,24 @@ void VLMemoryDetailEditWindowController::windowDidLoad()
     m_ui->tgtLanguageTitle->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
     setUpConfirmCancelButtons(
         m_ui->confirmButton, m_ui->cancelButton, [this] { confirmButtonAction(); }, [this] { cancelButtonAction(); });
+    m_shownSource = m_ui->srcTextView->toPlainText();
+    m_shownTarget = m_ui->tgtTextView->toPlainText();
+    for (QPlainTextEdit *view : {m_ui->srcTextView, m_ui->tgtTextView})
+        connect(view, &QPlainTextEdit::textChanged, this, [this] { unsentTextDidChange(); });
+}
+
+bool VLMemoryDetailEditWindowController::hasUnsentText() const
+{
+    return m_ui
+        && (m_ui->srcTextView->toPlainText() != m_shownSource || m_ui->tgtTextView->toPlainText() != m_shownTarget);
+}
+
+std::function<void()> VLMemoryDetailEditWindowController::unsentTextSender()
+{
+    return [self = QPointer<VLMemoryDetailEditWindowController>(this)] {
+        if (self)
+            self->onSaveCorpora();
+    };
 }
 
 void VLMemoryDetailEditWindowController::confirmButtonAction()
@@ -113,6 +131,7 @@ void VLMemoryDetailEditWindowController::onSaveCorpora()
 
     QPointer<VLMemoryDetailEditWindowController> self(this);
     KRRequestContext context = beginWork();
+    unsentTextDidChange();
     VLMemoryHTTPManager().saveCorporaWithRequest(
         request,
         [self](const VLMemorySaveCorporaHTTPResponse &reply, const KRError &) {
@@ -121,12 +140,13 @@ void VLMemoryDetailEditWindowController::onSaveCorpora()
             self->endSending();
             // The window stays with the user's texts.
             if (!reply.isSuccess()) {
+                self->sendDidFail();
                 VLAlert::showAlertWithHttpResponse(reply);
                 if (self)
                     self->workDidSettle();
                 return;
             }
-            self->close();
+            self->closeWithoutAsking();
             if (VLMemoryDetailEditWindowControllerDelegate *host = self->delegate())
                 host->onMemoryDetailViewNeedReloadWith(self);
             else

@@ -65,12 +65,17 @@ public:
 
 protected:
     void windowDidLoad() override;
+    bool hasUnsentText() const override;
+    std::function<void()> unsentTextSender() override;
 
 private:
     VLMemoryDetailEditWindowControllerDelegate *delegate() const;
 
     std::unique_ptr<Ui::VLMemoryDetailEditWindowController> m_ui;
     VLESCorpus m_corpus;
+    // The texts as the window opened with them.
+    QString m_shownSource;
+    QString m_shownTarget;
     bool m_marked = false;
     VLLanguage m_srcLanguage;
     VLLanguage m_tgtLanguage;

@@ -1,15 +1,25 @@
 #include "VLMemoryWindowController.h"
 
 #include "api/http/VLConfiguration.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/VLModalHost.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
+namespace {
+QList<VLMemoryWindowController *> &liveMemoryWindows()
+{
+    static QList<VLMemoryWindowController *> windows;
+    return windows;
+}
+} // namespace
+
 VLMemoryWindowController::VLMemoryWindowController(QObject *parent)
     : VLBasicWindowController(parent), m_session(KRSession::current())
 {
+    liveMemoryWindows().append(this);
     if (m_session)
         connect(m_session, &KRSession::ended, this, [this] {
             sessionDidEnd();
@@ -17,7 +27,23 @@ VLMemoryWindowController::VLMemoryWindowController(QObject *parent)
         });
 }
 
-VLMemoryWindowController::~VLMemoryWindowController() = default;
+VLMemoryWindowController::~VLMemoryWindowController()
+{
+    liveMemoryWindows().removeOne(this);
+}
+
+VLMemoryWindowController *VLMemoryWindowController::openWindowFor(const QString &key)
+{
+    if (key.isEmpty())
+        return nullptr;
+    const QList<VLMemoryWindowController *> &windows = liveMemoryWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        VLMemoryWindowController *window = *it;
+        if (!window->isSessionEnded() && (window->isBusy() || window->isShown()) && window->reopenKey() == key)
+            return window;
+    }
+    return nullptr;
+}
 
 bool VLMemoryWindowController::isShown() const
 {
@@ -61,27 +87,117 @@ KRRequestContext VLMemoryWindowController::beginWork(bool covered)
 QWidget *VLMemoryWindowController::createWindow()
 {
     QWidget *shown = VLBasicWindowController::createWindow();
-    if (shown)
+    if (shown) {
+        if (m_owner)
+            shown->setParent(m_owner, shown->windowFlags() | Qt::Window);
         shown->installEventFilter(this);
+        // Gone with its owner: a controller that was let go of goes too.
+        connect(shown, &QObject::destroyed, this, [this] { deleteIfReleased(); });
+    }
     return shown;
+}
+
+void VLMemoryWindowController::setOwnerWindow(QWidget *owner)
+{
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    m_owner = owner ? owner->window() : nullptr;
+    if (!m_owner)
+        return;
+    m_owner->installEventFilter(this);
+    if (isWindowLoaded())
+        adoptByOwner();
+}
+
+void VLMemoryWindowController::adoptByOwner()
+{
+    QWidget *shown = window();
+    if (!shown || !m_owner || shown->parentWidget() == m_owner)
+        return;
+    const bool wasVisible = shown->isVisible();
+    shown->setParent(m_owner, shown->windowFlags() | Qt::Window);
+    if (wasVisible)
+        shown->show();
 }
 
 bool VLMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    // Later, not inside the window's own hide.
-    if (event->type() == QEvent::Hide && m_released && isWindowLoaded() && watched == window())
-        VLModalHost::runLater(this, [this] { deleteIfReleased(); });
+    if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
+        // The owner closed (having asked about what is typed here): this window closes for good,
+        // not to come back when the owner shows again.
+        if (isWindowLoaded() && window() && !window()->isHidden())
+            windowWillCloseWithOwner();
+        return false;
+    }
+    if (event->type() == QEvent::Close && isWindowLoaded() && watched == window() && !m_closeAllowed) {
+        unsentTextDidChange();
+        if (m_holdsUnsentText) {
+            // Its own close over typed text asks first: send, leave without it, or stay.
+            event->ignore();
+            QPointer<VLMemoryWindowController> self(this);
+            VLModalHost::runLater(this, [self] {
+                if (!self || !self->isShown())
+                    return;
+                VLOpenWork::shared()->askBeforeDiscarding(self->window(), [self] {
+                    if (self)
+                        self->closeWithoutAsking();
+                });
+            });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Hide && isWindowLoaded() && watched == window()) {
+        unsentTextDidChange();
+        // Later, not inside the window's own hide.
+        if (m_released)
+            VLModalHost::runLater(this, [this] { deleteIfReleased(); });
+    }
     return VLBasicWindowController::eventFilter(watched, event);
 }
 
 void VLMemoryWindowController::sessionDidEnd()
 {
+    // Logging out asked about what is typed here before the session ended.
+    closeWithoutAsking();
+}
+
+void VLMemoryWindowController::windowWillCloseWithOwner()
+{
+    closeWithoutAsking();
+}
+
+void VLMemoryWindowController::closeWithoutAsking()
+{
+    m_closeAllowed = true;
     close();
+    m_closeAllowed = false;
+    unsentTextDidChange();
 }
 
 void VLMemoryWindowController::workDidSettle()
 {
+    unsentTextDidChange();
     deleteIfReleased();
+}
+
+void VLMemoryWindowController::unsentTextDidChange()
+{
+    if (!isWindowLoaded() || !window())
+        return;
+    const bool unsent = isShown() && !isBusy() && !isSessionEnded() && hasUnsentText();
+    if (unsent) {
+        VLOpenWork::shared()->unsentTextHeld(window(), unsentTextSender());
+    } else if (m_holdsUnsentText) {
+        VLOpenWork::shared()->unsentTextGone(window());
+    }
+    m_holdsUnsentText = unsent;
+}
+
+void VLMemoryWindowController::sendDidFail()
+{
+    if (!isSessionEnded() && isWindowLoaded() && !isShown())
+        showWindow();
+    unsentTextDidChange();
 }
 
 void VLMemoryWindowController::deleteIfReleased()

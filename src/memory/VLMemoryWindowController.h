@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 // The memory pages' requests give up after this long without progress, as the start-up
@@ -45,6 +46,16 @@ public:
     // Gives up ownership: it deletes itself once it is neither busy nor shown.
     void releaseWhenIdle();
 
+    // The window it belongs to, the home window of the page that opens it: it stays in front of
+    // it, closes with it, and its typed text counts as that window's.
+    void setOwnerWindow(QWidget *owner);
+
+    // What a second open of the same window finds it by ("" for none): one window per key.
+    virtual QString reopenKey() const { return QString(); }
+    // A window of this session on screen or still waiting on its request, for a second open
+    // to bring forward; null when there is none. Whoever opened it, also a page since rebuilt.
+    static VLMemoryWindowController *openWindowFor(const QString &key);
+
     // What an opener does with the window it held: lets it go, alive while it still has work
     // or is on screen, or destroyed at once.
     template <class Controller>
@@ -66,10 +77,32 @@ protected:
     virtual void sessionDidEnd();
     // A subclass calls this when its work settles, however it settles.
     void workDidSettle();
+    // The owner has closed, having asked about what is typed here: the window closes with it.
+    virtual void windowWillCloseWithOwner();
+
+    // Typed text that is not on the server: whether the window holds some, and how it is sent
+    // (none when it cannot be sent as it stands). Text on its way is not unsent.
+    virtual bool hasUnsentText() const { return false; }
+    virtual std::function<void()> unsentTextSender() { return {}; }
+    // Tells the application what this window holds unsent now; on every change of it.
+    void unsentTextDidChange();
+    // A send of the typed text that failed: the window shows again with it, also when it was
+    // closed meanwhile.
+    void sendDidFail();
+
+    // Closes it without asking about its typed text: the user was asked, or is gone.
+    void closeWithoutAsking();
 
 private:
     void deleteIfReleased();
 
+    void adoptByOwner();
+
     QPointer<KRSession> m_session;
+    QPointer<QWidget> m_owner;
     bool m_released = false;
+    // Held as unsent by the application's open work.
+    bool m_holdsUnsentText = false;
+    // A close that has been asked about, or needs no asking.
+    bool m_closeAllowed = false;
 };

@@ -11,6 +11,7 @@
 #include "app/ui/VLTextFit.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLStringUtils.h"
+#include "editor/VLLoadAfterSaves.h"
 #include "editor/VLMemoryStoreQueryTableCellView.h"
 
 #include <QApplication>
@@ -346,9 +347,12 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
     const bool marked = !request.Keyword.value_or(QString()).isEmpty();
     QPointer<VLPersonalMemoryDetailViewController> self(this);
     KRRequestContext context;
-    context.settle = [covered](KRSettle settle) {
-        if (settle != KRSettle::Completed)
-            ProgressOverlay::dismissFromView(covered);
+    context.settle = [self, covered](KRSettle settle) {
+        if (settle == KRSettle::Completed)
+            return;
+        ProgressOverlay::dismissFromView(covered);
+        if (self)
+            self->pageDidNotLoad();
     };
     VLMemoryHTTPManager().searchWithRequest(
         request,
@@ -356,30 +360,42 @@ void VLPersonalMemoryDetailViewController::getMemoryListWithPageNumber(qint64 pa
             ProgressOverlay::dismissFromView(covered);
             if (!self)
                 return;
-            if (!reply.isSuccess() || error)
+            if (!reply.isSuccess() || error) {
+                self->pageDidNotLoad();
                 return VLAlert::showAlertWithHttpResponse(reply);
+            }
             self->m_lastResponse = reply;
             self->m_shownSourceLanguage = languages.source;
             self->m_shownTargetLanguage = languages.target;
             self->m_shownMarked = marked;
             self->reloadTable();
-            if (page == 1) {
-                self->initTabController(reply.RecordCount, 1);
-                return;
-            }
-            if (reply.RecordCount == self->pagerRecordCount())
-                return;
             // The count moved under the pager: a new pager on this page, or on the last page
             // when this one is gone.
-            if (const qint64 last = self->initTabController(reply.RecordCount, page))
-                self->getMemoryListWithPageNumber(last);
+            if (page == 1) {
+                self->initTabController(reply.RecordCount, 1);
+            } else if (reply.RecordCount != self->pagerRecordCount()) {
+                if (const qint64 last = self->initTabController(reply.RecordCount, page))
+                    return self->getMemoryListWithPageNumber(last);
+            }
+            self->m_shownPage = self->selectedPage();
+            self->m_shownPageSize = self->m_pageSize;
         },
         vlWithPageTimeout(std::move(context)));
 }
 
 qint64 VLPersonalMemoryDetailViewController::initTabController(qint64 recordCount, qint64 page)
 {
+    // The new pager goes into the bar's layout: put in the old one's place it would take that
+    // one's size, none at all for a list that had no rows.
+    dropPager();
     return rebuildPager(m_ui->pagerLayout, this, m_pageSize, recordCount, page);
+}
+
+void VLPersonalMemoryDetailViewController::pageDidNotLoad()
+{
+    // The pager goes back to the rows on show, as the size box does.
+    m_pageSize = m_shownPageSize;
+    VLLoadAfterSaves::showPageInPager(tabController(), m_shownPage, m_shownPageSize);
 }
 
 void VLPersonalMemoryDetailViewController::reloadSelectedPage()
@@ -405,21 +421,27 @@ void VLPersonalMemoryDetailViewController::onLookOverSampleButtonAction()
 
 void VLPersonalMemoryDetailViewController::onImportCorpusFileButtonAction()
 {
-    if (raiseShown(m_createMemoryWindowController.get()))
+    if (raiseShown(m_createMemoryWindowController.get())
+        || raiseShown(
+            VLMemoryWindowController::openWindowFor(VLCreateMemoryWindowController::reopenKeyFor(m_memoryLang))))
         return;
     VLMemoryWindowController::letGo(m_createMemoryWindowController);
     m_createMemoryWindowController = std::make_unique<VLCreateMemoryWindowController>(m_memoryLang);
     m_createMemoryWindowController->setDelegate(this);
+    m_createMemoryWindowController->setOwnerWindow(view()->window());
     m_createMemoryWindowController->showWindow();
 }
 
 void VLPersonalMemoryDetailViewController::onImportCorpusOneByOneButtonAction()
 {
-    if (raiseShown(m_addCorpusOneByOneWindowController.get()))
+    if (raiseShown(m_addCorpusOneByOneWindowController.get())
+        || raiseShown(
+            VLMemoryWindowController::openWindowFor(VLAddCorpusOneByOneWindowController::reopenKeyFor(m_memoryLang))))
         return;
     VLMemoryWindowController::letGo(m_addCorpusOneByOneWindowController);
     m_addCorpusOneByOneWindowController = std::make_unique<VLAddCorpusOneByOneWindowController>(m_memoryLang);
     m_addCorpusOneByOneWindowController->setDelegate(this);
+    m_addCorpusOneByOneWindowController->setOwnerWindow(view()->window());
     m_addCorpusOneByOneWindowController->showWindow();
 }
 
@@ -441,7 +463,8 @@ void VLPersonalMemoryDetailViewController::onMemoryDetailViewNeedReloadWith(VLMe
 
 bool VLPersonalMemoryDetailViewController::raiseShown(VLMemoryWindowController *controller)
 {
-    if (!controller || !controller->isShown() || controller->isSessionEnded())
+    // Also when it was closed while its request is on its way: its outcome is still to come.
+    if (!controller || !(controller->isShown() || controller->isBusy()) || controller->isSessionEnded())
         return false;
     controller->showWindow();
     return true;
@@ -570,6 +593,7 @@ void VLPersonalMemoryDetailViewController::personalMemoryStoreOperationTableCell
     m_detailEditWindowController->setCorpus(rows.at(row), m_shownMarked);
     m_detailEditWindowController->setSrcLanguage(*m_shownSourceLanguage);
     m_detailEditWindowController->setTgtLanguage(*m_shownTargetLanguage);
+    m_detailEditWindowController->setOwnerWindow(view()->window());
     m_detailEditWindowController->showWindow();
 }
 

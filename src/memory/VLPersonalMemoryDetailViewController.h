@@ -142,6 +142,8 @@ private:
     // A new pager for the count on that page; the last page when that page is gone, else 0.
     qint64 initTabController(qint64 recordCount, qint64 page);
     void reloadSelectedPage();
+    // A load that failed: the pager back on the page whose rows show.
+    void pageDidNotLoad();
     void confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages);
     QWidget *overlayView();
     // Brings a window on show forward; false when there is none.
@@ -152,6 +154,9 @@ private:
     std::unique_ptr<Ui::VLPersonalMemoryDetailViewController> m_ui;
     VLTBMemoryLang m_memoryLang;
     qint64 m_pageSize = 10;
+    // The page and page size of the rows on show.
+    qint64 m_shownPage = 1;
+    qint64 m_shownPageSize = 10;
     std::optional<VLMemorySearchHTTPResponse> m_lastResponse;
     QList<VLLanguage> m_sourceLanguageList;
     QList<VLLanguage> m_targetLanguageList;

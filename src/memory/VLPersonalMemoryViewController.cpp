@@ -6,6 +6,8 @@
 #include "VLPersonalMemoryStoreLanguageTableCellView.h"
 
 #include "api/managers/VLMemoryHTTPManager.h"
+#include "editor/VLLoadAfterSaves.h"
+
 #include "app/services/KREventService.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
@@ -21,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -171,9 +174,13 @@ void VLPersonalMemoryViewController::viewDidLoad()
     QTableView *table = m_ui->tableView;
     table->setModel(m_model);
     table->setShowGrid(true);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
+    // One Tab stop: the arrows move the row, Return opens its store, Delete asks to delete it.
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setFocusPolicy(Qt::NoFocus);
+    table->setTabKeyNavigation(false);
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->installEventFilter(this);
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -332,9 +339,12 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
     const VLMemoryGetMemorysByPageRequest request = memoryListRequestWithPageNumber(page);
     QPointer<VLPersonalMemoryViewController> self(this);
     KRRequestContext context;
-    context.settle = [covered](KRSettle settle) {
-        if (settle != KRSettle::Completed)
-            ProgressOverlay::dismissFromView(covered);
+    context.settle = [self, covered](KRSettle settle) {
+        if (settle == KRSettle::Completed)
+            return;
+        ProgressOverlay::dismissFromView(covered);
+        if (self)
+            self->pageDidNotLoad();
     };
     VLMemoryHTTPManager().GetMemorysByPageWithRequest(
         request,
@@ -342,6 +352,8 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
             ProgressOverlay::dismissFromView(covered);
             if (!self)
                 return;
+            if (!reply.isSuccess() || error)
+                self->pageDidNotLoad();
             if (!reply.isSuccess())
                 return VLAlert::showAlertWithHttpResponse(reply);
             if (error) {
@@ -359,6 +371,8 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
                 if (const qint64 last = self->initTabController(reply.RecordCount, page))
                     return self->getMemoryListWithPageNumber(last);
             }
+            self->m_shownPage = self->selectedPage();
+            self->m_shownPageSize = self->m_pageSize;
             self->afterTableFilled([self, page] {
                 if (self)
                     Q_EMIT self->memoryListDidLoad(page);
@@ -369,7 +383,17 @@ void VLPersonalMemoryViewController::getMemoryListWithPageNumber(qint64 page)
 
 qint64 VLPersonalMemoryViewController::initTabController(qint64 recordCount, qint64 page)
 {
+    // The new pager goes into the bar's layout: put in the old one's place it would take that
+    // one's size, none at all for a list that had no rows.
+    dropPager();
     return rebuildPager(m_ui->pagerLayout, this, m_pageSize, recordCount, page);
+}
+
+void VLPersonalMemoryViewController::pageDidNotLoad()
+{
+    // The pager goes back to the rows on show, as the size box does.
+    m_pageSize = m_shownPageSize;
+    VLLoadAfterSaves::showPageInPager(tabController(), m_shownPage, m_shownPageSize);
 }
 
 void VLPersonalMemoryViewController::reloadSelectedPage()
@@ -497,8 +521,12 @@ void VLPersonalMemoryViewController::reloadTable()
     ++m_fillGeneration;
     m_fillRows = memoryLangList();
     m_filledRows = 0;
+    const int current = m_ui->tableView->currentIndex().row();
     m_model->removeRows(0, m_model->rowCount());
     m_model->setRowCount(int(m_fillRows.size()));
+    // A keyboard user stays on the same line of the new rows.
+    if (current >= 0 && m_model->rowCount() > 0 && m_ui->tableView->hasFocus())
+        m_ui->tableView->setCurrentIndex(m_model->index(std::min(current, m_model->rowCount() - 1), NameColumn));
     fillSomeRows();
 }
 
@@ -539,7 +567,8 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     for (int column = 0; column < m_model->columnCount(); ++column) {
         auto *item = new QStandardItem;
         item->setBackground(tint);
-        item->setFlags(Qt::ItemIsEnabled);
+        // Selectable: the row the keys are on shows in the highlight colour.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_model->setItem(row, column, item);
     }
     const auto normalCell = [this](const QString &text) {
@@ -550,6 +579,17 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     };
     const QString name = store.IsDefault != 0 ? localizedStringForKey(QStringLiteral("DefaultMemory"))
                                               : store.MeName.value_or(QString());
+    const QStringList languages = getLanguageNameListWithTBMemoryLang(memoryLang);
+    // What a screen reader says of each cell: the text it shows.
+    const QString domain = VLUtils::titleForDomainCode(store.Domain);
+    const QString count = QString::number(store.MemoryCorpusCount);
+    const QString created = VLUtils::changeNSStringFromYearToSecondWithStr(store.CreateDate);
+    const QString languageNames =
+        languages.size() > 1 ? languages.mid(1).join(QStringLiteral(", ")) : languages.value(0);
+    const QStringList cellNames{
+        name, languageNames, languageNames, domain, count, created, localizedStringForKey(QStringLiteral("Action"))};
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_model->item(row, column)->setData(cellNames.value(column), Qt::AccessibleTextRole);
     VLPersonalMemoryStoreNormalTableCellView *nameCell = normalCell(name);
     VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLUtils::colorForHexRGB(0x929292), 14);
     const QString tip = store.MemoryCorpusCount < 1 ? localizedStringForKey(QStringLiteral("MemoryEmptyTips"))
@@ -558,16 +598,14 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     QTableView *table = m_ui->tableView;
     table->setIndexWidget(m_model->index(row, NameColumn), nameCell);
 
-    const QStringList languages = getLanguageNameListWithTBMemoryLang(memoryLang);
     for (const int column : {int(SourceColumn), int(TargetColumn)}) {
         auto *cell = new VLPersonalMemoryStoreLanguageTableCellView;
         cell->updateLanguageNameList(languages);
         table->setIndexWidget(m_model->index(row, column), cell);
     }
-    table->setIndexWidget(m_model->index(row, RegionColumn), normalCell(VLUtils::titleForDomainCode(store.Domain)));
-    table->setIndexWidget(m_model->index(row, CountColumn), normalCell(QString::number(store.MemoryCorpusCount)));
-    table->setIndexWidget(m_model->index(row, DateColumn),
-                          normalCell(VLUtils::changeNSStringFromYearToSecondWithStr(store.CreateDate)));
+    table->setIndexWidget(m_model->index(row, RegionColumn), normalCell(domain));
+    table->setIndexWidget(m_model->index(row, CountColumn), normalCell(count));
+    table->setIndexWidget(m_model->index(row, DateColumn), normalCell(created));
 
     auto *operations = new VLPersonalMemoryStoreOperationTableCellView;
     operations->setDelegate(this);
@@ -599,6 +637,37 @@ int VLPersonalMemoryViewController::rowForView(const QWidget *cell, int *column)
     return -1;
 }
 
+bool VLPersonalMemoryViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_ui || watched != m_ui->tableView)
+        return VLPersonalMemoryPage::eventFilter(watched, event);
+    QTableView *table = m_ui->tableView;
+    if (event->type() == QEvent::FocusIn && !table->currentIndex().isValid() && m_model->rowCount() > 0)
+        table->setCurrentIndex(m_model->index(0, NameColumn));
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int row = table->currentIndex().row();
+    const QList<VLTBMemoryLang> rows = memoryLangList();
+    if ((key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier || row < 0
+        || row >= rows.size())
+        return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const VLTBMemoryLang memoryLang = rows.at(row);
+        VLModalHost::runLater(this, [this, memoryLang] { openStore(memoryLang); });
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+        // As the row's bin: not for the default store.
+        if (storeOf(rows.at(row)).IsDefault == 0) {
+            const VLTBMemoryLang memoryLang = rows.at(row);
+            VLModalHost::runLater(this, [this, memoryLang] { confirmAndDeleteMemory(memoryLang); });
+        }
+        return true;
+    }
+    return false;
+}
+
 void VLPersonalMemoryViewController::personalMemoryStoreNormalTableCellViewDidTapTitleButton(
     VLPersonalMemoryStoreNormalTableCellView *cell)
 {
@@ -607,7 +676,13 @@ void VLPersonalMemoryViewController::personalMemoryStoreNormalTableCellViewDidTa
     const QList<VLTBMemoryLang> rows = memoryLangList();
     if (column != NameColumn || row < 0 || row >= rows.size())
         return;
-    const VLTBMemoryLang memoryLang = rows.at(row);
+    openStore(rows.at(row));
+}
+
+void VLPersonalMemoryViewController::openStore(const VLTBMemoryLang &memoryLang)
+{
+    if (!m_ui)
+        return;
     QWidget *page = view();
     QWidget *host = page->parentWidget();
     clearSubViewControllers();
@@ -640,12 +715,14 @@ void VLPersonalMemoryViewController::personalMemoryStoreOperationTableCellViewDi
     VLMemoryWindowController::letGo(m_editMemoryWindowController);
     m_editMemoryWindowController = std::make_unique<VLEditMemoryWindowController>(rows.at(row));
     m_editMemoryWindowController->setDelegate(this);
+    m_editMemoryWindowController->setOwnerWindow(view()->window());
     m_editMemoryWindowController->showWindow();
 }
 
 bool VLPersonalMemoryViewController::raiseShown(VLMemoryWindowController *controller)
 {
-    if (!controller || !controller->isShown() || controller->isSessionEnded())
+    // Also when it was closed while its request is on its way: its outcome is still to come.
+    if (!controller || !(controller->isShown() || controller->isBusy()) || controller->isSessionEnded())
         return false;
     controller->showWindow();
     return true;
@@ -659,11 +736,15 @@ void VLPersonalMemoryViewController::reloadIfShown()
 
 void VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction()
 {
-    if (raiseShown(m_createMemoryWindowController.get()))
+    // Also the one a page since rebuilt opened.
+    if (raiseShown(m_createMemoryWindowController.get())
+        || raiseShown(
+            VLMemoryWindowController::openWindowFor(VLCreateMemoryWindowController::reopenKeyFor(std::nullopt))))
         return;
     VLMemoryWindowController::letGo(m_createMemoryWindowController);
     m_createMemoryWindowController = std::make_unique<VLCreateMemoryWindowController>();
     m_createMemoryWindowController->setDelegate(this);
+    m_createMemoryWindowController->setOwnerWindow(view()->window());
     m_createMemoryWindowController->showWindow();
 }
 

@@ -130,6 +130,7 @@ Q_SIGNALS:
 protected:
     void viewDidLoad() override;
     void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void settingNationalLanguage();
@@ -143,7 +144,11 @@ private:
     // A new pager for the count on that page; the last page when that page is gone, else 0.
     qint64 initTabController(qint64 recordCount, qint64 page);
     void reloadSelectedPage();
+    // A load that failed: the pager back on the page whose rows show.
+    void pageDidNotLoad();
     void confirmAndDeleteMemory(const VLTBMemoryLang &memoryLang);
+    // Its sentence pairs over the list.
+    void openStore(const VLTBMemoryLang &memoryLang);
     QWidget *overlayView();
     static bool raiseShown(VLMemoryWindowController *controller);
     void reloadIfShown();
@@ -152,6 +157,9 @@ private:
 
     std::unique_ptr<Ui::VLPersonalMemoryViewController> m_ui;
     qint64 m_pageSize = 10;
+    // The page and page size of the rows on show.
+    qint64 m_shownPage = 1;
+    qint64 m_shownPageSize = 10;
     std::optional<VLMemoryGetMemorysByPageResponse> m_lastResponse;
     QStandardItemModel *m_model = nullptr;
     VLDomainComboBoxesManager *m_domainComboBoxesManager = nullptr;

@@ -18,17 +18,23 @@
 
 #include "editor/VLMemoryStoreQueryTableCellView.h"
 
+#include "app/state/VLMainDataModel.h"
+#include "app/ui/VLModalHost.h"
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "app/services/KREventService.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -259,6 +265,8 @@ private Q_SLOTS:
             QCOMPARE(pairsOf(*m_sim, memoryId).first().TgtText, u"the rent"_s);
         } else {
             QVERIFY(alertKeys().contains(u"EditMemoryLibrary"_s));
+            // A success informs.
+            QCOMPARE(m_modal->lastAlert().request.style, VLAlertRequest::Style::Informational);
             // The new page on show hears of the change.
             QVERIFY(vlWaitUntil([&] { return rowOfStore(u"Leases"_s) >= 0; }));
         }
@@ -467,6 +475,292 @@ private Q_SLOTS:
             QCOMPARE(lastParams(*m_sim, u"GetMemorysByPage"_s).value(u"MeName"_s).toString(), u"Leases"_s);
             QCOMPARE(m_page->memoryLangList().size(), 1);
         }
+    }
+
+    // The memory windows belong to the home window: they close with it and do not come back
+    // when it opens again.
+    void windowsCloseWithTheHomeWindow_data()
+    {
+        QTest::addColumn<bool>("pair");
+        QTest::newRow("create") << false;
+        QTest::newRow("edit pair") << true;
+    }
+    void windowsCloseWithTheHomeWindow()
+    {
+        QFETCH(bool, pair);
+        const QString memoryId = addStore(*m_sim, u"Contracts"_s).Id;
+        addPair(*m_sim, memoryId, u"租金"_s, u"rent"_s);
+        openList();
+        QPointer<VLBasicWindowController> window;
+        if (pair) {
+            VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+            QVERIFY(pairs);
+            VLUserInput::click(pairOperations(pairs, 0)->editButton());
+            window = pairs->detailEditWindowController();
+        } else {
+            VLUserInput::click(m_page->createMemoryStoreButton());
+            QVERIFY(vlWaitUntil([&] { return m_page->createMemoryWindowController(); }));
+            window = m_page->createMemoryWindowController();
+        }
+        QVERIFY(window && shownAndActive(window));
+        QVERIFY(VLUserInput::showWindow(m_host.get()));
+        m_host->windowHandle()->close();
+        QVERIFY(vlWaitUntil([&] { return !m_host->isVisible(); }));
+        QVERIFY(vlWaitUntil([&] { return !window || !window->window()->isVisible(); }));
+        QVERIFY(VLUserInput::showWindow(m_host.get()));
+        QTest::qWait(vlScaledTimeout(20));
+        QVERIFY(!window || !window->window()->isVisible());
+    }
+
+    // A second open of a window still waiting on its request brings that window forward, also
+    // after it was closed or its page rebuilt; its outcome then shows over it.
+    void secondOpenBringsWaitingWindowForward_data()
+    {
+        QTest::addColumn<bool>("addPairs");
+        QTest::addColumn<bool>("rebuildPage");
+        QTest::newRow("create, closed") << false << false;
+        QTest::newRow("create, page rebuilt") << false << true;
+        QTest::newRow("add pairs, closed") << true << false;
+        QTest::newRow("add pairs, page rebuilt") << true << true;
+    }
+    void secondOpenBringsWaitingWindowForward()
+    {
+        QFETCH(bool, addPairs);
+        QFETCH(bool, rebuildPage);
+        addStore(*m_sim, u"Contracts"_s);
+        openList();
+        VLPersonalMemoryDetailViewController *pairs = addPairs ? openPairs(u"Contracts"_s) : nullptr;
+        QVERIFY(!addPairs || pairs);
+        const QString action = addPairs ? u"SaveCorpora"_s : u"Create"_s;
+        const auto open = [&]() -> QPushButton * {
+            return addPairs ? pairs->importCSentenceButton() : m_page->createMemoryStoreButton();
+        };
+        const auto opened = [&]() -> VLMemoryWindowController * {
+            return addPairs ? static_cast<VLMemoryWindowController *>(pairs->addCorpusOneByOneWindowController())
+                            : m_page->createMemoryWindowController();
+        };
+        VLUserInput::click(open());
+        QPointer<VLMemoryWindowController> window;
+        QVERIFY(vlWaitUntil([&] { return (window = opened()) && window->isShown(); }));
+        QVERIFY(shownAndActive(window));
+        if (addPairs) {
+            auto *add = static_cast<VLAddCorpusOneByOneWindowController *>(window.data());
+            typeInto(add->cellAt(0)->srcContentTextField(), u"rent"_s);
+            typeInto(add->cellAt(0)->tgtContentTextField(), u"Miete"_s);
+            m_sim->sim().hold(u"api/Memory"_s, action);
+            VLUserInput::click(add->confirmButton());
+        } else {
+            auto *create = static_cast<VLCreateMemoryWindowController *>(window.data());
+            typeInto(create->nameText(), u"Draft"_s);
+            m_sim->sim().hold(u"api/Memory"_s, action);
+            VLUserInput::click(create->confirmButton());
+        }
+        QVERIFY(vlWaitUntil([&] { return m_sim->sim().heldCount(u"api/Memory"_s, action) == 1; }));
+
+        if (rebuildPage) {
+            rebuildList();
+            if (addPairs)
+                QVERIFY((pairs = openPairs(u"Contracts"_s)));
+        } else {
+            window->window()->windowHandle()->close();
+            QVERIFY(vlWaitUntil([&] { return window && !window->isShown(); }));
+            QVERIFY(VLUserInput::showWindow(m_host.get()));
+        }
+        const QString title = window->window()->windowTitle();
+        VLUserInput::click(open());
+        QVERIFY(vlWaitUntil(
+            [&] { return window && window->isShown() && QApplication::activeWindow() == window->window(); }));
+        QTest::qWait(vlScaledTimeout(20));
+        int shownOfTitle = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shownOfTitle += top->isVisible() && top->windowTitle() == title;
+        QCOMPARE(shownOfTitle, 1);
+
+        // Compared, never used: the window may go once its outcome has shown.
+        const QWidget *shown = window->window();
+        const QWidget *alertParent = nullptr;
+        m_modal->setDuringModal([&] { alertParent = VLModalHost::dialogParent(); });
+        const QString outcome = addPairs ? u"CompareAddSuccess"_s : u"MemoryCreated"_s;
+        m_sim->sim().release(u"api/Memory"_s, action);
+        QVERIFY(vlWaitUntil([&] { return alertKeys().contains(outcome); }));
+        m_modal->setDuringModal({});
+        QCOMPARE(alertParent, shown);
+        QCOMPARE(journaled(u"api/Memory"_s, action), 1);
+    }
+
+    // With the focus on the create window, Escape closes it and its open file chooser with it.
+    void fileChooserClosesWithItsWindow()
+    {
+        m_panels.reset(); // the system's chooser
+        openList();
+        VLUserInput::click(m_page->createMemoryStoreButton());
+        QPointer<VLCreateMemoryWindowController> window = m_page->createMemoryWindowController();
+        QVERIFY(window && shownAndActive(window));
+        VLUserInput::click(window->importFileButton());
+        QPointer<QFileDialog> chooser;
+        QVERIFY(vlWaitUntil([&] {
+            for (QFileDialog *dialog : window->window()->findChildren<QFileDialog *>())
+                chooser = dialog->isVisible() ? dialog : chooser.data();
+            return chooser;
+        }));
+        QVERIFY(VLUserInput::showWindow(window->window()));
+        VLUserInput::click(window->nameText());
+        VLUserInput::key(Qt::Key_Escape);
+        QVERIFY(vlWaitUntil([&] { return !window || !window->isShown(); }));
+        QVERIFY(vlWaitUntil([&] { return !chooser || !chooser->isVisible(); }));
+        QVERIFY(!window || !window->uploadFilePath());
+    }
+
+    // Small things a person sees: a long file name cut with its whole text as the tip; the
+    // file-type tip over no control, and not at the window's corner at open.
+    void createWindowTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 2;
+        QTest::newRow("Chinese") << 1;
+    }
+    void createWindowTexts()
+    {
+        QFETCH(int, language);
+        VLMainDataModel::shareModel()->appSetting()->setSystemLanguage(language);
+        const QString longName = QString(196, u'n') + u".tmx"_s;
+        m_panels->openAnswers.append(QStringList{writeFile(longName, tmxFile)});
+        openList();
+        VLUserInput::click(m_page->createMemoryStoreButton());
+        QPointer<VLCreateMemoryWindowController> window = m_page->createMemoryWindowController();
+        QVERIFY(window && shownAndActive(window));
+        QWidget *shown = window->window();
+        VLUserInput::click(window->importFileButton());
+        QVERIFY(vlWaitUntil([&] { return window->uploadFileLabel()->isVisible(); }));
+        QLabel *label = window->uploadFileLabel();
+        QVERIFY2(label->text().endsWith(u"…"_s), qPrintable(label->text()));
+        QVERIFY(label->toolTip().contains(longName));
+        const QRect labelRect(label->mapTo(shown, QPoint(0, 0)), label->size());
+        QVERIFY(shown->rect().contains(labelRect));
+
+        VLUserInput::pointAt(window->tipsImageView());
+        QVERIFY(vlWaitUntil([&] { return window->tipsView()->isVisible(); }));
+        const QRect tip = window->tipsView()->geometry();
+        QVERIFY(shown->rect().contains(tip));
+        for (QWidget *control : std::initializer_list<QWidget *>{window->downSampleButton(), window->confirmButton(),
+                                                                 window->cancelButton(), label}) {
+            const QRect rect(control->mapTo(shown, QPoint(0, 0)), control->size());
+            QVERIFY2(!tip.intersects(rect), qPrintable(control->objectName()));
+        }
+
+        // The next window, with the pointer resting on the new window's corner as it opens.
+        const QPoint corner = shown->mapToGlobal(QPoint(4, 4));
+        VLUserInput::click(window->cancelButton());
+        QVERIFY(vlWaitUntil([&] { return !window || !window->isShown(); }));
+        QVERIFY(VLUserInput::showWindow(m_host.get()));
+        VLUserInput::click(m_page->createMemoryStoreButton());
+        QCursor::setPos(corner);
+        window = m_page->createMemoryWindowController();
+        QVERIFY(window && shownAndActive(window));
+        QTest::qWait(vlScaledTimeout(30));
+        QVERIFY(!window->tipsView()->isVisible());
+    }
+
+    // A row of blanks is text: it is saved, as typed.
+    void blankPairIsSaved()
+    {
+        const QString memoryId = addStore(*m_sim, u"Contracts"_s).Id;
+        openList();
+        VLPersonalMemoryDetailViewController *pairs = openPairs(u"Contracts"_s);
+        QVERIFY(pairs);
+        VLUserInput::click(pairs->importCSentenceButton());
+        VLAddCorpusOneByOneWindowController *add = pairs->addCorpusOneByOneWindowController();
+        QVERIFY(add && shownAndActive(add));
+        typeInto(add->cellAt(0)->srcContentTextField(), u"  "_s);
+        typeInto(add->cellAt(0)->tgtContentTextField(), u" "_s);
+        VLUserInput::click(add->confirmButton());
+        QVERIFY(vlWaitUntil([&] { return alertKeys().contains(u"CompareAddSuccess"_s); }));
+        QCOMPARE(pairsOf(*m_sim, memoryId).size(), 1);
+        QCOMPARE(pairsOf(*m_sim, memoryId).first().SrcText, u"  "_s);
+        QCOMPARE(pairsOf(*m_sim, memoryId).first().TgtText, u" "_s);
+    }
+
+    // The store list by keys alone: Tab reaches it, the arrows move the row, Return opens the
+    // store and Delete asks to delete it, as the row's bin does.
+    void storeListByKeys_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return opens") << Qt::Key_Return;
+        QTest::newRow("Delete asks") << Qt::Key_Delete;
+    }
+    void storeListByKeys()
+    {
+        QFETCH(Qt::Key, key);
+        addStore(*m_sim, u"Leases"_s, u"2024-01-01"_s);
+        addStore(*m_sim, u"Contracts"_s, u"2024-02-01"_s);
+        openList();
+        QTableView *table = m_page->tableView();
+        VLUserInput::click(m_page->memoryStoreNameTextField());
+        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != table; ++tabs)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->currentIndex().row(), 0);
+        const QString second = m_page->memoryLangList().at(1).Memory->MeName.value_or(QString());
+        VLUserInput::key(Qt::Key_Down);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QVERIFY(table->selectionModel()->isRowSelected(1, {}));
+
+        if (key == Qt::Key_Return) {
+            const int searches = answered(*m_sim, u"Search"_s);
+            VLUserInput::key(Qt::Key_Return);
+            QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"Search"_s) > searches; }));
+            auto *pairs =
+                qobject_cast<VLPersonalMemoryDetailViewController *>(m_page->personalMemoryDetailViewController());
+            QVERIFY(pairs && pairs->view()->isVisible());
+            QCOMPARE(pairs->memoryLang().Memory->MeName.value_or(QString()), second);
+        } else {
+            const int loads = m_loads;
+            VLUserInput::key(Qt::Key_Delete);
+            QVERIFY(vlWaitUntil([&] { return alertKeys().contains(u"ConfirmDelect"_s); }));
+            QVERIFY(m_modal->lastAlert().request.messageText.contains(second));
+            QVERIFY(vlWaitUntil([&] { return m_loads > loads && rowOfStore(second) < 0; }));
+            // The keys stay on the list.
+            QCOMPARE(QApplication::focusWidget(), table);
+            QVERIFY(table->currentIndex().isValid());
+        }
+    }
+
+    // A screen reader reads each cell of the store list as the text it shows, in the
+    // interface language.
+    void storeCellsHaveNames_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("defaultName");
+        QTest::addColumn<QString>("actions");
+        QTest::newRow("English") << 2 << u"Default memory"_s << u"Actions"_s;
+        QTest::newRow("Chinese") << 1 << u"默认记忆库"_s << u"操作"_s;
+    }
+    void storeCellsHaveNames()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, defaultName);
+        QFETCH(QString, actions);
+        VLMainDataModel::shareModel()->appSetting()->setSystemLanguage(language);
+        addStore(*m_sim, u"Contracts"_s, u"2024-02-01"_s, 3, {VLSimLanguagePair{u"zh-cn"_s, u"en"_s}});
+        openList();
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(m_page->tableView());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QStringList names;
+        const int rows = int(m_page->memoryLangList().size());
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < cells->columnCount(); ++column) {
+                QAccessibleInterface *cell = cells->cellAt(row, column);
+                QVERIFY(cell);
+                const QString name = cell->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty(), qPrintable(u"%1,%2"_s.arg(row).arg(column)));
+                names.append(name);
+            }
+        }
+        QVERIFY(names.contains(u"Contracts"_s));
+        QVERIFY(names.contains(defaultName));
+        QVERIFY(names.contains(u"3"_s));
+        QVERIFY(names.contains(actions));
     }
 
     // A list request without an answer gives up after the pages' time-out and gives the page back.
