@@ -1,5 +1,6 @@
 #include "VLSentencePageLoader.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLFileFragmentHTTPManager.h"
 
 #include <QJsonArray>
@@ -120,6 +121,9 @@ QList<VLSentenceMatch> VLSentencePageLoader::matchesFromItems(const std::optiona
 
 void VLSentencePageLoader::load(const Query &query, std::function<void(const Result &)> done, KRRequestContext context)
 {
+    // The user waits on the page under its overlay.
+    if (!context.timeoutInterval)
+        context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLFileFragmentHTTPManager().getFragmentBySearchWithRequest(
         requestFor(query),
         [done = std::move(done)](const VLFileFragmentGetFragmentBySearchHTTPResponse &reply, const KRError &) {

@@ -47,6 +47,7 @@ public:
 
     // Sends the request through a new manager; `done` runs on the main thread once the reply
     // is in (never for a passport-expired or maintenance event, nor after the context's
-    // session ended: the context's settle callback hears of those).
+    // session ended: the context's settle callback hears of those). Without a time-out of the
+    // context's own, it gives up after the short one of the pages the user waits on.
     static void load(const Query &query, std::function<void(const Result &)> done, KRRequestContext context = {});
 };

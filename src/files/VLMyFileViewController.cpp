@@ -469,6 +469,24 @@ void VLMyFileViewController::refreshProjectListWithController(VLHistoryRecordVie
     getHistoryList();
 }
 
+void VLMyFileViewController::historyRecordViewControllerDidDeleteProject(VLHistoryRecordViewController *,
+                                                                         const QString &projectId)
+{
+    if (!m_PId || *m_PId != projectId)
+        return;
+    // The page shows what the user's delete left: no sentences of a task that is gone, and
+    // no answer of a load still on its way.
+    ++m_sentenceGeneration;
+    ProgressOverlay::dismissFromView(view());
+    m_loading = false;
+    m_PId.reset();
+    m_TId.reset();
+    m_page.reset();
+    m_recordCount = 0;
+    m_currentPage = 1;
+    initTableControllerView();
+}
+
 void VLMyFileViewController::historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *,
                                                                                const TaskFile &task,
                                                                                const SearchPTask &)

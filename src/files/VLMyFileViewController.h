@@ -91,6 +91,8 @@ public:
     // History list.
     void getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex) override;
     void refreshProjectListWithController(VLHistoryRecordViewController *list) override;
+    void historyRecordViewControllerDidDeleteProject(VLHistoryRecordViewController *list,
+                                                     const QString &projectId) override;
     void historyRecordViewControllerDidSelectTaskInProject(VLHistoryRecordViewController *list, const TaskFile &task,
                                                            const SearchPTask &project) override;
     void historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *list) override;

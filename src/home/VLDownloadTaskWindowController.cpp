@@ -13,12 +13,14 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLTextFit.h"
 #include "app/util/VLStringUtils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,10 +33,36 @@
 namespace {
 
 const QString restoreFlowName = QStringLiteral("Restore");
+// The service code of a request given up on.
+constexpr qint32 timedOutCode = -1001;
 
 QString textOf(const std::optional<QString> &text)
 {
     return text.value_or(QString());
+}
+
+// A file name in a note: cut in the middle, where names differ least, so that a long one
+// cannot stretch the note past the screen.
+QString noteName(const QString &name)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.elidedText(name, Qt::ElideMiddle, 40 * metrics.averageCharWidth());
+}
+
+// The whole name as plain text that wraps at the screen's width: a file name has no blanks,
+// so every character may end a line.
+QString wrappingToolTip(const QString &name)
+{
+    QString breakable;
+    breakable.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        breakable.append(c);
+        if (!c.isHighSurrogate())
+            breakable.append(QChar(0x200B));
+    }
+    return VLTextFit::plainToolTip(breakable);
 }
 
 } // namespace
@@ -245,10 +273,12 @@ void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcom
         if (opens && opensSavedFile(path)) {
             VLDiskOperationService::sharedService()->openFileWithPath(path);
         } else {
-            const QString text = QStringLiteral("《%1》 %2")
-                                     .arg(QFileInfo(path).completeBaseName(),
-                                          localizedStringForKey(QStringLiteral("TaskDownloadSusscess")));
-            VLAlert::showInformationWithTips(text, QStringLiteral("TaskDownloadSusscess"));
+            const QString name = QFileInfo(path).completeBaseName();
+            const QString shown = noteName(name);
+            const QString text =
+                QStringLiteral("《%1》 %2").arg(shown, localizedStringForKey(QStringLiteral("TaskDownloadSusscess")));
+            VLAlert::showInformationWithTips(text, QStringLiteral("TaskDownloadSusscess"),
+                                             shown == name ? QString() : wrappingToolTip(name));
             if (!self)
                 return;
         }
@@ -385,6 +415,8 @@ void VLDownloadTaskWindowController::runRestoreChain(Completion completion)
     auto *run = new KRChain(this);
     m_chain = run;
     m_flow = std::make_unique<VLFlowRun>(run);
+    // The user waits on every step: a silent server is given up on after the short time-out.
+    m_flow->setTimeoutInterval(VLConfiguration::current().startupTimeoutInterval);
     QPointer<KRChain> chain(run);
     const auto stepDone = [chain](bool success) {
         if (chain)
@@ -402,9 +434,12 @@ void VLDownloadTaskWindowController::runRestoreChain(Completion completion)
             });
         });
     // A failing step has shown its alert; an event or a logout ends quietly. Either way the
-    // window has nothing more to show.
-    run->setOnEnd([completion = std::move(completion), outcome](KRChain::End end) {
-        completion(end == KRChain::End::Succeeded ? *outcome : Outcome{});
+    // window has nothing more to show, but after a time-out it stays for another try.
+    run->setOnEnd([completion = std::move(completion), outcome, flow = *m_flow](KRChain::End end) {
+        if (end == KRChain::End::Succeeded)
+            return completion(*outcome);
+        const bool timedOut = end == KRChain::End::Failed && flow.failureCode() == timedOutCode;
+        completion({std::nullopt, timedOut});
     });
     run->start();
 }

@@ -42,8 +42,8 @@ void VLHistoryRecordViewController::viewDidLoad()
     m_ui->moreButton->setText(localizedStringForKey(QStringLiteral("MoreButton")));
     m_ui->separatorLineImageView->setStyleSheet(
         QStringLiteral("background-color: %1;").arg(VLUtils::colorForHexRGB(0x929292).name()));
-    VLButtonStyle::setTitleColor(m_ui->moreButton, VLUtils::colorForHexRGB(0x009DEC),
-                                 qint32(m_ui->moreButton->font().pointSizeF()));
+    // The body size of the rows above it, not the button's own size read as a design size.
+    VLButtonStyle::setTitleColor(m_ui->moreButton, VLUtils::colorForHexRGB(0x009DEC), 13);
     m_ui->moreButton->setEnabled(!m_projectList.isEmpty());
     connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHistoryRecordViewController::onMoreButtonAction);
     m_ui->tableView->setDataSource(this);
@@ -256,7 +256,7 @@ void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &proje
     };
     VLProjectHTTPManager().removeProjectByParasWithRequest(
         request,
-        [self, page](const VLProjectRemoveProjectByParasHTTPResponse &reply, const KRError &) {
+        [self, page, projectId](const VLProjectRemoveProjectByParasHTTPResponse &reply, const KRError &) {
             ProgressOverlay::dismissFromView(page);
             if (!self)
                 return;
@@ -264,8 +264,28 @@ void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &proje
                 VLAlert::showAlertWithHttpResponse(reply);
                 return;
             }
+            self->projectWasDeleted(projectId);
+            if (!self)
+                return;
             if (VLHistoryRecordViewControllerDelegate *host = self->delegate())
                 host->refreshProjectListWithController(self);
         },
         std::move(context));
+}
+
+void VLHistoryRecordViewController::projectWasDeleted(const QString &projectId)
+{
+    // Nothing of a deleted project stays chosen: a later download would run for ids the
+    // server no longer has.
+    const bool chosen = (m_selectedTask && orEmpty(m_selectedTask->TaskInfo.value_or(VLTask()).PId) == projectId)
+        || (m_selectedProject && orEmpty(m_selectedProject->Project.value_or(VLProject()).Id) == projectId);
+    if (chosen) {
+        m_selectedTask.reset();
+        m_selectedProject.reset();
+    }
+    const qint64 open = openProjectIndex();
+    if (open >= 0 && orEmpty(m_projectList.at(open).Project.value_or(VLProject()).Id) == projectId)
+        m_isOpen = false;
+    if (VLHistoryRecordViewControllerDelegate *host = delegate())
+        host->historyRecordViewControllerDidDeleteProject(this, projectId);
 }

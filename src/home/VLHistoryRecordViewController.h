@@ -86,6 +86,7 @@ private:
     qint64 taskCount(qint64 project) const;
     void reloadTable();
     void confirmAndDeleteProject(const QString &projectId);
+    void projectWasDeleted(const QString &projectId);
     // The whole my-file page: the view two levels above the list's, or the highest there is.
     QWidget *pageView();
 

@@ -219,6 +219,15 @@ private Q_SLOTS:
                                   << "_etc_passwd";
         QTest::newRow("leading dot") << ".hidden.zip"
                                      << "hidden.zip";
+        // An empty stem never leaves the extension as the whole name.
+        QTest::newRow("extension only") << ".txt"
+                                        << "untitled.txt";
+        QTest::newRow("dot dot and extension") << "...zip"
+                                               << "untitled.zip";
+        QTest::newRow("climbing folders, extension left") << "../../.txt"
+                                                          << "_.._.txt";
+        QTest::newRow("dots inside the stem stay") << "a..zip"
+                                                   << "a..zip";
         QTest::newRow("trailing blanks and dots") << "report. . "
                                                   << "report";
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b.txt") << "a_b.txt";

@@ -7,9 +7,12 @@
 #include "VLSentenceTestHost.h"
 #include "VLSimFixture.h"
 #include "VLTranslationRun.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
 #include "api/http/KRSession.h"
+#include "api/http/VLConfiguration.h"
+#include "app/l10n/VLLocalizationService.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
@@ -264,6 +267,32 @@ private Q_SLOTS:
         m_page->searchButton()->click();
         QVERIFY(idle(2));
         QVERIFY(!ProgressOverlay::overlayForView(m_page->view())->isCovering());
+    }
+
+    void aSilentLoadIsGivenUpOn()
+    {
+        seed(15);
+        openPage();
+        const VLSentencePageRef shown = table()->sentencePage();
+        VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        sim().injectFault(fragment, pageAction, VLSimFault::NoAnswer);
+        VLUserInput::click(VLSentenceTest::pageButton(m_page->tabController(), 2));
+        QVERIFY(vlWaitUntil([&] { return loads() == 2; }));
+        QVERIFY(ProgressOverlay::overlayForView(m_page->view())->isCovering());
+        // "Please wait…" holds Back too while the load may still come.
+        VLUserInput::click(m_page->removeSelfButton());
+        QCOMPARE(m_host->pops, 0);
+        // Given up on well before the client's long time-out of 5 s, and said so.
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }, 3000));
+        QVERIFY2(VLScriptedModalHost::textsOf(m_modal->lastAlert().request)
+                     .join(u' ')
+                     .contains(VLLocalizationService::globalLocalizationService()->localizedStringForKey(u"-1001"_s)),
+                 qPrintable(m_modal->lastAlert().request.messageText));
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(!ProgressOverlay::overlayForView(m_page->view())->isCovering());
+        QCOMPARE(table()->sentencePage(), shown);
+        VLUserInput::click(m_page->removeSelfButton());
+        QCOMPARE(m_host->pops, 1);
     }
 
     void anotherPageShowsNoInsertedRows()

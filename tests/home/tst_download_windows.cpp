@@ -9,16 +9,22 @@
 #include "api/http/KRSession.h"
 #include "app/l10n/VLLocalizationService.h"
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLAlertDialog.h"
 #include "home/VLDownloadFileWindowController.h"
 #include "home/VLDownloadProjectWindowController.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 #include <csignal>
@@ -441,6 +447,82 @@ private Q_SLOTS:
         QCOMPARE(contentOf(*path), QByteArray("restored"));
     }
 
+    void anEmptyStemIsUntitled_data()
+    {
+        QTest::addColumn<QString>("projectName");
+        QTest::addColumn<QString>("taskName");
+        QTest::addColumn<bool>("emptiesNameField");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("project named ..") << u".."_s << u"a.docx"_s << false << u"untitled.zip"_s;
+        QTest::newRow("task named ../../up.txt") << QString() << u"../../up.txt"_s << false << u"untitled.txt"_s;
+        QTest::newRow("name field emptied") << QString() << u"report.final.txt"_s << true << u"untitled.txt"_s;
+    }
+    void anEmptyStemIsUntitled()
+    {
+        QFETCH(QString, projectName);
+        QFETCH(QString, taskName);
+        QFETCH(bool, emptiesNameField);
+        QFETCH(QString, saved);
+        const VLSimProjectFixture made = addSimProject(*m_fixture, u"Names"_s, {{taskName, QByteArray("Text.\n")}});
+        sim().script(projectController, getRestoreFile, restoredFileReply(u"x.txt"_s, "restored"));
+        // An earlier download of the same name is replaced, as any other.
+        const QString earlier = QDir(m_folder->path()).filePath(saved);
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        QPointer<VLDownloadTaskWindowController> window;
+        if (projectName.isEmpty())
+            window = VLDownloadFileWindowController::initWithTaskFile(made.taskFiles.at(0));
+        else
+            window = VLDownloadProjectWindowController::initWithTaskFile(made.taskFiles.at(0), projectName);
+        window->showWindow();
+        QVERIFY(VLUserInput::showWindow(window->window()));
+        browseTo(window, m_folder->path());
+        if (emptiesNameField) {
+            VLUserInput::click(window->nameTextField());
+            VLUserInput::key(Qt::Key_A, Qt::ControlModifier);
+            VLUserInput::key(Qt::Key_Backspace);
+            QCOMPARE(window->nameTextField()->text(), QString());
+        }
+        VLUserInput::click(window->downloadButton());
+        QVERIFY(vlWaitUntil([&] { return !window; }));
+        QCOMPARE(filesBelow(m_folder->path()), QStringList{saved});
+        QVERIFY(contentOf(earlier) != QByteArray("earlier"));
+        QCOMPARE(alertKeys(), QStringList{u"TaskDownloadSusscess"_s});
+        QCOMPARE(m_modal->lastAlert().request.messageText, u"《untitled》 "_s + windowText(u"TaskDownloadSusscess"_s));
+    }
+
+    void aLongNameFitsTheNote()
+    {
+        const QString stem = u"Quarterly_review_of_the_European_market_"_s.repeated(4) + u"final"_s;
+        const VLSimProjectFixture made =
+            addSimProject(*m_fixture, u"Long"_s, {{stem + u".docx"_s, QByteArray("Text.\n")}});
+        QPointer<VLDownloadTaskWindowController> window =
+            VLDownloadFileWindowController::initWithTaskFile(made.taskFiles.at(0));
+        window->showWindow();
+        QVERIFY(VLUserInput::showWindow(window->window()));
+        browseTo(window, m_folder->path());
+        VLUserInput::click(window->downloadButton());
+        QVERIFY(vlWaitUntil([&] { return !window; }));
+        QCOMPARE(alertKeys(), QStringList{u"TaskDownloadSusscess"_s});
+        const VLAlertRequest note = m_modal->lastAlert().request;
+        // Cut in the middle: both ends of the name stay.
+        QVERIFY2(note.messageText.startsWith(u"《Quarterly_review"_s) && note.messageText.contains(u"…"_s)
+                     && note.messageText.contains(u"market_final》"_s),
+                 qPrintable(note.messageText));
+        VLAlertDialog shown(note, nullptr);
+        const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+        QVERIFY2(shown.sizeHint().width() < screenWidth, qPrintable(QString::number(shown.sizeHint().width())));
+        // The whole name in a plain tooltip that breaks to any width.
+        QTextDocument tip;
+        tip.setHtml(shown.findChild<QLabel *>(u"messageText"_s)->toolTip());
+        tip.setTextWidth(screenWidth / 2);
+        QVERIFY(tip.idealWidth() <= screenWidth / 2);
+        QCOMPARE(tip.toPlainText().remove(QChar(0x200B)), stem);
+    }
+
     void projectArchiveIgnoresTheNameField()
     {
         QPointer<VLDownloadTaskWindowController> window =
@@ -556,6 +638,47 @@ private Q_SLOTS:
         QVERIFY(!ended || *ended == u"none"_s);
         QCOMPARE(sim().count(projectController, getRestoreFile), 1);
         QVERIFY(m_modal->alerts().isEmpty());
+    }
+
+    void aSilentFlowStepIsGivenUpOn_data()
+    {
+        QTest::addColumn<QString>("controller");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("parameters") << flowController << getParameters;
+        QTest::newRow("creation") << flowController << createFlow;
+        QTest::newRow("first progress read") << progressController << readProgress;
+    }
+    void aSilentFlowStepIsGivenUpOn()
+    {
+        QFETCH(QString, controller);
+        QFETCH(QString, action);
+        const double shortTimeout = VLConfiguration::current().startupTimeoutInterval;
+        VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
+        const auto restore =
+            qScopeGuard([shortTimeout] { VLConfiguration::current().startupTimeoutInterval = shortTimeout; });
+        sim().injectFault(controller, action, VLSimFault::NoAnswer);
+        QPointer<VLDownloadTaskWindowController> window =
+            VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
+        window->showWindow();
+        QVERIFY(VLUserInput::showWindow(window->window()));
+        browseTo(window, m_folder->path());
+        VLUserInput::click(window->downloadButton());
+        QVERIFY(covered(window));
+        // Given up on well before the client's long time-out of 5 s.
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }, 3000));
+        QCOMPARE(m_modal->alerts().size(), 1);
+        QVERIFY2(m_modal->lastAlert().request.messageText.contains(globalText(u"-1001"_s)),
+                 qPrintable(m_modal->lastAlert().request.messageText));
+        // The window is the user's again, with what they chose, for another try.
+        QVERIFY(vlWaitUntil([&] { return window && !window->isRunning() && !covered(window); }));
+        QVERIFY(window->window()->isVisible());
+        QCOMPARE(window->downloadDestinationTextField()->text(), m_folder->path());
+        QCOMPARE(sim().count(projectController, getRestoreFile), 0);
+        m_modal->clear();
+        VLUserInput::click(window->downloadButton());
+        QVERIFY(vlWaitUntil([&] { return !window; }));
+        QCOMPARE(alertKeys(), QStringList{u"TaskDownloadSusscess"_s});
+        QCOMPARE(filesBelow(m_folder->path()), QStringList{u"report.docx"_s});
     }
 
     void twoWindowsEachCoveredUntilTheirOwnEnd()

@@ -5,6 +5,8 @@
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 
+#include "api/http/VLConfiguration.h"
+#include "app/l10n/VLLocalizationService.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLSystemPromptWindowController.h"
@@ -68,6 +70,10 @@ void tst_home_logout::logOut_data()
     QTest::newRow("passport expired") << QStringLiteral("1202") << true
                                       << QStringLiteral("PassportExpiredPromptMessage");
     QTest::newRow("maintenance") << QStringLiteral("1101") << false << QStringLiteral("");
+    // Given up on: the session ends here all the same.
+    QTest::newRow("no answer") << QStringLiteral("silence") << true
+                               << VLLocalizationService::globalLocalizationService()->localizedStringForKey(
+                                      QStringLiteral("-1001"));
 }
 
 void tst_home_logout::logOut()
@@ -101,6 +107,10 @@ void tst_home_logout::logOut()
         sim.sim().injectFault(controller, action, VLSimFault::ServiceCode1202);
     else if (fault == QLatin1String("1101"))
         sim.sim().injectFault(controller, action, VLSimFault::ServiceCode1101);
+    else if (fault == QLatin1String("silence"))
+        sim.sim().injectFault(controller, action, VLSimFault::NoAnswer);
+    // Well below the client's long time-out, which the waits below would outlast.
+    VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(300) / 1000.0;
 
     // The overlay is up while the request is out.
     bool coveredWhileOut = false;

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -388,6 +389,82 @@ private Q_SLOTS:
         QCOMPARE(table()->sentencePage(), page()->sentencePage());
         // Sentences shown: the guide mask of the run.
         QVERIFY(VLHomePromptMaskViewController::sharedMask());
+    }
+
+    void aDeletedProjectLeavesThePage_data()
+    {
+        QTest::addColumn<bool>("ofTheTaskShown");
+        QTest::newRow("the project of the task shown") << true;
+        QTest::newRow("another project") << false;
+    }
+    void aDeletedProjectLeavesThePage()
+    {
+        QFETCH(bool, ofTheTaskShown);
+        VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(true);
+        const auto guide =
+            qScopeGuard([] { VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(false); });
+        seedTwo();
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        VLCellTableView *rows = page()->historyRecordViewController()->tableView();
+        const auto projectCell = [&](int index) -> VLProjectCellView * {
+            for (int row = 0; row < rows->numberOfRows(); ++row) {
+                auto *cell = qobject_cast<VLProjectCellView *>(rows->viewAtRow(row));
+                if (cell && cell->identity().index == index)
+                    return cell;
+            }
+            return nullptr;
+        };
+        // Alpha, the newest, is listed first: open it and press its task.
+        VLUserInput::click(projectCell(0)->titleLabel());
+        QVERIFY(vlWaitUntil([&] { return qobject_cast<VLTaskCellView *>(rows->viewAtRow(1)); }));
+        VLUserInput::click(qobject_cast<VLTaskCellView *>(rows->viewAtRow(1))->titleLabel());
+        QVERIFY(pages(1));
+        QCOMPARE(table()->rowModel().numberOfRows(), 10);
+        const QString shownProject = page()->PId().value_or(QString());
+
+        // The delete question is answered OK by the scripted host.
+        const int deletedIndex = ofTheTaskShown ? 0 : 1;
+        const QString deletedId = projectCell(deletedIndex)->identity().projectId;
+        QCOMPARE(deletedId == shownProject, ofTheTaskShown);
+        VLUserInput::click(projectCell(deletedIndex)->deleteButton());
+        QVERIFY(vlWaitUntil([&] { return sim().count(project, search) == 2 && !covered(); }));
+        QVERIFY(answered(project, search, 2));
+        QCOMPARE(page()->historyRecordViewController()->ProjectList().size(), 1);
+
+        if (ofTheTaskShown) {
+            QVERIFY(!page()->TId());
+            QVERIFY(!table()->sentencePage() || table()->sentencePage()->taskTableSource.isEmpty());
+            QCOMPARE(table()->rowModel().numberOfRows(), 0);
+        } else {
+            QCOMPARE(page()->PId(), std::optional<QString>(shownProject));
+            QCOMPARE(table()->rowModel().numberOfRows(), 10);
+        }
+        // "Download translation" runs only for a task the server still has.
+        m_modal->clear();
+        VLUserInput::click(page()->downloadTranslatedFileButton());
+        if (ofTheTaskShown) {
+            QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
+            QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SelectFile"_s);
+            QVERIFY(!page()->downloadTaskWindowController());
+        } else {
+            QVERIFY(vlWaitUntil([&] { return page()->downloadTaskWindowController(); }));
+            page()->downloadTaskWindowController()->close();
+        }
+    }
+
+    void moreFilesIsSetLikeTheRowsAboveIt()
+    {
+        seedTwo();
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        VLHistoryRecordViewController *list = page()->historyRecordViewController();
+        VLCellTableView *rows = list->tableView();
+        VLUserInput::click(qobject_cast<VLProjectCellView *>(rows->viewAtRow(0))->titleLabel());
+        QVERIFY(vlWaitUntil([&] { return qobject_cast<VLTaskCellView *>(rows->viewAtRow(1)); }));
+        const QFont task = qobject_cast<VLTaskCellView *>(rows->viewAtRow(1))->titleLabel()->font();
+        QCOMPARE(QFontInfo(list->moreButton()->font()).pixelSize(), QFontInfo(task).pixelSize());
+        QVERIFY(list->moreButton()->height() >= QFontMetrics(task).height());
     }
 
     void noSentencesShowNoPagerAndNoMask()

@@ -53,6 +53,25 @@ QString stripEnds(QString name)
     return name.mid(start, end - start);
 }
 
+// Leading dots go from the stem only: ".txt" or "...zip" must not become a file named by its
+// extension alone. Only a dot at `extensionFrom` or later starts an extension (a dot before a
+// folder separator, as in "../x", does not).
+QString stripEndsKeepingExtension(const QString &name, qsizetype extensionFrom)
+{
+    qsizetype end = name.size();
+    while (end > 0 && (name.at(end - 1) == u'.' || name.at(end - 1).isSpace()))
+        --end;
+    const QString kept = name.left(end);
+    const qsizetype dot = kept.lastIndexOf(u'.');
+    if (dot < extensionFrom)
+        return stripEnds(kept);
+    qsizetype start = 0;
+    while (start < dot && kept.at(start) == u'.')
+        ++start;
+    const QString stem = kept.mid(start, dot - start);
+    return (stem.isEmpty() ? QStringLiteral("untitled") : stem) + kept.mid(dot);
+}
+
 // Opens a new file for writing beside the target. The kernel gives it 0666 less the umask, as
 // any program's new file, where a mkstemp file would be 0600 whatever the user chose.
 int createTemporary(const QString &folder, QString *path)
@@ -178,7 +197,7 @@ QString VLDiskOperationService::safePathComponent(const QString &name)
         if (c.isSurrogate() && !pairedHigh && !pairedLow)
             cleaned[i] = u'_';
     }
-    cleaned = stripEnds(cleaned);
+    cleaned = stripEndsKeepingExtension(cleaned, name.lastIndexOf(u'/') + 1);
     if (cleaned.toUtf8().size() > maxComponentBytes) {
         const qsizetype dot = cleaned.lastIndexOf(u'.');
         const QString extension = dot > 0 ? cleaned.mid(dot) : QString();

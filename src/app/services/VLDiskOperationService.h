@@ -30,7 +30,8 @@ public:
 
     // The name as one path component: '/', NUL, control characters and DEL become '_';
     // leading dots and trailing blanks and dots go; "", "." and ".." (and what is left empty)
-    // become "untitled"; at most 255 UTF-8 bytes, keeping the extension.
+    // become "untitled", and a stem left empty "untitled" before its extension (".txt" gives
+    // "untitled.txt"); at most 255 UTF-8 bytes, keeping the extension.
     static QString safePathComponent(const QString &name);
 
     // Documents/Velora.

@@ -14,6 +14,8 @@ struct VLFlowRun::State
     QPointer<KRChain> chain;
     std::optional<QList<VLParameterList>> paraList;
     std::optional<QString> flowId;
+    std::optional<double> timeoutInterval;
+    qint32 failureCode = 0;
 };
 
 struct VLFlowRun::Poll
@@ -78,9 +80,27 @@ void VLFlowRun::setFlowId(std::optional<QString> flowId)
     d->flowId = std::move(flowId);
 }
 
+void VLFlowRun::setTimeoutInterval(std::optional<double> seconds)
+{
+    d->timeoutInterval = seconds;
+}
+
+qint32 VLFlowRun::failureCode() const
+{
+    return d->failureCode;
+}
+
 bool VLFlowRun::isRunning() const
 {
     return running(d->chain);
+}
+
+KRRequestContext VLFlowRun::contextOf(const State &state)
+{
+    KRRequestContext context = state.chain->context();
+    if (state.timeoutInterval)
+        context.timeoutInterval = state.timeoutInterval;
+    return context;
 }
 
 void VLFlowRun::getFlowParametersWithFlowName(const QString &flowName, StepCompletion completion) const
@@ -97,6 +117,7 @@ void VLFlowRun::getFlowParametersWithFlowName(const QString &flowName, StepCompl
                 return;
             if (!reply.isSuccess()) {
                 state->paraList.reset();
+                state->failureCode = reply.ServiceCode;
                 VLAlert::showAlertWithHttpResponse(reply);
             } else {
                 state->paraList = reply.parameterList;
@@ -104,7 +125,7 @@ void VLFlowRun::getFlowParametersWithFlowName(const QString &flowName, StepCompl
             if (running(state->chain))
                 completion(state->paraList.has_value());
         },
-        d->chain->context());
+        contextOf(*d));
 }
 
 void VLFlowRun::setDictionary(QList<VLParameterList> &list, const QString &key, const QString &value)
@@ -141,6 +162,7 @@ void VLFlowRun::createFlowWithParameters(const QString &flowName, const QString 
                 return;
             if (!reply.isSuccess()) {
                 state->flowId.reset();
+                state->failureCode = reply.ServiceCode;
                 VLAlert::showAlertWithHttpResponse(reply);
             } else {
                 state->flowId = reply.Result;
@@ -148,7 +170,7 @@ void VLFlowRun::createFlowWithParameters(const QString &flowName, const QString 
             if (running(state->chain))
                 completion(state->flowId && !state->flowId->isEmpty());
         },
-        d->chain->context());
+        contextOf(*d));
 }
 
 void VLFlowRun::getFlowProgresses(StepCompletion completion, PollOptions options) const
@@ -189,6 +211,7 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
                 progress->completion(true);
                 return;
             }
+            state->failureCode = progress->failureCode;
             if (progress->options.showsFailure)
                 progress->options.showsFailure(progress->failureCode);
             else
@@ -196,7 +219,7 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
             if (running(state->chain))
                 progress->completion(false);
         },
-        state->chain->context());
+        contextOf(*state));
 }
 
 void VLFlowRun::getFlowResult(std::function<void(std::optional<QJsonObject>)> completion) const
@@ -212,6 +235,7 @@ void VLFlowRun::getFlowResult(std::function<void(std::optional<QJsonObject>)> co
             if (!running(state->chain))
                 return;
             if (!reply.isSuccess()) {
+                state->failureCode = reply.ServiceCode;
                 VLAlert::showAlertWithHttpResponse(reply);
                 if (running(state->chain))
                     completion(std::nullopt);
@@ -219,5 +243,5 @@ void VLFlowRun::getFlowResult(std::function<void(std::optional<QJsonObject>)> co
             }
             completion(reply.FlowResults.value_or(QJsonObject()));
         },
-        d->chain->context());
+        contextOf(*d));
 }

@@ -55,6 +55,12 @@ public:
     const std::optional<QString> &flowId() const;
     void setFlowId(std::optional<QString> flowId);
 
+    // The idle time-out of every request of the run, in seconds; unset keeps the client's.
+    void setTimeoutInterval(std::optional<double> seconds);
+    // The service code of the step that failed last (a failed reply, or the polling's failure
+    // code); 0 while none has.
+    qint32 failureCode() const;
+
     // "GetFlowParameterByFlowName": succeeds when the reply holds a list (a reply without one
     // fails without an alert); a failed reply clears the list.
     void getFlowParametersWithFlowName(const QString &flowName, StepCompletion completion) const;
@@ -80,6 +86,7 @@ private:
     struct State;
     struct Poll;
     bool isRunning() const;
+    static KRRequestContext contextOf(const State &state);
     static void poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progress);
 
     std::shared_ptr<State> d;

@@ -75,10 +75,11 @@ void VLAlert::showAlertWithTips(const std::optional<QString> &text, const QStrin
     alert.runModal();
 }
 
-void VLAlert::showInformationWithTips(const std::optional<QString> &text, const QString &key)
+void VLAlert::showInformationWithTips(const std::optional<QString> &text, const QString &key, const QString &toolTip)
 {
     VLAlert alert;
     alert.setMessageText(text.value_or(QString()));
+    alert.m_request.messageToolTip = toolTip;
     alert.setMessageKey(key);
     alert.setAlertStyle(VLAlertRequest::Style::Informational);
     alert.addButtonWithTitle(sureButton(), ButtonRole::Dismiss);

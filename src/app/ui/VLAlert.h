@@ -67,7 +67,8 @@ public:
     // One OK button, run at once. Absent text shows "". `key` names the text for scripts.
     static void showAlertWithTips(const std::optional<QString> &text, const QString &key = QString());
     // The same for a confirmation of success, under the information icon.
-    static void showInformationWithTips(const std::optional<QString> &text, const QString &key = QString());
+    static void showInformationWithTips(const std::optional<QString> &text, const QString &key = QString(),
+                                        const QString &toolTip = QString());
     // OK and Cancel, run at once; the answer is not returned.
     static void showAlertWithTipsAndButton(const std::optional<QString> &text);
     // OK (1000) and Cancel (1001), not run: the caller runs it and treats 1001 as cancel.

@@ -60,6 +60,7 @@ VLAlertDialog::VLAlertDialog(const VLAlertRequest &request, QWidget *parent) : Q
     if (!request.messageText.isEmpty()) {
         QLabel *message = plainLabel(request.messageText, this);
         message->setObjectName(QStringLiteral("messageText"));
+        message->setToolTip(request.messageToolTip);
         QFont bold = message->font();
         bold.setBold(true);
         message->setFont(bold);

@@ -42,6 +42,8 @@ struct VLAlertRequest
     // What test scripts answer by; the message text stands in when it is empty.
     QString key;
     QString messageText;
+    // The message's tooltip (already in its final form).
+    QString messageToolTip;
     QString informativeText;
     // A line shown before the first group of check boxes.
     QString accessoryLabel;

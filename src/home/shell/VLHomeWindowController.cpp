@@ -1,6 +1,7 @@
 #include "VLHomeWindowController.h"
 
 #include "VLHomePlaceholderPage.h"
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
@@ -353,14 +354,19 @@ void VLHomeWindowController::sendLogOut()
         if (settle != KRSettle::Completed)
             ProgressOverlay::dismissFromView(covered);
     };
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLUserHTTPManager().logOutWithRequest(
         VLUserLogOutHTTPRequest(),
         [covered](const VLUserLogOutHTTPResponse &reply, const KRError &) {
             ProgressOverlay::dismissFromView(covered);
-            if (!reply.isSuccess()) {
+            // A server that never answers cannot keep the user signed in here.
+            constexpr qint32 timedOutCode = -1001;
+            if (!reply.isSuccess() && reply.ServiceCode != timedOutCode) {
                 VLAlert::showAlertWithReplyText(reply);
                 return;
             }
+            if (!reply.isSuccess())
+                VLAlert::showAlertWithServiceCode(reply.ServiceCode);
             VLMessageCenter::sharedCenter()->logoutWithCurrentUser();
         },
         std::move(context));
