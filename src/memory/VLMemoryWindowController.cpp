@@ -30,6 +30,8 @@ VLMemoryWindowController::VLMemoryWindowController(QObject *parent)
 VLMemoryWindowController::~VLMemoryWindowController()
 {
     liveMemoryWindows().removeOne(this);
+    if (m_holdsUnsentText && window())
+        VLOpenWork::shared()->unsentTextGone(window());
 }
 
 VLMemoryWindowController *VLMemoryWindowController::openWindowFor(const QString &key)
@@ -122,11 +124,14 @@ void VLMemoryWindowController::adoptByOwner()
 
 bool VLMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
-        // The owner closed (having asked about what is typed here): this window closes for good,
-        // not to come back when the owner shows again.
-        if (isWindowLoaded() && window() && !window()->isHidden())
-            windowWillCloseWithOwner();
+    if (watched == m_owner && event->type() == QEvent::Close) {
+        // Once the owner has closed, having asked about what is typed here, this window closes
+        // for good, not to come back when the owner opens again. An owner only hidden (with the
+        // application, to the tray) keeps it.
+        VLModalHost::runLater(this, [this] {
+            if (m_owner && !m_owner->isVisible() && isWindowLoaded() && window() && !window()->isHidden())
+                windowWillCloseWithOwner();
+        });
         return false;
     }
     if (event->type() == QEvent::Close && isWindowLoaded() && watched == window() && !m_closeAllowed) {
