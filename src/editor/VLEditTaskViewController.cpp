@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 VLEditTaskViewController::VLEditTaskViewController(const SearchPTask &pTask, const TaskFile &taskFile, QObject *parent)
@@ -287,19 +288,37 @@ qint64 VLEditTaskViewController::initTabController(qint64 page)
 
 void VLEditTaskViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
 {
-    m_tableController->endEditing();
-    if (newSize)
-        m_reloadTabView = true;
-    m_requestedPageSize = pageSize;
-    getProjectDetailWithPId(m_PId, m_TId, page, taskState());
+    // Putting the pager back where the user stayed asks for nothing.
+    if (m_restoringPager)
+        return;
+    QPointer<VLEditTaskViewController> self(this);
+    auto left = std::make_shared<bool>(false);
+    m_tableController->askBeforeLeavingRows([self, left, page, pageSize, newSize] {
+        *left = true;
+        if (!self)
+            return;
+        if (newSize)
+            self->m_reloadTabView = true;
+        self->m_requestedPageSize = pageSize;
+        self->getProjectDetailWithPId(self->m_PId, self->m_TId, page, self->taskState());
+    });
+    // The user stayed: the pager shows the page that is on screen again.
+    if (self && !*left) {
+        const QScopedValueRollback restoring(m_restoringPager, true);
+        VLLoadAfterSaves::showPageInPager(tabController(), m_currentPage, m_pageSize);
+    }
 }
 
 void VLEditTaskViewController::checkButtonAction()
 {
     view();
-    m_tableController->endEditing();
-    m_reloadTabView = true;
-    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+    QPointer<VLEditTaskViewController> self(this);
+    m_tableController->askBeforeLeavingRows([self] {
+        if (!self)
+            return;
+        self->m_reloadTabView = true;
+        self->getProjectDetailWithPId(self->m_PId, self->m_TId, 1, self->taskState());
+    });
 }
 
 void VLEditTaskViewController::onReloadTableView(VLTaskDetailTableViewController *)
@@ -337,6 +356,14 @@ void VLEditTaskViewController::memoryStoreQueryViewControllerDidTapCloseRelatedS
 
 void VLEditTaskViewController::removeSelfViewAction()
 {
+    if (m_tableController && m_tableController->hasUnsentText()) {
+        QPointer<VLEditTaskViewController> self(this);
+        m_tableController->askBeforeLeavingRows([self] {
+            if (self)
+                self->removeSelfViewAction();
+        });
+        return;
+    }
     if (m_tableController)
         m_tableController->endEditing();
     if (QWidget *page = isViewLoaded() ? view() : nullptr) {

@@ -135,6 +135,7 @@ private:
     qint64 m_recordCount = 0;
     bool m_reloadTabView = true;
     bool m_loading = false;
+    bool m_restoringPager = false;
     // A load waits for the saves of the table shown.
     VLLoadAfterSaves m_loadAfterSaves;
     // The page and size asked for; they become the current ones when their rows are shown.

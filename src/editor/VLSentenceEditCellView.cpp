@@ -3,6 +3,7 @@
 #include "ui_VLSentenceEditCellView.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +32,8 @@ VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     m_ui->labelTextView->setSingleLine(true);
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_ui->labelTextView);
+    // The focus and not-saved marks are drawn around the text.
+    m_ui->labelTextView->installEventFilter(this);
     setButtonsVisible(false);
     setNoEditingConstraint();
 }
@@ -83,9 +86,43 @@ QPushButton *VLSentenceEditCellView::thirdButton() const
 void VLSentenceEditCellView::mousePressEvent(QMouseEvent *event)
 {
     // A press anywhere on the cell, not only on the text, starts its edit.
-    if (event->button() == Qt::LeftButton && !m_ui->labelTextView->hasFocus())
-        m_ui->labelTextView->setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton)
+        m_ui->labelTextView->startEditByPress();
     event->accept();
+}
+
+bool VLSentenceEditCellView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->labelTextView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void VLSentenceEditCellView::setUnsaved(bool unsaved)
+{
+    if (m_unsaved == unsaved)
+        return;
+    m_unsaved = unsaved;
+    setToolTip(unsaved ? localizedStringForKey(QStringLiteral("NotSavedTip")) : QString());
+    update();
+}
+
+void VLSentenceEditCellView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    const bool focused = m_ui->labelTextView->hasFocus();
+    if (!focused && !m_unsaved)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Not saved shows in red also while focused; the focus then adds the dashes.
+    const QColor colour = m_unsaved ? QColor(0xd9, 0x3a, 0x3a) : palette().color(QPalette::Highlight);
+    QPen pen(colour, 2);
+    if (m_unsaved && focused)
+        pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
 }
 
 void VLSentenceEditCellView::setButtonsVisible(bool visible)
@@ -142,6 +179,11 @@ void VLSentenceEditCellView::onBecomeFirstResponderCallWith(VLTextView *textView
     setEditingConstraint();
     if (m_delegate)
         m_delegate->onStartTextViewEditWith(this, textView);
+}
+
+bool VLSentenceEditCellView::moveFocusFrom(VLTextView *, bool forward)
+{
+    return m_delegate && m_delegate->onMoveFocusFromCell(this, forward);
 }
 
 void VLSentenceEditCellView::onResignFirstResponderCallWith(VLTextView *textView)

@@ -27,6 +27,13 @@ public:
     virtual void onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex) = 0;
     virtual void onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) = 0;
     virtual void onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) = 0;
+    // Return or Tab left the cell: true when the delegate moved the focus to a neighbour.
+    virtual bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward)
+    {
+        Q_UNUSED(cell);
+        Q_UNUSED(forward);
+        return false;
+    }
 };
 
 // The target cell of a sentence row: its text and, while it is edited, three buttons under
@@ -69,9 +76,16 @@ public:
 
     void onBecomeFirstResponderCallWith(VLTextView *textView) override;
     void onResignFirstResponderCallWith(VLTextView *textView) override;
+    bool moveFocusFrom(VLTextView *textView, bool forward) override;
+
+    // A text whose save failed or gave up: marked, with a tooltip that says so.
+    bool isUnsaved() const { return m_unsaved; }
+    void setUnsaved(bool unsaved);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setButtonsVisible(bool visible);
@@ -81,4 +95,5 @@ private:
     VLSentenceEditCellViewDelegate *m_delegate = nullptr;
     int m_cellTag = 0;
     int m_bottomConstraint = 0;
+    bool m_unsaved = false;
 };

@@ -1,5 +1,7 @@
 #include "VLTaskDetailTableViewController.h"
 
+#include "app/state/VLOpenWork.h"
+
 #include "VLAlignmentTextFieldCell.h"
 #include "VLSentencePageLoader.h"
 #include "VLSentenceSaver.h"
@@ -7,6 +9,7 @@
 #include "api/http/VLConfiguration.h"
 #include "api/managers/VLFileFragmentHTTPManager.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLModalHost.h"
@@ -355,6 +358,13 @@ VLSentenceEditCellView *VLTaskDetailTableViewController::makeCell(int row, int s
     cell->setDelegate(this);
     cell->labelTextView()->setFont(systemFont(fontSize()));
     cell->labelTextView()->setText(record->Tgt);
+    cell->labelTextView()->setAccessibleName(
+        localizedStringForKey(QStringLiteral("TargetAccessibleName")).arg(sentence + 1));
+    const QString id = m_rows.page()->sentenceIdArray.value(sentence);
+    if (const auto unsent = m_unsent.constFind(id); !id.isEmpty() && unsent != m_unsent.constEnd()) {
+        cell->labelTextView()->setText(unsent->tgtText);
+        cell->setUnsaved(true);
+    }
     if (m_rows.hasArea() && sentence == m_rows.areaSentence()) {
         // The editing look without the focus: no edit starts from it.
         cell->setChoseStatusCellView();
@@ -456,6 +466,11 @@ void VLTaskDetailTableViewController::reloadData()
 {
     if (!m_model)
         return;
+    std::optional<int> focused;
+    for (const QPointer<VLSentenceEditCellView> &cell : std::as_const(m_cells)) {
+        if (cell && cell->labelTextView()->hasFocus())
+            focused = cell->cellTag();
+    }
     endEditing();
     m_model->reset();
     tableView()->clearSpans();
@@ -466,6 +481,11 @@ void VLTaskDetailTableViewController::reloadData()
         setUpInsertedRow(row);
     updateHeights();
     ensureVisibleCells();
+    // A keyboard user keeps their place; the focus comes back without starting an edit.
+    if (focused && m_rows.sentence(*focused)) {
+        if (VLSentenceEditCellView *cell = cellForSentence(*focused, true))
+            cell->labelTextView()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void VLTaskDetailTableViewController::endEditing()
@@ -570,6 +590,13 @@ void VLTaskDetailTableViewController::titleCommentButton(VLSentenceEditCellView 
 
 void VLTaskDetailTableViewController::onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView)
 {
+    // One edit at a time: a press into a window that was not active starts this one while
+    // the focus is not out of the other yet.
+    const QList<QPointer<VLSentenceEditCellView>> cells = m_cells.values();
+    for (const QPointer<VLSentenceEditCellView> &other : cells) {
+        if (other && other != cell && other->labelTextView()->hasStartedEdit())
+            other->labelTextView()->endEdit();
+    }
     if (m_rows.hasArea()) {
         const int e = m_rows.areaSentence();
         if (cell->cellTag() != e) {
@@ -599,7 +626,7 @@ void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditC
 {
     const QString text = textView->text();
     bool sent = false;
-    if (text != m_editingText) {
+    if (text != m_editingText || cell->isUnsaved()) {
         if (text.isEmpty()) {
             showAlertLater(QStringLiteral("ChangeFail"));
         } else {
@@ -644,21 +671,86 @@ void VLTaskDetailTableViewController::startSave(const VLSentenceSaver::Capture &
     QPointer<VLTaskDetailTableViewController> table(this);
     ++m_savesInFlight;
     const bool sent =
-        VLSentenceSaver::start(save, m_memory, [table, reloadWhenAnswered](VLSentenceSaver::Outcome outcome) {
+        VLSentenceSaver::start(save, m_memory, [table, save, reloadWhenAnswered](VLSentenceSaver::Outcome outcome) {
             if (!table)
                 return;
             if (outcome != VLSentenceSaver::Outcome::Dropped)
-                table->saveWasAnswered(outcome == VLSentenceSaver::Outcome::Saved, reloadWhenAnswered);
+                table->saveWasAnswered(save, outcome, reloadWhenAnswered);
             if (--table->m_savesInFlight == 0)
                 Q_EMIT table->savesDidSettle();
         });
     Q_UNUSED(sent);
 }
 
-void VLTaskDetailTableViewController::saveWasAnswered(bool saved, bool reloadWhenAnswered)
+void VLTaskDetailTableViewController::saveWasAnswered(const VLSentenceSaver::Capture &save,
+                                                      VLSentenceSaver::Outcome outcome, bool reloadWhenAnswered)
 {
+    const bool saved = outcome == VLSentenceSaver::Outcome::Saved;
+    // A later save of the same target may have been answered first: only the text still
+    // unsent, or the one now refused, decides the mark.
+    if (saved) {
+        if (m_unsent.value(save.id).tgtText == save.tgtText)
+            m_unsent.remove(save.id);
+    } else if (!save.id.isEmpty()) {
+        m_unsent.insert(save.id, save);
+    }
+    const VLSentencePage *page = m_rows.page().get();
+    for (const QPointer<VLSentenceEditCellView> &cell : std::as_const(m_cells)) {
+        if (cell && page && page->sentenceIdArray.value(cell->cellTag()) == save.id) {
+            cell->setUnsaved(m_unsent.contains(save.id));
+            if (!saved && !cell->labelTextView()->hasStartedEdit())
+                cell->labelTextView()->setText(save.tgtText);
+        }
+    }
+    holdUnsentText();
     if (saved || reloadWhenAnswered)
         requestReload();
+}
+
+void VLTaskDetailTableViewController::holdUnsentText()
+{
+    QWidget *holder = m_table.data();
+    if (!holder)
+        return;
+    if (m_unsent.isEmpty()) {
+        VLOpenWork::shared()->unsentTextGone(holder);
+        return;
+    }
+    QPointer<VLTaskDetailTableViewController> table(this);
+    VLOpenWork::shared()->unsentTextHeld(holder, [table] {
+        if (!table)
+            return;
+        const QList<VLSentenceSaver::Capture> saves = table->m_unsent.values();
+        for (const VLSentenceSaver::Capture &save : saves)
+            table->startSave(save, false);
+    });
+}
+
+void VLTaskDetailTableViewController::askBeforeLeavingRows(std::function<void()> leave)
+{
+    endEditing();
+    QPointer<VLTaskDetailTableViewController> table(this);
+    VLOpenWork::shared()->askBeforeDiscarding(m_table ? static_cast<QWidget *>(m_table.data()) : view(),
+                                              [table, leave = std::move(leave)] {
+                                                  if (table) {
+                                                      table->m_unsent.clear();
+                                                      table->holdUnsentText();
+                                                  }
+                                                  leave();
+                                              });
+}
+
+bool VLTaskDetailTableViewController::onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward)
+{
+    const int next = cell->cellTag() + (forward ? 1 : -1);
+    if (!m_rows.sentence(next) || !m_table)
+        return false;
+    m_table->scrollTo(modelIndex(m_rows.rowOfSentence(next), targetColumn()));
+    VLSentenceEditCellView *target = cellForSentence(next, true);
+    if (!target)
+        return false;
+    target->labelTextView()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool VLTaskDetailTableViewController::userIsTyping() const

@@ -90,8 +90,16 @@ public:
     // Saves started and not yet answered. A host that loads rows the user has just edited
     // waits for savesDidSettle(), so that the rows it gets hold the saved texts.
     int savesInFlight() const { return m_savesInFlight; }
-    // Rebuilds every row; ends a running edit first.
+    // Rebuilds every row; ends a running edit first. A target that has the focus has it
+    // again after the rebuild.
     void reloadData() override;
+
+    // Targets whose save failed or gave up keep their text, marked, by sentence id, also over
+    // reloads; leaving such a target again saves it again.
+    bool hasUnsentText() const { return !m_unsent.isEmpty(); }
+    // Before a page, task or filter change takes the rows: asks when a target is not saved
+    // (VLOpenWork) and runs `leave` unless the user stays; the unsent texts then go.
+    void askBeforeLeavingRows(std::function<void()> leave);
 
     // The comment and match areas under sentence `sentence`.
     void onAddCommentRowMethodWithRow(int sentence);
@@ -116,6 +124,7 @@ public:
     void onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex) override;
     void onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) override;
     void onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) override;
+    bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward) override;
     // VLFirstCommentRowViewDelegate
     void submitButtonDidClickWith(VLFirstCommentRowView *rowView) override;
     void onNotifyTextViewBecomeResponderWith(VLFirstCommentRowView *rowView) override;
@@ -155,7 +164,9 @@ private:
     void titleCommentButton(VLSentenceEditCellView *cell, int count);
 
     void startSave(const VLSentenceSaver::Capture &save, bool reloadWhenAnswered);
-    void saveWasAnswered(bool saved, bool reloadWhenAnswered);
+    void saveWasAnswered(const VLSentenceSaver::Capture &save, VLSentenceSaver::Outcome outcome,
+                         bool reloadWhenAnswered);
+    void holdUnsentText();
     void requestReload();
     bool userIsTyping() const;
     void matchesButton(VLSentenceEditCellView *cell, bool anotherSentence);
@@ -182,6 +193,8 @@ private:
     QPointer<KRSession> m_editSession;
     bool m_editSessionKnown = false;
     QHash<int, QPointer<VLSentenceEditCellView>> m_cells;
+    // The saves that failed or gave up, by sentence id.
+    QHash<QString, VLSentenceSaver::Capture> m_unsent;
     QHash<const QWidget *, QPersistentModelIndex> m_viewIndex;
     bool m_reloadPending = false;
     bool m_heightsScheduled = false;

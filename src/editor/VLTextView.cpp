@@ -111,10 +111,24 @@ void VLTextView::endEdit()
         m_vlDelegate->onResignFirstResponderCallWith(this);
 }
 
+void VLTextView::startEditByPress()
+{
+    if (m_editStarted)
+        return;
+    // Focus that came back with its window started nothing, and a press into a window that
+    // is not active yet moves the focus without a focus-in: the press itself starts the edit.
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (!m_editStarted)
+        beginEdit();
+}
+
 void VLTextView::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::TabFocusReason
+        || reason == Qt::BacktabFocusReason)
         return;
     beginEdit();
 }
@@ -129,9 +143,8 @@ void VLTextView::focusOutEvent(QFocusEvent *event)
 
 void VLTextView::mousePressEvent(QMouseEvent *event)
 {
-    // Focus that came back with its window started nothing: a click into it starts the edit.
-    if (hasFocus() && !m_editStarted)
-        beginEdit();
+    if (event->button() == Qt::LeftButton)
+        startEditByPress();
     QPlainTextEdit::mousePressEvent(event);
     // A press into text being edited is the editor's: the table under it never sees it as a
     // row press, which would close the row it lies in.
@@ -165,11 +178,26 @@ void VLTextView::keyPressEvent(QKeyEvent *event)
 {
     const bool endsLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab
         || event->key() == Qt::Key_Backtab;
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (m_singleLine && m_editStarted && endsLine) {
-        // The edit ends here as a focus loss would; the focus goes to no other field.
-        endEdit();
+        // The edit ends here as a focus loss would, and the focus moves on to the next field.
+        leaveByKey(event->key() != Qt::Key_Backtab && !(event->modifiers() & Qt::ShiftModifier));
         event->accept();
         return;
+    }
+    if (!m_editStarted && hasFocus() && plain) {
+        const bool starts =
+            event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2;
+        const QString typed = event->text();
+        const bool types = !typed.isEmpty() && typed.at(0).isPrint();
+        if (starts || types) {
+            beginEdit();
+            moveCursor(QTextCursor::End);
+            if (starts) {
+                event->accept();
+                return;
+            }
+        }
     }
     QPlainTextEdit::keyPressEvent(event);
 }
@@ -187,12 +215,25 @@ void VLTextView::insertFromMimeData(const QMimeData *source)
     insertPlainText(text);
 }
 
+void VLTextView::leaveByKey(bool forward)
+{
+    QPointer<VLTextView> self(this);
+    endEdit();
+    if (self && m_vlDelegate)
+        m_vlDelegate->moveFocusFrom(this, forward);
+}
+
 bool VLTextView::focusNextPrevChild(bool next)
 {
-    // Tab ends a one-line edit where it is, as Return does.
-    if (m_singleLine && m_editStarted) {
-        endEdit();
-        return true;
+    // Tab ends a one-line edit as Return does, and goes to the next field of the delegate's;
+    // past the last one, to the next control of the window.
+    if (m_singleLine) {
+        if (m_editStarted) {
+            leaveByKey(next);
+            return true;
+        }
+        if (m_vlDelegate && m_vlDelegate->moveFocusFrom(this, next))
+            return true;
     }
     return QPlainTextEdit::focusNextPrevChild(next);
 }

@@ -12,11 +12,21 @@ public:
     virtual ~VLTextViewDelegate() = default;
     virtual void onBecomeFirstResponderCallWith(VLTextView *textView) = 0;
     virtual void onResignFirstResponderCallWith(VLTextView *textView) = 0;
+    // Return or Tab ended an edit, or Tab left a field that was not edited: true when the
+    // delegate moved the focus on (to the next field when `forward`, else the previous).
+    virtual bool moveFocusFrom(VLTextView *textView, bool forward)
+    {
+        Q_UNUSED(textView);
+        Q_UNUSED(forward);
+        return false;
+    }
 };
 
 // A plain-text editor that is editable only while it holds the focus, and shows its text
 // centred vertically while it does not. An edit starts when it takes the focus and ends when
 // it loses it; a window being deactivated or a pop-up opening neither starts nor ends one.
+// A press on it always starts one, also while its window is not active yet. Focus that comes
+// by the keyboard (Tab, or Return moving on) starts none: Return, F2 or a typed character do.
 class VLTextView : public QPlainTextEdit
 {
     Q_OBJECT
@@ -43,6 +53,9 @@ public:
     bool hasStartedEdit() const { return m_editStarted; }
     // Ends a running edit exactly as losing the focus would; the focus stays where it is.
     void endEdit();
+    // A press on it or its cell: takes the focus and starts the edit, whatever had the focus
+    // before and whether or not the window is active yet.
+    void startEditByPress();
 
     // One line: Return and Tab end the edit as a focus loss does, and a line break that is
     // pasted or dropped becomes a blank. A line break already in the text stays.
@@ -61,6 +74,7 @@ protected:
 
 private:
     void beginEdit();
+    void leaveByKey(bool forward);
     void centreText();
 
     VLTextViewDelegate *m_vlDelegate = nullptr;

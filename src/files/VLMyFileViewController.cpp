@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -438,6 +439,14 @@ void VLMyFileViewController::savesDidSettle()
 void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex)
 {
     view();
+    if (m_tableController && m_tableController->hasUnsentText()) {
+        QPointer<VLMyFileViewController> self(this);
+        m_tableController->askBeforeLeavingRows([self, projectId, taskId, projectIndex] {
+            if (self)
+                self->getTaskDetailWithPId(projectId, taskId, projectIndex);
+        });
+        return;
+    }
     endEditing();
     m_PId = projectId;
     m_TId = taskId;
@@ -518,6 +527,24 @@ void VLMyFileViewController::onReloadTableView(VLTaskDetailTableViewController *
 
 void VLMyFileViewController::reloadPage(qint64 page, qint64 pageSize, bool newSize)
 {
+    // Putting the pager back where the user stayed asks for nothing.
+    if (m_restoringPager)
+        return;
+    if (m_tableController && m_tableController->hasUnsentText()) {
+        QPointer<VLMyFileViewController> self(this);
+        auto left = std::make_shared<bool>(false);
+        m_tableController->askBeforeLeavingRows([self, left, page, pageSize, newSize] {
+            *left = true;
+            if (self)
+                self->reloadPage(page, pageSize, newSize);
+        });
+        // The user stayed: the pager shows the page that is on screen again.
+        if (self && !*left) {
+            const QScopedValueRollback restoring(m_restoringPager, true);
+            VLLoadAfterSaves::showPageInPager(tabController(), m_currentPage, m_pageSize);
+        }
+        return;
+    }
     endEditing();
     if (newSize)
         m_reloadTabView = true;

@@ -149,6 +149,7 @@ private:
     std::optional<qint64> m_requestedPageSize;
     // A load has been asked for and not answered.
     bool m_loading = false;
+    bool m_restoringPager = false;
     QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
     QWidget *m_emptyView = nullptr;

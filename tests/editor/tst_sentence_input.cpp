@@ -10,9 +10,11 @@
 
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -154,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(viewAgreesWithTheRows());
         QCOMPARE(count(u"TransUpdate"_s), 0);
 
-        pressElsewhere(6);
+        pressElsewhere(4);
         QVERIFY(vlWaitUntil([&] { return count(u"TransUpdate"_s) == 1; }));
         QCOMPARE(sentTarget(), sourceOf(1));
         QVERIFY(!text(1)->hasStartedEdit());
@@ -208,7 +210,7 @@ private Q_SLOTS:
         openHost();
         startEdit(1);
         VLUserInput::type(u" refused"_s);
-        pressElsewhere(6);
+        pressElsewhere(4);
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
         QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SaveRefused"_s);
         QVERIFY(!VLScriptedModalHost::textsOf(m_modal->lastAlert().request).join(u' ').contains(u"empty"_s));
@@ -226,7 +228,7 @@ private Q_SLOTS:
         sim().hold(fragment, u"TransUpdate"_s);
         startEdit(1);
         VLUserInput::type(u" held"_s);
-        pressElsewhere(6);
+        pressElsewhere(4);
         QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
         QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }, 3000));
         QVERIFY(VLScriptedModalHost::textsOf(m_modal->lastAlert().request).join(u' ').contains(u"-1001"_s));
@@ -340,6 +342,148 @@ private Q_SLOTS:
         sim().release(u"api/Memory"_s, u"GetMemoryByMeName"_s);
         QVERIFY(!vlWaitUntil([&] { return count(pageAction) > 1 || count(u"TransUpdate"_s) > 0; }, 400));
         QVERIFY(vlWaitUntil([&] { return !m_page->isLoading(); }));
+    }
+
+    // A press on a target starts its edit also when another window had the focus (or an
+    // alert had just closed): the window is not active yet when the press comes.
+    void aPressStartsTheEditWhateverHadTheFocus()
+    {
+        seed(10);
+        openHost();
+        startEdit(1);
+        VLUserInput::type(u" first"_s);
+        QWidget other;
+        other.resize(200, 100);
+        QVERIFY(VLUserInput::showWindow(&other));
+        QVERIFY(text(1)->hasStartedEdit());
+
+        VLUserInput::click(text(3));
+        QVERIFY(text(3)->hasStartedEdit());
+        QVERIFY(!text(3)->isReadOnly());
+        QVERIFY(!text(1)->hasStartedEdit());
+        QVERIFY(vlWaitUntil([&] { return stored(1).Tgt == u"target 1 first"_s; }));
+        // The window manager activates the window under the press; the keys then go in.
+        m_host->activateWindow();
+        QVERIFY(vlWaitUntil([&] { return QApplication::activeWindow() == m_host.get(); }));
+        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
+        VLUserInput::type(u" third"_s);
+        QCOMPARE(text(3)->text(), u"target 3 third"_s);
+    }
+
+    // A save that fails or gives up keeps its text in the cell, marked, and is sent again when
+    // the user leaves the target again.
+    void aFailedSaveKeepsItsTextUntilSaved_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("refused") << u"refused"_s;
+        QTest::newRow("server error") << u"500"_s;
+        QTest::newRow("gave up") << u"hang"_s;
+    }
+    void aFailedSaveKeepsItsTextUntilSaved()
+    {
+        QFETCH(QString, failure);
+        VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(500) / 1000.0;
+        seed(10);
+        if (failure == u"refused")
+            sim().script(fragment, u"TransUpdate"_s, VLSimReply::ok({{u"Result"_s, u"fail"_s}}));
+        else if (failure == u"500")
+            sim().injectFault(fragment, u"TransUpdate"_s, VLSimFault::Http500);
+        else
+            sim().hold(fragment, u"TransUpdate"_s);
+        openHost();
+        startEdit(1);
+        VLUserInput::type(u" kept"_s);
+        pressElsewhere(4);
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }, 3000));
+        QVERIFY(vlWaitUntil([&] { return cell(1)->isUnsaved(); }));
+        QCOMPARE(text(1)->text(), u"target 1 kept"_s);
+        QVERIFY(!cell(1)->toolTip().isEmpty());
+        QVERIFY(VLOpenWork::shared()->hasUnsentText(m_host.get()));
+        // Over a reload (a font change, another save) the text and its mark stay.
+        table()->reloadData();
+        QCOMPARE(text(1)->text(), u"target 1 kept"_s);
+        QVERIFY(cell(1)->isUnsaved());
+
+        sim().release(fragment, u"TransUpdate"_s);
+        sim().clearFaults();
+        const int sends = count(u"TransUpdate"_s);
+        startEdit(1);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return count(u"TransUpdate"_s) == sends + 1; }));
+        QVERIFY(vlWaitUntil([&] { return stored(1).Tgt == u"target 1 kept"_s && !cell(1)->isUnsaved(); }));
+        QCOMPARE(sim().last(fragment, u"TransUpdate"_s)->params.value(u"Id"_s).toString(), u"f1"_s);
+        QVERIFY(!VLOpenWork::shared()->hasUnsentText());
+    }
+
+    // A page change over a target that is not saved asks: Escape stays on the page with the
+    // text; "Leave without it" goes to the page asked for.
+    void aPageChangeOverUnsentTextAsks()
+    {
+        seed(25);
+        sim().script(fragment, u"TransUpdate"_s, VLSimReply::ok({{u"Result"_s, u"fail"_s}}));
+        openPage();
+        startEdit(1);
+        VLUserInput::type(u" kept"_s);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return cell(1)->isUnsaved(); }));
+        m_modal->clear();
+
+        m_modal->answerAlert(u"UnsentTextAlert"_s, VLScriptedModalHost::PressEscape);
+        m_modal->answerAlert(u"UnsentTextAlert"_s, VLModalResponse::SecondButton);
+        VLUserInput::click(pageButton(2));
+        QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 1; }));
+        QVERIFY(!vlWaitUntil([&] { return count(pageAction) > 1 || m_modal->alerts().size() > 1; }, 300));
+        QCOMPARE(m_page->tabController()->selectIndex(), 1);
+        QCOMPARE(text(1)->text(), u"target 1 kept"_s);
+
+        VLUserInput::click(pageButton(2));
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2 && !m_page->isLoading(); }));
+        QCOMPARE(m_page->currentPage(), 2);
+        QVERIFY(!VLOpenWork::shared()->hasUnsentText());
+    }
+
+    // A translator works down the page with the keyboard alone: Return, F2 or a typed
+    // character starts the focused target's edit, Return saves it and goes to the next
+    // target, Shift+Tab back to the one before.
+    void keysWalkDownTheTargets()
+    {
+        seed(10);
+        openHost();
+        startEdit(0);
+        const auto keys = [](const QString &typed) { QTest::keyClicks(QApplication::focusWidget(), typed); };
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+        };
+        keys(u" a"_s);
+        key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == text(1); }));
+        QVERIFY(!text(1)->hasStartedEdit());
+        QCOMPARE(text(1)->accessibleName(), u"Target of sentence 2"_s);
+        key(Qt::Key_Return);
+        QVERIFY(text(1)->hasStartedEdit());
+        keys(u" b"_s);
+        key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == text(2); }));
+        keys(u"c"_s);
+        key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == text(3); }));
+        key(Qt::Key_F2);
+        QVERIFY(text(3)->hasStartedEdit());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == text(2); }));
+        QVERIFY(!text(3)->hasStartedEdit());
+
+        QVERIFY(vlWaitUntil([&] {
+            return stored(0).Tgt == u"target 0 a"_s && stored(1).Tgt == u"target 1 b"_s
+                && stored(2).Tgt == u"target 2c"_s;
+        }));
+        QStringList ids;
+        for (const VLSimJournalEntry &request : sim().journal()) {
+            if (request.controller == fragment && request.action == u"TransUpdate")
+                ids.append(request.params.value(u"Id"_s).toString());
+        }
+        QCOMPARE(ids, (QStringList{u"f0"_s, u"f1"_s, u"f2"_s}));
+        QCOMPARE(stored(3).Tgt, u"target 3"_s);
     }
 };
 
