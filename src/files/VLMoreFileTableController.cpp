@@ -49,6 +49,11 @@ public:
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
         case Qt::ForegroundRole: return QColor::fromRgbF(0.573, 0.573, 0.573);
         case Qt::FontRole: return VLTextFit::fontForDesignSize(m_table->fontSize());
+        case Qt::AccessibleTextRole:
+            // The first and last columns are drawn by cell widgets: their words name the cell.
+            if (const QString text = m_table->accessibleTextOfCell(index.row(), index.column()); !text.isEmpty())
+                return text;
+            return QIdentityProxyModel::data(index, role);
         default: return QIdentityProxyModel::data(index, role);
         }
     }
@@ -107,6 +112,21 @@ void VLMoreFileTableController::viewDidLoad()
         table->setItemDelegateForColumn(column, textCell);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ensureVisibleCells(); });
     reloadData();
+}
+
+QString VLMoreFileTableController::accessibleTextOfCell(int row, int column) const
+{
+    const RowRef ref = rowRef(row);
+    if (ref.project < 0 || ref.project >= m_projectArray.size() || (column != 0 && column != 5))
+        return {};
+    const VLProject info = m_projectArray.at(ref.project).Project.value_or(VLProject());
+    if (column == 0) {
+        return ref.task >= 0 ? textOf(tasksOf(ref.project).value(ref.task).TaskInfo.value_or(VLTask()).TaskName)
+                             : QStringLiteral("%1. %2").arg(ref.project + 1).arg(textOf(info.PName));
+    }
+    if (auto *operation = qobject_cast<VLOperationCellView *>(cellAt(row, 5)))
+        return operation->fButton()->toolTip() + QStringLiteral(", ") + operation->sButton()->toolTip();
+    return {};
 }
 
 void VLMoreFileTableController::activateRow(int row)

@@ -78,6 +78,8 @@ public:
 
     // The cell widgets of a row in view; null for rows without one.
     QWidget *cellAt(int row, int column) const;
+    // What a screen reader hears for a cell drawn by a cell widget; "" for the text columns.
+    QString accessibleTextOfCell(int row, int column) const;
 
     void reloadData() override;
     int numberOfRowsInTableView() const override;

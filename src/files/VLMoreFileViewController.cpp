@@ -150,6 +150,9 @@ void VLMoreFileViewController::viewDidLoad()
 
     connect(m_ui->searchButton, &QPushButton::clicked, this, &VLMoreFileViewController::checkButtonAction);
     connect(m_ui->batchDeleteButton, &QPushButton::clicked, this, &VLMoreFileViewController::batchDeleteAction);
+    // The calendar icons' tooltips name them for a screen reader too.
+    m_ui->startButton->setToolTip(localizedStringForKey(QStringLiteral("StartDateTip")));
+    m_ui->endButton->setToolTip(localizedStringForKey(QStringLiteral("EndDateTip")));
     connect(m_ui->startButton, &QToolButton::clicked, this, [this] { datePicker(1); });
     connect(m_ui->endButton, &QToolButton::clicked, this, [this] { datePicker(2); });
 }

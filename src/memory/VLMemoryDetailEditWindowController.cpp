@@ -75,6 +75,9 @@ void VLMemoryDetailEditWindowController::windowDidLoad()
     shown->setWindowTitle(localizedStringForKey(QStringLiteral("EditSentence")));
     m_ui->srcLanguageTitle->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
     m_ui->tgtLanguageTitle->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
+    // The texts are named for a screen reader by the titles above them.
+    m_ui->srcTextView->setAccessibleName(m_ui->srcLanguageTitle->text());
+    m_ui->tgtTextView->setAccessibleName(m_ui->tgtLanguageTitle->text());
     setUpConfirmCancelButtons(
         m_ui->confirmButton, m_ui->cancelButton, [this] { confirmButtonAction(); }, [this] { cancelButtonAction(); });
     m_shownSource = m_ui->srcTextView->toPlainText();

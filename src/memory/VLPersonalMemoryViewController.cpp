@@ -220,6 +220,9 @@ void VLPersonalMemoryViewController::viewDidLoad()
             &VLPersonalMemoryViewController::onLookOverSampleButtonAction);
     connect(m_ui->createMemoryStoreButton, &QPushButton::clicked, this,
             later(&VLPersonalMemoryViewController::onCreateMemoryStoreButtonAction));
+    // The calendar icons' tooltips name them for a screen reader too.
+    m_ui->startDateButton->setToolTip(localizedStringForKey(QStringLiteral("StartDateTip")));
+    m_ui->endDateButton->setToolTip(localizedStringForKey(QStringLiteral("EndDateTip")));
     connect(m_ui->startDateButton, &QPushButton::clicked, this,
             &VLPersonalMemoryViewController::onStartDateButtonAction);
     connect(m_ui->endDateButton, &QPushButton::clicked, this, &VLPersonalMemoryViewController::onEndDateButtonAction);

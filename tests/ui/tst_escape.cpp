@@ -9,6 +9,7 @@
 #include "app/ui/VLSystemPromptWindowController.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "home/VLDownloadTaskWindowController.h"
+#include "home/shell/VLHomePromptMaskViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
 #include "memory/VLCreateMemoryWindowController.h"
@@ -16,9 +17,14 @@
 #include "memory/VLEditMemoryWindowController.h"
 #include "memory/VLMemoryDetailEditWindowController.h"
 #include "memory/VLPersonalMemoryViewController.h"
+#include "translation/service/VLDifferentLanguageWindowController.h"
+#include "translation/widget/VLCommonLanguageWindowController.h"
 
 #include "app/services/KREventService.h"
+#include "app/state/VLMainDataModel.h"
+#include "app/state/VLUserSetting.h"
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLWidgetModalHost.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -28,6 +34,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -99,6 +106,7 @@ private Q_SLOTS:
         QTest::newRow("download") << Make([] { return std::make_unique<VLDownloadTaskWindowController>(); });
         QTest::newRow("version") << Make([] { return std::make_unique<VLVersionWindowController>(); });
         QTest::newRow("help") << Make([] { return std::make_unique<VLHelpCenterWindowController>(); });
+        QTest::newRow("common languages") << Make([] { return std::make_unique<VLCommonLanguageWindowController>(); });
     }
     void escapeCancels()
     {
@@ -154,6 +162,84 @@ private Q_SLOTS:
         home.window()->hide();
     }
 
+    // The first-use guide is no trap: it opens with the focus on "Got it", Tab stays on it,
+    // nothing under it takes a key, and Escape or Return closes it as "Got it" does.
+    void guideMaskClosesByKeys_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Escape") << Qt::Key_Escape;
+        QTest::newRow("Return") << Qt::Key_Return;
+    }
+    void guideMaskClosesByKeys()
+    {
+        QFETCH(Qt::Key, key);
+        VLHomePromptMaskViewController::resetForTesting();
+        VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(false);
+        QWidget window;
+        window.resize(1000, 650);
+        auto *layout = new QVBoxLayout(&window);
+        auto *under = new QPushButton(u"Next"_s, &window);
+        layout->addWidget(under);
+        int pressedUnder = 0;
+        connect(under, &QPushButton::clicked, this, [&pressedUnder] { ++pressedUnder; });
+        QVERIFY(VLUserInput::showWindow(&window));
+        VLHomePromptMaskViewController::showPromptInView(&window);
+        VLHomePromptMaskViewController *mask = VLHomePromptMaskViewController::sharedMask();
+        QVERIFY(mask && mask->isShown());
+        QCOMPARE(QApplication::focusWidget(), mask->confirmButton());
+        for (int i = 0; i < 3; ++i) {
+            VLUserInput::key(Qt::Key_Tab);
+            QVERIFY(mask->view()->isAncestorOf(QApplication::focusWidget()));
+        }
+        // Space toggles the do-not-show-again mark when it has the focus.
+        if (QApplication::focusWidget() != mask->needNotPromptAgainButton())
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), mask->needNotPromptAgainButton());
+        VLUserInput::key(Qt::Key_Space);
+        QVERIFY(mask->selected());
+        QVERIFY(mask->needNotPromptAgainButton()->isChecked());
+        QCOMPARE(pressedUnder, 0);
+
+        VLUserInput::key(key);
+        QVERIFY(!mask->isShown());
+        QCOMPARE(pressedUnder, 0);
+        QVERIFY(VLMainDataModel::shareModel()->userSetting()->needNotAppGuidePage());
+        // What was under it has the focus again.
+        QCOMPARE(QApplication::focusWidget(), under);
+        VLHomePromptMaskViewController::resetForTesting();
+    }
+
+    // The file-check question opens on its OK: Return continues, Tab to Cancel and Return
+    // cancels.
+    void returnAnswersTheFileCheckDialog_data()
+    {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<bool>("continues");
+        QTest::newRow("Return") << QList<Qt::Key>{Qt::Key_Return} << true;
+        QTest::newRow("Tab, Return") << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Return} << false;
+    }
+    void returnAnswersTheFileCheckDialog()
+    {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(bool, continues);
+        VLWidgetModalHost realHost;
+        VLModalHost::setCurrent(&realHost);
+        VLDifferentLanguageWindowController dialog({u"report.docx"_s},
+                                                   VLDifferentLanguageWindowController::LanguageMismatch);
+        QString focusedAtOpen;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(vlWaitUntil([] { return QApplication::activeModalWidget() && QApplication::focusWidget(); }));
+            if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()))
+                focusedAtOpen = button->text();
+            for (const Qt::Key key : keys)
+                VLUserInput::key(key);
+        });
+        const bool answer = dialog.runModal();
+        VLModalHost::setCurrent(m_modal.get());
+        QCOMPARE(focusedAtOpen, dialog.localizedStringForKey(u"AlertSureButton"_s));
+        QCOMPARE(answer, continues);
+    }
+
     // The maintenance prompt's Escape is its OK: the prompt closes and says so.
     void escapeAnswersTheMaintenancePrompt()
     {
@@ -164,6 +250,19 @@ private Q_SLOTS:
         VLUserInput::key(Qt::Key_Escape);
         QVERIFY(vlWaitUntil([&] { return closed.count() == 1; }));
         QVERIFY(!prompt.window()->isVisible());
+    }
+    // It opens with the focus on OK, so Return answers as OK does; Tab reaches "Details".
+    void returnAnswersTheMaintenancePrompt()
+    {
+        VLSystemPromptWindowController prompt;
+        QSignalSpy closed(&prompt, &VLSystemPromptWindowController::promptClosed);
+        prompt.showWindow();
+        QVERIFY(VLUserInput::showWindow(prompt.window()));
+        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(), prompt.localizedStringForKey(u"Confirm"_s));
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return closed.count() == 1; }));
     }
 };
 

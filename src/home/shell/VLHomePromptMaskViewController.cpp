@@ -6,7 +6,9 @@
 #include "app/util/VLImageUtils.h"
 #include "ui_VLHomePromptMaskViewController.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QLabel>
@@ -68,30 +70,32 @@ void VLHomePromptMaskViewController::showInView(QWidget *host)
     mask->setParent(host);
     mask->setGeometry(host->rect());
     host->installEventFilter(this);
-    // What the veil covers takes neither the focus nor keys while the guide shows.
-    const QList<QWidget *> covered = host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *child : covered) {
-        if (child != mask && child->isEnabled()) {
-            child->setEnabled(false);
-            m_disabledUnderMask.append(child);
-        }
-    }
+    // What the veil covers takes neither the focus nor, so, keys while the guide shows: a
+    // focus that the keyboard or the code moves there (Tab past the guide's last button) comes
+    // back to "Got it". The veil takes the pointer's presses itself.
+    m_covered = host;
+    qApp->installEventFilter(this);
     mask->show();
     mask->raise();
     m_ui->confirmButton->setFocus(Qt::OtherFocusReason);
 }
 
-void VLHomePromptMaskViewController::releaseCovered()
-{
-    for (const QPointer<QWidget> &child : std::as_const(m_disabledUnderMask)) {
-        if (child)
-            child->setEnabled(true);
-    }
-    m_disabledUnderMask.clear();
-}
-
 bool VLHomePromptMaskViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && m_covered && isViewLoaded() && view()->isVisible()) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (widget && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason
+            && m_covered->isAncestorOf(widget) && !view()->isAncestorOf(widget)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_ui && isViewLoaded() && view()->isVisible())
+                        m_ui->confirmButton->setFocus(Qt::TabFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
+    }
     // Pinned to the covered view's edges.
     if (event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == watched)
         view()->setGeometry(view()->parentWidget()->rect());
@@ -174,8 +178,9 @@ void VLHomePromptMaskViewController::onHadReadButtonAction()
         QWidget *host = view()->parentWidget();
         if (host)
             host->removeEventFilter(this);
-        // Given back before the hide, so the focus moves on to what the veil covered.
-        releaseCovered();
+        // Let go before the hide, so the focus moves on to what the veil covered.
+        qApp->removeEventFilter(this);
+        m_covered = nullptr;
         view()->hide();
         view()->setParent(nullptr);
     }

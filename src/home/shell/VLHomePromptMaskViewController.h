@@ -17,8 +17,8 @@ class VLHomePromptMaskViewController;
 
 // The first-use guide over the home window: a dark veil with the guide drawn in an image, a
 // do-not-show-again mark and a confirm button. Shown at most once per run, and only while the
-// user has not asked never to see it again. While it shows, what it covers takes no focus
-// and no keys; Return and Escape close it as its button does.
+// user has not asked never to see it again. While it shows it keeps the focus, so what it
+// covers takes no keys; Return and Escape close it as its button does.
 class VLHomePromptMaskViewController : public VLBasicViewController
 {
     Q_OBJECT
@@ -58,12 +58,11 @@ protected:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void placeControls();
-    void releaseCovered();
 
     std::unique_ptr<Ui::VLHomePromptMaskViewController> m_ui;
     bool m_selected = false;
     QStringList m_maskImageNames;
     QList<QIcon> m_maskImageList;
     int m_needNotPromptAgainButtonLeft = 0;
-    QList<QPointer<QWidget>> m_disabledUnderMask;
+    QPointer<QWidget> m_covered;
 };
