@@ -8,6 +8,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLStringUtils.h"
@@ -42,7 +43,7 @@ void VLHistoryRecordViewController::viewDidLoad()
     m_ui->moreButton->setText(localizedStringForKey(QStringLiteral("MoreButton")));
     m_ui->separatorLineImageView->setStyleSheet(
         QStringLiteral("background-color: %1;").arg(VLUtils::colorForHexRGB(0x929292).name()));
-    VLButtonStyle::setTitleColor(m_ui->moreButton, VLUtils::colorForHexRGB(0x009DEC),
+    VLButtonStyle::setTitleColor(m_ui->moreButton, VLPalette::accentText(),
                                  qint32(m_ui->moreButton->font().pointSizeF()));
     m_ui->moreButton->setEnabled(!m_projectList.isEmpty());
     connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHistoryRecordViewController::onMoreButtonAction);

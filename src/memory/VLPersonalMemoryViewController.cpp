@@ -12,9 +12,9 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "app/ui/VLModalHost.h"
-#include "app/util/VLColorUtils.h"
 #include "app/util/VLDateUtils.h"
 #include "app/util/VLStringUtils.h"
 
@@ -551,7 +551,7 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     const QString name = store.IsDefault != 0 ? localizedStringForKey(QStringLiteral("DefaultMemory"))
                                               : store.MeName.value_or(QString());
     VLPersonalMemoryStoreNormalTableCellView *nameCell = normalCell(name);
-    VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLUtils::colorForHexRGB(0x929292), 14);
+    VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLPalette::secondaryText(), 14);
     const QString tip = store.MemoryCorpusCount < 1 ? localizedStringForKey(QStringLiteral("MemoryEmptyTips"))
                                                     : localizedStringForKey(QStringLiteral("MemoryNotEmptyTips"));
     VLTextFit::setElidedText(nameCell->titleButton(), name, tip);
