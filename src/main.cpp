@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/VLCommandLine.h"
+#include "app/VLSingleInstance.h"
 #include "app/services/VLTerminationSignals.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLDictionaryPluginHost.h"
@@ -49,6 +50,16 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("com.kestro.Velora"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon")));
+
+    // One client per session: a second start brings the running one forward instead.
+    VLSingleInstance instance;
+    switch (instance.start(arguments.mid(1))) {
+    case VLSingleInstance::Start::Primary: break;
+    case VLSingleInstance::Start::HandedOver: return 0;
+    case VLSingleInstance::Start::NoAnswer:
+        std::fputs("velora: a running client does not answer; end it before starting another\n", stderr);
+        return 1;
+    }
     VLTerminationSignals::install(&application);
     // The first window's text needs the font configuration read and a face opened, a good part
     // of start-up; a worker does that while the start-up requests wait for the server.
@@ -74,6 +85,7 @@ int main(int argc, char *argv[])
 
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
+    QObject::connect(&instance, &VLSingleInstance::activated, delegate, &AppDelegate::bringForward);
     QTimer::singleShot(0, delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = application.exec();
     delete delegate;

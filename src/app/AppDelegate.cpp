@@ -13,9 +13,17 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLSystemPromptWindowController.h"
 
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
-AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (window)
+            m_lastFocusWindow = window;
+    });
+}
 
 AppDelegate::~AppDelegate()
 {
@@ -229,6 +237,22 @@ void AppDelegate::loginWindowControllerDidLogin(VLLoginWindowController *control
         if (m_state == State::SignedIn && !m_mainWindowController)
             logoutWithCurrentUser();
     });
+}
+
+void AppDelegate::bringForward()
+{
+    if (m_state == State::SignedIn && m_mainWindowController)
+        m_mainWindowController->showWidget();
+    QWindow *window = m_lastFocusWindow && m_lastFocusWindow->isVisible() ? m_lastFocusWindow.data() : nullptr;
+    if (!window && m_state == State::SignedOut && m_loginWindowController)
+        if (QWidget *login = m_loginWindowController->window())
+            window = login->windowHandle();
+    if (!window)
+        return;
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
 }
 
 void AppDelegate::showMainWindow()

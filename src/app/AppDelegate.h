@@ -13,6 +13,7 @@
 #include <optional>
 
 class KRChain;
+class QWindow;
 class VLDesktopWidget;
 class VLSystemPromptWindowController;
 
@@ -38,6 +39,10 @@ public:
     void applicationWillTerminate();
 
     void loginWindowControllerDidLogin(VLLoginWindowController *controller) override;
+
+    // A second start: the window the user had in front comes forward (the login window, the
+    // widget or the home window).
+    void bringForward();
 
     void showMainWindow() override;
     void logoutWithCurrentUser() override;
@@ -70,6 +75,7 @@ private:
     void endApplication();
 
     State m_state = State::Idle;
+    QPointer<QWindow> m_lastFocusWindow;
     QPointer<VLLoginWindowController> m_loginWindowController;
     std::unique_ptr<VLDesktopWidget> m_mainWindowController;
     QPointer<KRChain> m_startupChain;

@@ -8,6 +8,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLDictionaryView.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
@@ -178,7 +179,7 @@ void VLMemoryStoreQueryViewController::viewDidLoad()
     line.setColor(QPalette::Window, VLUtils::colorForHexRGB(0x929292));
     m_ui->separatorLineImageView->setPalette(line);
     QPalette title = m_ui->titleLabel->palette();
-    title.setColor(QPalette::WindowText, VLUtils::colorForHexRGB(0x009DEC));
+    title.setColor(QPalette::WindowText, VLPalette::accentText());
     m_ui->titleLabel->setPalette(title);
 
     VLOnlyPopulateTableView *table = m_ui->tableView;

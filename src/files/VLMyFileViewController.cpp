@@ -9,9 +9,9 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLTextFit.h"
-#include "app/util/VLColorUtils.h"
 #include "app/util/VLImageUtils.h"
 #include "editor/VLSentencePageLoader.h"
 #include "home/VLDownloadFileWindowController.h"
@@ -146,8 +146,8 @@ void VLMyFileViewController::viewDidLoad()
     connect(m_ui->fontSizeComboBox, &QComboBox::currentIndexChanged, this, [this] { fontSizeSelectionDidChange(); });
 
     m_ui->myFileTextField->setStyleSheet(m_ui->myFileTextField->styleSheet()
-                                         + QStringLiteral("color: %1;").arg(VLUtils::colorForHexRGB(0x009DEC).name()));
-    const QString grey = QStringLiteral("color: %1;").arg(VLUtils::colorForHexRGB(0x929292).name());
+                                         + QStringLiteral("color: %1;").arg(VLPalette::accentText().name()));
+    const QString grey = QStringLiteral("color: %1;").arg(VLPalette::secondaryText().name());
     m_ui->filterTextField->setStyleSheet(grey);
     m_ui->fontSizeTextField->setStyleSheet(grey);
 

@@ -8,6 +8,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLStringUtils.h"
@@ -43,7 +44,7 @@ void VLHistoryRecordViewController::viewDidLoad()
     m_ui->separatorLineImageView->setStyleSheet(
         QStringLiteral("background-color: %1;").arg(VLUtils::colorForHexRGB(0x929292).name()));
     // The body size of the rows above it, not the button's own size read as a design size.
-    VLButtonStyle::setTitleColor(m_ui->moreButton, VLUtils::colorForHexRGB(0x009DEC), 13);
+    VLButtonStyle::setTitleColor(m_ui->moreButton, VLPalette::accentText(), 13);
     m_ui->moreButton->setEnabled(!m_projectList.isEmpty());
     connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHistoryRecordViewController::onMoreButtonAction);
     m_ui->tableView->setDataSource(this);

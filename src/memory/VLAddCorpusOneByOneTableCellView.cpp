@@ -3,9 +3,9 @@
 #include "ui_VLAddCorpusOneByOneTableCellView.h"
 
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLModalHost.h"
-#include "app/util/VLColorUtils.h"
 
 #include <QPointer>
 #include <QSignalBlocker>
@@ -34,7 +34,7 @@ VLAddCorpusOneByOneTableCellView::VLAddCorpusOneByOneTableCellView(QWidget *pare
     : QWidget(parent), m_ui(std::make_unique<Ui::VLAddCorpusOneByOneTableCellView>())
 {
     m_ui->setupUi(this);
-    const QColor grey = VLUtils::colorForHexRGB(0x929292);
+    const QColor grey = VLPalette::secondaryText();
     m_ui->srcLanguageLabel->setText(localizedStringForKey(QStringLiteral("SourceLanguage")));
     m_ui->tgtLanguageLabel->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
     for (QLabel *label : {m_ui->srcLanguageLabel, m_ui->tgtLanguageLabel}) {

@@ -16,6 +16,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLImageUtils.h"
@@ -281,8 +282,7 @@ void VLCreateMemoryWindowController::settingNationalLanguage()
     m_ui->importFileButton->setText(localizedStringForKey(QStringLiteral("ImportCFile")));
     m_ui->downSampleButton->setText(localizedStringForKey(QStringLiteral("DownSampleFile")));
     m_ui->cancelUploadFileButton->setText(localizedStringForKey(QStringLiteral("CancelUploadFile")));
-    VLButtonStyle::setUnderLineAndTitleColor(m_ui->downSampleButton, VLUtils::colorForHexRGB(0x009DEC), 12,
-                                             Qt::AlignRight);
+    VLButtonStyle::setUnderLineAndTitleColor(m_ui->downSampleButton, VLPalette::accentText(), 12, Qt::AlignRight);
     VLButtonStyle::setBlueBackgroundColor(m_ui->confirmButton);
     VLButtonStyle::setBlueBackgroundColor(m_ui->importFileButton);
     VLButtonStyle::setGrayBackgroundColor(m_ui->cancelButton);

@@ -8,6 +8,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLStringUtils.h"
@@ -44,7 +45,7 @@ QWidget *makeTextCell(const QString &serverText, bool marked)
         cell->setServerText(serverText);
     else
         cell->contentLabel()->setHighlightedText(VLUtils::VLHighlightedText{serverText, {}});
-    cell->contentLabel()->setTextColor(QApplication::palette().color(QPalette::Text));
+    cell->contentLabel()->setTextColor(VLPalette::text());
     cell->contentLabel()->setFont(cellFont());
     return cell;
 }

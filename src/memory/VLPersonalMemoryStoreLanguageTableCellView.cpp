@@ -1,6 +1,6 @@
 #include "VLPersonalMemoryStoreLanguageTableCellView.h"
 
-#include "app/util/VLColorUtils.h"
+#include "app/ui/VLPalette.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,7 +20,7 @@ VLPersonalMemoryStoreLanguageTableCellView::VLPersonalMemoryStoreLanguageTableCe
     // for a page of rows froze the window.
     QPalette palette = m_comboBox->palette();
     for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-        palette.setColor(role, VLUtils::colorForHexRGB(0x929292));
+        palette.setColor(role, VLPalette::secondaryText());
     m_comboBox->setPalette(palette);
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

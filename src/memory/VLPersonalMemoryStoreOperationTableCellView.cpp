@@ -2,8 +2,8 @@
 
 #include "ui_VLPersonalMemoryStoreOperationTableCellView.h"
 
-#include "app/util/VLColorUtils.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 
 VLPersonalMemoryStoreOperationTableCellView::VLPersonalMemoryStoreOperationTableCellView(QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::VLPersonalMemoryStoreOperationTableCellView>())
@@ -14,7 +14,7 @@ VLPersonalMemoryStoreOperationTableCellView::VLPersonalMemoryStoreOperationTable
     for (QPushButton *button : {m_ui->editButton, m_ui->deleteButton}) {
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        VLButtonStyle::setTitleColor(button, VLUtils::colorForHexRGB(0x009DEC), 13);
+        VLButtonStyle::setTitleColor(button, VLPalette::accentText(), 13);
     }
     connect(m_ui->editButton, &QPushButton::clicked, this,
             &VLPersonalMemoryStoreOperationTableCellView::onEditButtonAction);

@@ -14,9 +14,9 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "app/ui/VLModalHost.h"
-#include "app/util/VLColorUtils.h"
 #include "app/util/VLDateUtils.h"
 #include "app/util/VLStringUtils.h"
 
@@ -594,7 +594,7 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_model->item(row, column)->setData(cellNames.value(column), Qt::AccessibleTextRole);
     VLPersonalMemoryStoreNormalTableCellView *nameCell = normalCell(name);
-    VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLUtils::colorForHexRGB(0x929292), 14);
+    VLButtonStyle::setUnderLineAndTitleColor(nameCell->titleButton(), VLPalette::secondaryText(), 14);
     const QString tip = store.MemoryCorpusCount < 1 ? localizedStringForKey(QStringLiteral("MemoryEmptyTips"))
                                                     : localizedStringForKey(QStringLiteral("MemoryNotEmptyTips"));
     VLTextFit::setElidedText(nameCell->titleButton(), name, tip);

@@ -44,6 +44,11 @@ struct FreshHome
         set("XDG_DATA_HOME", QStringLiteral("/.local/share"));
         set("XDG_CACHE_HOME", QStringLiteral("/.cache"));
         set("XDG_STATE_HOME", QStringLiteral("/.local/state"));
+        // The client's instance socket lies in the runtime folder: each program has its own, so
+        // clients that tests start at the same time do not find each other.
+        set("XDG_RUNTIME_DIR", QStringLiteral("/.runtime"));
+        QFile::setPermissions(home + QStringLiteral("/.runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir().mkpath(home + QStringLiteral("/Documents"));
         // Folder names from a developer's user-dirs.dirs would point elsewhere: the fresh
         // home has none, so Documents is $HOME/Documents.

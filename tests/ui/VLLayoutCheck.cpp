@@ -19,6 +19,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QPainter>
+#include <QtMath>
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -98,7 +103,8 @@ bool insideScrolledView(const QWidget *widget)
 bool covers(const QWidget *widget)
 {
     return widget->inherits("ProgressOverlay") || qobject_cast<const QCalendarWidget *>(widget)
-        || widget->objectName() == "VLFunctionMenuViewController"_L1 || widget->isWindow();
+        || widget->objectName() == "VLFunctionMenuViewController"_L1 || widget->objectName() == "homePromptMask"_L1
+        || widget->isWindow();
 }
 
 void checkLabel(QLabel *label, QStringList &out)
@@ -416,7 +422,238 @@ void walk(QWidget *widget, QStringList &out)
     }
 }
 
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double ratio(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct TextPlace
+{
+    QRect rect; // in the window's picture
+    QString where;
+};
+
+// The contrast of the text drawn in `rect`: the commonest colour there is what lies behind it,
+// and the pixel farthest from it the text's own colour (its glyphs' cores).
+double renderedContrast(const QImage &picture, const QRect &rect, QRgb *background = nullptr, QRgb *ink = nullptr)
+{
+    const QRect place = rect & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = place.left(); x <= place.right(); ++x)
+            ++counts[line[x] | 0xFF000000];
+    }
+    QRgb behind = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            behind = it.key();
+        }
+    }
+    double best = 1.0;
+    QRgb strongest = behind;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (const double r = ratio(behind, it.key()); r > best) {
+            best = r;
+            strongest = it.key();
+        }
+    }
+    if (background)
+        *background = behind;
+    if (ink)
+        *ink = strongest;
+    return best;
+}
+
+// The part of a widget's `local` rectangle that shows, in the window's picture.
+QRect shownPlace(QWidget *widget, QWidget *window, const QRect &local)
+{
+    const QRect visible = local & widget->visibleRegion().boundingRect();
+    if (visible.isEmpty())
+        return {};
+    return QRect(widget->mapTo(window, visible.topLeft()), visible.size());
+}
+
+void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out)
+{
+    if (!widget->isVisible() || !widget->isEnabled() || (covers(widget) && widget != window))
+        return;
+    const auto add = [&](QWidget *owner, const QRect &local, const QString &text) {
+        if (text.trimmed().isEmpty())
+            return;
+        const QRect place = shownPlace(owner, window, local);
+        if (place.width() > 2 && place.height() > 2)
+            out.append({place, describe(owner, text)});
+    };
+    QStyle *style = widget->style();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (label->pixmap().cacheKey() == 0) {
+            QRect room = label->contentsRect();
+            room.adjust(label->margin(), label->margin(), -label->margin(), -label->margin());
+            add(label, room, label->text());
+        }
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        auto *tool = qobject_cast<QToolButton *>(button);
+        const bool textShown =
+            !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        if (textShown && button->icon().isNull()) {
+            QRect room = button->rect().adjusted(2, 2, -2, -2);
+            if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                room = style->subElementRect(qobject_cast<QCheckBox *>(button) ? QStyle::SE_CheckBoxContents
+                                                                               : QStyle::SE_RadioButtonContents,
+                                             &option, button);
+            }
+            add(button, room, button->text());
+        }
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect room = style->subElementRect(QStyle::SE_LineEditContents, &option, edit).adjusted(1, 1, -1, -1);
+        const QString shown = edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+        if (edit->text().isEmpty())
+            add(edit, room, edit->placeholderText());
+        else if (!shown.isEmpty())
+            add(edit, room, shown);
+    } else if (auto *box = qobject_cast<QComboBox *>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const QRect room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        if (box->itemIcon(box->currentIndex()).isNull())
+            add(box, room, box->currentText());
+        return;
+    } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabEnabled(i) && tabs->tabIcon(i).isNull())
+                add(tabs, tabs->tabRect(i).adjusted(4, 3, -4, -3), tabs->tabText(i));
+    } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
+        if (QAbstractItemModel *model = header->model(); model && header->orientation() == Qt::Horizontal) {
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                const QRect room(header->sectionViewportPosition(section) + 3, 2, header->sectionSize(section) - 6,
+                                 header->height() - 4);
+                add(header->viewport(), room, model->headerData(section, Qt::Horizontal).toString());
+            }
+        }
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+        if (QAbstractItemModel *model = view->model()) {
+            const QRect shown = view->viewport()->rect();
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                for (int column = 0; column < model->columnCount(root); ++column) {
+                    const QModelIndex index = model->index(row, column, root);
+                    const QRect place = view->visualRect(index);
+                    if (!place.intersects(shown) || view->indexWidget(index) || !index.data(Qt::DecorationRole).isNull()
+                        || index.data(Qt::CheckStateRole).isValid())
+                        continue;
+                    add(view->viewport(), place.adjusted(3, 2, -3, -2), index.data(Qt::DisplayRole).toString());
+                }
+            }
+        }
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
+        add(text->viewport(), text->viewport()->rect().adjusted(2, 2, -2, -2), text->toPlainText());
+    } else if (auto *rich = qobject_cast<QTextEdit *>(widget)) {
+        add(rich->viewport(), rich->viewport()->rect().adjusted(2, 2, -2, -2), rich->toPlainText());
+    }
+    if (qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QCalendarWidget *>(widget))
+        return;
+    for (QObject *child : widget->children()) {
+        auto *sub = qobject_cast<QWidget *>(child);
+        if (sub && !sub->isWindow())
+            collectTexts(sub, window, out);
+    }
+}
+
+QString hex(QRgb rgb)
+{
+    return QColor(rgb).name();
+}
+
 } // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    return ratio(a.rgb(), b.rgb());
+}
+
+QStringList contrastFindings(QWidget *window)
+{
+    QStringList out;
+    // A translucent window is seen over the desktop: a mid grey stands for it.
+    QImage picture(window->size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x80, 0x80, 0x80));
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, window->grab().scaled(window->size()));
+    }
+    QList<TextPlace> places;
+    if (auto *menu = qobject_cast<QMenu *>(window)) {
+        for (QAction *action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator() && action->isEnabled() && !action->text().isEmpty()
+                && action->icon().isNull())
+                places.append({menu->actionGeometry(action).adjusted(4, 2, -4, -2),
+                               u"%1 \"%2\""_s.arg(menu->title(), action->text())});
+        }
+    } else {
+        collectTexts(window, window, places);
+    }
+    for (const TextPlace &place : std::as_const(places)) {
+        QRgb background = 0;
+        QRgb ink = 0;
+        const double contrast = renderedContrast(picture, place.rect, &background, &ink);
+        if (contrast < 4.5)
+            out << u"contrast %1:1 (%2 on %3): "_s.arg(contrast, 0, 'f', 2).arg(hex(ink), hex(background))
+                    + place.where;
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList outsideFindings(QWidget *window, const QRect &area)
+{
+    QStringList out;
+    const QRect frame = window->frameGeometry();
+    if (!area.contains(frame))
+        out << u"window past the screen's available area (%1,%2 %3x%4 in %5x%6): "_s.arg(frame.x())
+                    .arg(frame.y())
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(area.width())
+                    .arg(area.height())
+                + describe(window, window->windowTitle());
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (!child->isVisible() || child->isWindow() || insideScrolledView(child))
+            continue;
+        const QRect shown = child->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            continue;
+        const QRect global(child->mapToGlobal(shown.topLeft()), shown.size());
+        if (!area.contains(global)
+            && (qobject_cast<QAbstractButton *>(child) || qobject_cast<QLabel *>(child)
+                || qobject_cast<QLineEdit *>(child) || qobject_cast<QComboBox *>(child)))
+            out << u"control past the screen's available area: "_s + describe(child, textOf(child));
+    }
+    return out;
+}
 
 QString serverMarker()
 {

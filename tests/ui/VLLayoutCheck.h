@@ -19,4 +19,16 @@ QString serverMarker();
 // The findings over `window` and its visible descendants; empty when it looks finished.
 QStringList findings(QWidget *window);
 
+// Every visible text of `window` (a menu's items too) against what is drawn behind it, as the
+// window renders: a finding for each below 4.5:1 (WCAG AA). The text's colour is taken as the
+// rendered pixel that stands out most from the commonest colour of its place.
+QStringList contrastFindings(QWidget *window);
+
+// The contrast ratio of two colours, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// The findings for widgets of `window` whose visible part lies outside `area` (global
+// coordinates), the window's frame included.
+QStringList outsideFindings(QWidget *window, const QRect &area);
+
 } // namespace VLLayoutCheck

@@ -22,6 +22,7 @@
 #include "home/VLHistoryRecordViewController.h"
 #include "home/VLProjectCellView.h"
 #include "home/VLTaskCellView.h"
+#include "home/shell/VLHomePromptMaskViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
 #include "memory/VLCreateMemoryWindowController.h"
@@ -55,7 +56,8 @@ VLHomeWindowController *Context::openHome(qint32 pageType)
     home = std::make_unique<VLHomeWindowController>();
     home->showWindow(nullptr, pageType);
     QWidget *window = home->window();
-    window->resize(size);
+    if (size.isValid())
+        window->resize(size);
     return home.get();
 }
 
@@ -293,6 +295,21 @@ void seed(VLSimFixture &sim)
     vlSeedProjects(sim, projects);
 }
 
+// The first-use guide over the my-file page, as a new user's first opening shows it.
+QWidget *guide(Context &c)
+{
+    VLHomePromptMaskViewController::resetForTesting();
+    VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(false);
+    VLHomeWindowController *home = c.openHome(VLHomeWindowController::MyFile);
+    if (!vlWaitUntil([] {
+            VLHomePromptMaskViewController *mask = VLHomePromptMaskViewController::sharedMask();
+            return mask && mask->isShown();
+        })
+        || !settled(*c.sim, home->window()))
+        return nullptr;
+    return home->window();
+}
+
 } // namespace
 
 const QList<Scene> &scenes()
@@ -302,6 +319,7 @@ const QList<Scene> &scenes()
         {u"sentence-pairs"_s, true, pairPage},
         {u"my-file"_s, true, [](Context &c) { return myFile(c, false); }},
         {u"my-file-query"_s, true, [](Context &c) { return myFile(c, true); }},
+        {u"guide"_s, true, guide},
         {u"more-files"_s, true, moreFiles},
         {u"settings-email"_s, true, [](Context &c) { return settings(c, VLHomeWindowController::SettingEmail); }},
         {u"settings-account"_s, true,

@@ -1,9 +1,16 @@
 // Every window and page, shown with long fixture data in English and in Chinese, at the home
 // window's own size and at its minimum: texts whole or elided with their tooltip, nothing
-// overlapping, disabled controls drawn as disabled, server texts never markup. The menus a
-// scene opens are checked with it. The scenes are in VLLayoutScenes.cpp.
+// overlapping, disabled controls drawn as disabled, server texts never markup, and every text
+// readable against what is behind it (4.5:1). The menus a scene opens are checked with it. The
+// scenes are in VLLayoutScenes.cpp.
 //
-// VELORA_SCREENSHOTS=<folder> saves each scene checked as <scene>-<language>-<size>.png there
+// The passes beside the light one at 96 dpi: under a dark application palette, as a dark
+// desktop theme sets it; at the application fonts of the GNOME and KDE desktops and 1.25 times
+// them; and, with VELORA_LAYOUT_SCREEN=1280x680 (a second CTest entry), on a screen whose
+// available area is that of a 1920x1080 laptop at a scale of 1.5 less a panel, where every window
+// and control must lie inside it.
+//
+// VELORA_SCREENSHOTS=<folder> saves each scene checked as <scene>-<language>-<pass>.png there
 // (scripts/screenshots).
 #include "VLLayoutCheck.h"
 #include "VLLayoutScenes.h"
@@ -11,13 +18,128 @@
 
 #include "app/services/KREventService.h"
 #include "app/state/VLMainDataModel.h"
+#include "home/shell/VLHomePromptMaskViewController.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace VLLayoutScenes;
+
+namespace {
+
+struct Pass
+{
+    QString name;
+    QSize homeSize;     // the home window's size; empty: the size it opens at
+    bool dark = false;  // Fusion's dark colours, set as the application palette
+    QString fontFamily; // the application font; empty: the platform's
+    qreal fontPoints = 0;
+    bool homeOnly = false; // only the home window's scenes
+    bool english = false;  // only in English
+};
+
+// A screen size like "1280x680" from VELORA_LAYOUT_SCREEN; empty for the desktop pass.
+QSize smallScreen()
+{
+    const QList<QByteArray> parts = qgetenv("VELORA_LAYOUT_SCREEN").split('x');
+    return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
+}
+
+QList<Pass> passes()
+{
+    const QSize home(1100, 720);
+    if (smallScreen().isValid())
+        return {{u"small"_s, QSize(), false, QString(), 0, false, false}};
+    return {
+        {u"default"_s, home, false, QString(), 0, false, false},
+        {u"minimum"_s, QSize(960, 650), false, QString(), 0, false, false},
+        {u"dark"_s, home, true, QString(), 0, false, false},
+        // GNOME's interface font and KDE's, at their sizes and at 1.25 times them (a desktop's
+        // text scaling); the 1.25 passes hold the tight cases, so the plain ones look at the
+        // home window in English only.
+        {u"gnome11"_s, home, false, u"Cantarell"_s, 11, true, true},
+        {u"kde10"_s, home, false, u"Noto Sans"_s, 10, true, true},
+        {u"gnome11x1.25"_s, home, false, u"Cantarell"_s, 13.75, false, false},
+        {u"kde10x1.25"_s, home, false, u"Noto Sans"_s, 12.5, false, true},
+    };
+}
+
+// Fusion's dark colours, as a dark platform theme gives them to the application.
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor base(0x2A, 0x2A, 0x2A);
+    const QColor text(0xF0, 0xF0, 0xF0);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::ToolTipBase, base);
+    dark.setColor(QPalette::ToolTipText, text);
+    dark.setColor(QPalette::PlaceholderText, QColor(0xA0, 0xA0, 0xA0));
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::BrightText, Qt::red);
+    dark.setColor(QPalette::Light, QColor(0x4A, 0x4A, 0x4A));
+    dark.setColor(QPalette::Midlight, QColor(0x42, 0x42, 0x42));
+    dark.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
+    dark.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::Link, QColor(0x5C, 0xA8, 0xF0));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(0x7F, 0x7F, 0x7F));
+    return dark;
+}
+
+} // namespace
+
+// The guide's arrows end on the controls they explain: the page tabs, the user button and the
+// project list.
+QStringList guideFindings(QWidget *window)
+{
+    VLHomePromptMaskViewController *mask = VLHomePromptMaskViewController::sharedMask();
+    if (!mask || !mask->isShown() || mask->view()->window() != window)
+        return {};
+    QStringList out;
+    const QList<VLHomePromptMaskViewController::Callout> callouts = mask->callouts();
+    if (callouts.size() != 3)
+        out << u"guide: %1 callouts with a control to point at, not 3"_s.arg(callouts.size());
+    const QRect room = mask->view()->rect();
+    for (const VLHomePromptMaskViewController::Callout &callout : callouts) {
+        if (!callout.target.contains(callout.arrowEnd))
+            out << u"guide arrow beside its control: \"%1\""_s.arg(callout.text);
+        if (!room.contains(callout.box))
+            out << u"guide callout past the window's edge: \"%1\""_s.arg(callout.text);
+        for (const VLHomePromptMaskViewController::Callout &other : callouts) {
+            if (&other != &callout && other.box.intersects(callout.box))
+                out << u"guide callouts overlap: \"%1\""_s.arg(callout.text);
+        }
+    }
+    return out;
+}
+
+// A title in the interface language, and the product's name the desktop adds to it too.
+QStringList titleFindings(QWidget *window, qint64 language)
+{
+    const QString other = language == 1 ? u"Velora"_s : u"澜星"_s;
+    QStringList out;
+    for (const QString &shown : {window->windowTitle(), QGuiApplication::applicationDisplayName()}) {
+        if (shown.contains(other))
+            out << u"title in the other language: \"%1\""_s.arg(shown);
+    }
+    return out;
+}
 
 class tst_layout : public QObject
 {
@@ -25,11 +147,15 @@ class tst_layout : public QObject
 
     std::unique_ptr<VLSimFixture> m_sim;
     std::unique_ptr<VLScriptedModalHost> m_modal;
+    QPalette m_palette;
+    QFont m_font;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
+        m_palette = QApplication::palette();
+        m_font = QApplication::font();
         registerPages();
     }
     void init()
@@ -44,23 +170,29 @@ private Q_SLOTS:
         m_modal.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_sim.reset();
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
     }
 
     void windowLooksFinished_data()
     {
         QTest::addColumn<int>("scene");
         QTest::addColumn<qint64>("language");
-        QTest::addColumn<QSize>("size");
-        const QList<std::pair<QString, QSize>> sizes{{u"default"_s, QSize(1100, 720)}, {u"minimum"_s, QSize(960, 650)}};
+        QTest::addColumn<int>("pass");
+        const QList<Pass> all = passes();
         for (int scene = 0; scene < scenes().size(); ++scene) {
+            const bool home = scenes().at(scene).home;
             for (const qint64 language : {qint64(2), qint64(1)}) {
-                for (const auto &[sizeName, size] : sizes) {
-                    if (!scenes().at(scene).home && sizeName != u"default"_s)
+                for (int pass = 0; pass < all.size(); ++pass) {
+                    const Pass &p = all.at(pass);
+                    // The minimum size is the home window's only.
+                    if ((!home && p.name == u"minimum"_s) || (p.homeOnly && !home) || (p.english && language != 2))
                         continue;
-                    const QString row = scenes().at(scene).home
-                        ? u"%1-%2-%3"_s.arg(scenes().at(scene).name, languageName(language), sizeName)
-                        : u"%1-%2"_s.arg(scenes().at(scene).name, languageName(language));
-                    QTest::newRow(qPrintable(row)) << scene << language << size;
+                    const bool plain = !home && p.name == u"default"_s;
+                    const QString row = plain
+                        ? u"%1-%2"_s.arg(scenes().at(scene).name, languageName(language))
+                        : u"%1-%2-%3"_s.arg(scenes().at(scene).name, languageName(language), p.name);
+                    QTest::newRow(qPrintable(row)) << scene << language << pass;
                 }
             }
         }
@@ -69,11 +201,21 @@ private Q_SLOTS:
     {
         QFETCH(int, scene);
         QFETCH(qint64, language);
-        QFETCH(QSize, size);
+        QFETCH(int, pass);
+        const Pass p = passes().at(pass);
+        if (p.dark)
+            QApplication::setPalette(darkPalette());
+        if (!p.fontFamily.isEmpty()) {
+            QFont font(p.fontFamily);
+            font.setPointSizeF(p.fontPoints);
+            QVERIFY2(QFontInfo(font).family() == p.fontFamily,
+                     "the desktop font is not installed (scripts/install-deps)");
+            QApplication::setFont(font);
+        }
         VLMainDataModel::shareModel()->appSetting()->setSystemLanguage(language);
         Context context;
         context.sim = m_sim.get();
-        context.size = size;
+        context.size = p.homeSize;
         QWidget *window = scenes().at(scene).open(context);
         QVERIFY2(window, "the window did not open");
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -96,13 +238,43 @@ private Q_SLOTS:
                                   "PNG", 0);
         }
         QStringList findings;
-        for (QWidget *shown : std::as_const(windows))
+        for (QWidget *shown : std::as_const(windows)) {
             findings += VLLayoutCheck::findings(shown);
+            // Under the guide's veil the page is not for reading; the guide's own texts are
+            // white on its blue boxes.
+            VLHomePromptMaskViewController *mask = VLHomePromptMaskViewController::sharedMask();
+            if (!mask || !mask->isShown() || mask->view()->window() != shown)
+                findings += VLLayoutCheck::contrastFindings(shown);
+            if (p.name == u"small"_s)
+                findings += VLLayoutCheck::outsideFindings(shown, shown->screen()->availableGeometry());
+        }
+        findings += guideFindings(window);
+        findings += titleFindings(window, language);
         for (const QString &finding : findings)
             qWarning().noquote() << finding;
         QVERIFY2(findings.isEmpty(), qPrintable(u"%1 findings, listed above"_s.arg(findings.size())));
     }
 };
 
-QTEST_MAIN(tst_layout)
+int main(int argc, char **argv)
+{
+    // The offscreen platform's one screen: a desktop's 1920x1080, or the small one asked for.
+    QTemporaryFile screens(QDir::tempPath() + u"/velora-layout-screens-XXXXXX.json"_s);
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        const QSize size = smallScreen().isValid() ? smallScreen() : QSize(1920, 1080);
+        const QJsonObject screen{{u"name"_s, u"screen"_s},
+                                 {u"x"_s, 0},
+                                 {u"y"_s, 0},
+                                 {u"width"_s, size.width()},
+                                 {u"height"_s, size.height()},
+                                 {u"logicalDpi"_s, 96}};
+        screens.write(QJsonDocument(QJsonObject{{u"screens"_s, QJsonArray{screen}}}).toJson());
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    }
+    QApplication application(argc, argv);
+    tst_layout test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_layout.moc"

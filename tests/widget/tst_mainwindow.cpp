@@ -1,3 +1,4 @@
+#include "translation/widget/VLCompositing.h"
 #include "translation/widget/VLDesktopView.h"
 #include "translation/widget/VLGradientCircleView.h"
 #include "translation/widget/VLMainWindowController.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void cleanupTestCase() { simulator.reset(); }
     void init() { VLTranslationService::resetDefaultServiceForTesting(); }
     void windowIsRoundFramelessAndOnTop();
+    void shapeFollowsTheCompositor_data();
+    void shapeFollowsTheCompositor();
     void layersFromBottomToTop();
     void ringAnswers_data();
     void ringAnswers();
@@ -66,6 +70,8 @@ private Q_SLOTS:
 void tst_mainwindow::windowIsRoundFramelessAndOnTop()
 {
     signIn();
+    VLCompositing::setOverrideForTesting(true);
+    const auto realCompositing = qScopeGuard([] { VLCompositing::setOverrideForTesting(std::nullopt); });
     VLMainWindowController widget;
     QWidget *window = widget.window();
     QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
@@ -85,6 +91,49 @@ void tst_mainwindow::windowIsRoundFramelessAndOnTop()
     QVERIFY(widget.desktopView()->isHidden());
     QCOMPARE(widget.gradientCircleView()->progress(), qint64(0));
     QVERIFY(widget.openTranslatedFileButton()->isHidden());
+}
+
+void tst_mainwindow::shapeFollowsTheCompositor_data()
+{
+    QTest::addColumn<bool>("compositing");
+    QTest::addColumn<bool>("ring");
+    QTest::newRow("compositor, disc") << true << false;
+    QTest::newRow("compositor, ring") << true << true;
+    QTest::newRow("none, disc") << false << false;
+    QTest::newRow("none, ring") << false << true;
+}
+
+// Under a compositor every drawn pixel is inside the shape, so the soft edge blends; without
+// one the shape holds exactly the pixels drawn at least half opaque, so no transparent pixel
+// shows black around the disc, and the ring is drawn opaque.
+void tst_mainwindow::shapeFollowsTheCompositor()
+{
+    QFETCH(bool, compositing);
+    QFETCH(bool, ring);
+    signIn();
+    VLCompositing::setOverrideForTesting(compositing);
+    const auto realCompositing = qScopeGuard([] { VLCompositing::setOverrideForTesting(std::nullopt); });
+    VLMainWindowController widget;
+    QWidget *window = widget.window();
+    if (ring)
+        widget.showDesktopView();
+    const QImage drawn = widget.canvas()->renderLayers().convertToFormat(QImage::Format_ARGB32);
+    const QRegion shape = window->mask();
+    int drawnOutside = 0;
+    int faintInside = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(drawn.pixel(x, y));
+            const bool inside = shape.contains(QPoint(x, y));
+            drawnOutside += alpha > 0 && !inside && (compositing || alpha >= 128);
+            faintInside += !compositing && inside && alpha < 128;
+        }
+    }
+    QCOMPARE(drawnOutside, 0);
+    QCOMPARE(faintInside, 0);
+    QVERIFY(!shape.contains(QPoint(2, 2)));
+    const QColor normal = widget.desktopViewNormalStateColorAtRegionIndex(nullptr, 0);
+    QCOMPARE(normal.alpha() == 255, !compositing);
 }
 
 void tst_mainwindow::layersFromBottomToTop()

@@ -1,4 +1,7 @@
 #include "VLAlertDialog.h"
+#include "VLPalette.h"
+
+#include "app/l10n/VLProductName.h"
 
 #include "VLKeyboardAccess.h"
 
@@ -44,8 +47,10 @@ VLAlertDialog::VLAlertDialog(const VLAlertRequest &request, QWidget *parent) : Q
     if (parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
+    VLPalette::apply(this);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    VLProductName::applyAsDisplayName();
+    setWindowTitle(VLProductName::displayName());
 
     auto *outer = new QHBoxLayout(this);
     outer->setSpacing(16);

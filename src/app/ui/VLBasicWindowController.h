@@ -38,6 +38,10 @@ public:
 
     VLMainDataModel *mainDataModel() const;
 
+    // Before a window shows: no larger than the available area of the screen it opens on (the
+    // one under the pointer, where a window manager puts it), its minimum too, and inside it.
+    static void fitToScreen(QWidget *window);
+
 protected:
     // The bare window; a plain top-level widget unless a subclass wants another kind.
     virtual QWidget *createWindow();

@@ -1,7 +1,7 @@
 #include "VLButtonStyle.h"
 
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
-#include "app/util/VLColorUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,7 +61,7 @@ void applyStyleSheet(QAbstractButton *button)
         return;
     }
     // A disabled button is drawn in the palette's disabled colours, whatever its own looks.
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = VLPalette::designed();
     QString disabled =
         QStringLiteral("color: %1;").arg(cssColor(palette.color(QPalette::Disabled, QPalette::ButtonText)));
     if (background.isValid())
@@ -113,25 +113,31 @@ void setUnderLineAndTitleColor(QAbstractButton *button, const QColor &color, qin
 
 void setBackgroundColor(QAbstractButton *button, const QColor &color)
 {
+    setBackgroundColor(button, color, QColor(Qt::white));
+}
+
+void setBackgroundColor(QAbstractButton *button, const QColor &color, const QColor &title)
+{
     if (!button)
         return;
     button->setProperty(backgroundProperty, color);
-    setTitleColor(button, QColor(Qt::white), 14);
+    setTitleColor(button, title, 14);
 }
 
 void setBlueBackgroundColor(QAbstractButton *button)
 {
-    setBackgroundColor(button, VLUtils::colorForHexRGB(0x009DEC));
+    setBackgroundColor(button, VLPalette::accent());
 }
 
 void setGrayBackgroundColor(QAbstractButton *button)
 {
-    setBackgroundColor(button, VLUtils::colorForHexRGB(0xAAAAAA));
+    // A white title on the design's light grey would not read: dark on a lighter grey.
+    setBackgroundColor(button, VLPalette::neutralButton(), VLPalette::neutralButtonText());
 }
 
 void setOrangeBackgroundColor(QAbstractButton *button)
 {
-    setBackgroundColor(button, VLUtils::colorForHexRGB(0xFF6600));
+    setBackgroundColor(button, VLPalette::warningButton());
 }
 
 void setBackgroundImage(QAbstractButton *button, const QString &imageName)

@@ -18,8 +18,9 @@ void setTitleColor(QAbstractButton *button, const QColor &color);
 void setLeftAlignmentButtonColor(QAbstractButton *button, const QColor &color);
 void setUnderLineAndTitleColor(QAbstractButton *button, const QColor &color, qint32 fontSize,
                                Qt::Alignment alignment = Qt::AlignHCenter);
-// A rounded background (radius 3) in the colour and a white 14-point title.
+// A rounded background (radius 3) in the colour and a white 14-point title, or one in `title`.
 void setBackgroundColor(QAbstractButton *button, const QColor &color);
+void setBackgroundColor(QAbstractButton *button, const QColor &color, const QColor &title);
 void setBlueBackgroundColor(QAbstractButton *button);
 void setGrayBackgroundColor(QAbstractButton *button);
 void setOrangeBackgroundColor(QAbstractButton *button);

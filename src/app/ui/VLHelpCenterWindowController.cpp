@@ -1,4 +1,5 @@
 #include "VLHelpCenterWindowController.h"
+#include "app/ui/VLPalette.h"
 
 #include "VLButtonStyle.h"
 #include "app/services/VLWebSiteService.h"
@@ -55,7 +56,7 @@ void VLHelpCenterWindowController::windowDidLoad()
     // The buttons take their width from their texts, so the longer English titles need no
     // frame adjustments.
     for (QPushButton *button : std::as_const(m_buttonArray)) {
-        VLButtonStyle::setTitleColor(button, QColor::fromRgbF(0.565f, 0.565f, 0.565f, 1.0f), 16);
+        VLButtonStyle::setTitleColor(button, VLPalette::secondaryText(), 16);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonsAction(button); });
     }
     connect(m_ui->moreButton, &QPushButton::clicked, this, &VLHelpCenterWindowController::moreButtonAction);

@@ -1,5 +1,8 @@
 #include "VLLoginWindowController.h"
 
+#include "app/l10n/VLProductName.h"
+#include "app/ui/VLPalette.h"
+
 #include "ProgressOverlay.h"
 #include "VLAlert.h"
 #include "VLButtonStyle.h"
@@ -17,7 +20,7 @@
 #include <QLineEdit>
 
 namespace {
-const QColor errorBorderColor = Qt::red;
+const QColor errorBorderColor = VLPalette::errorText();
 
 QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
 {
@@ -65,7 +68,7 @@ void VLLoginWindowController::windowDidLoad()
     QWidget *shown = window();
     m_ui = std::make_unique<Ui::VLLoginWindowController>();
     m_ui->setupUi(shown);
-    shown->setWindowTitle(QGuiApplication::applicationDisplayName());
+    shown->setWindowTitle(VLProductName::displayName());
     shown->setAttribute(Qt::WA_StyledBackground);
     shown->setStyleSheet(QStringLiteral("#VLLoginWindowController { background: white; }"));
     m_ui->backGroundView->setStyleSheet(QStringLiteral("#backGroundView { background: rgba(0, 0, 0, 26); }"));
@@ -80,7 +83,7 @@ void VLLoginWindowController::windowDidLoad()
     const QColor linkColor = QColor::fromRgbF(1.0f, 0.4f, 0.0f, 1.0f);
     VLButtonStyle::setTitleColor(m_ui->forgetPwdButton, linkColor, 12);
     VLButtonStyle::setTitleColor(m_ui->registerAccountButton, linkColor, 12);
-    VLButtonStyle::setTitleColor(m_ui->versionButton, QColor(0x80, 0x86, 0x8c), 11);
+    VLButtonStyle::setTitleColor(m_ui->versionButton, VLPalette::secondaryText(), 11);
 
     makeInputCells();
 

@@ -1,5 +1,7 @@
 #include "VLVersionWindowController.h"
 
+#include "app/l10n/VLProductName.h"
+
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/util/VLImageUtils.h"
@@ -43,8 +45,7 @@ void VLVersionWindowController::windowDidLoad()
     shown->setWindowTitle(localizedStringForKey(QStringLiteral("Title")));
 
     m_ui->appIconImage->setPixmap(VLUtils::imageNamed(bundleIconFile()).pixmap(QSize(96, 96)));
-    const bool english = mainDataModel()->systemLanguage() != VLLanguagePresentation::SimplifiedChinese;
-    m_ui->appNameText->setText(english ? QGuiApplication::applicationDisplayName() : QStringLiteral("澜星"));
+    m_ui->appNameText->setText(VLProductName::displayName());
     QFont nameFont = m_ui->appNameText->font();
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);

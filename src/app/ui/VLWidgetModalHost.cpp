@@ -1,6 +1,7 @@
 #include "VLWidgetModalHost.h"
 
 #include "VLAlertDialog.h"
+#include "VLBasicWindowController.h"
 
 #include "app/state/VLOpenWork.h"
 
@@ -34,6 +35,7 @@ VLAlertAnswer VLWidgetModalHost::runAlert(const VLAlertRequest &request)
         return answer;
 
     QPointer<VLAlertDialog> dialog = new VLAlertDialog(request, VLModalHost::dialogParent());
+    VLBasicWindowController::fitToScreen(dialog);
     const int result = dialog->exec();
     if (!dialog)
         return answer;
@@ -50,6 +52,7 @@ int VLWidgetModalHost::runDialog(QDialog *dialog, const QString &)
     QPointer<QDialog> guard = dialog;
     attachToParent(dialog, VLModalHost::dialogParent());
     dialog->setWindowModality(Qt::ApplicationModal);
+    VLBasicWindowController::fitToScreen(dialog);
     const int result = dialog->exec();
     return guard ? result : QDialog::Rejected;
 }

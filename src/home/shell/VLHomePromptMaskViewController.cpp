@@ -6,12 +6,18 @@
 #include "app/util/VLImageUtils.h"
 #include "ui_VLHomePromptMaskViewController.h"
 
+#include "app/ui/VLPalette.h"
+#include "app/ui/VLTextFit.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 
@@ -32,6 +38,64 @@ RunState &runState()
     static RunState state;
     return state;
 }
+
+constexpr int calloutArrowLength = 56;
+constexpr int calloutMaxWidth = 320;
+constexpr int calloutPadding = 14;
+
+QFont calloutFont()
+{
+    return VLTextFit::fontForDesignSize(15);
+}
+
+// Draws the callouts over the veil; they follow the window's layout at every paint.
+class GuideCallouts final : public QWidget
+{
+public:
+    GuideCallouts(VLHomePromptMaskViewController *mask, QWidget *parent) : QWidget(parent), m_mask(mask)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_mask)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(calloutFont());
+        for (const VLHomePromptMaskViewController::Callout &callout : m_mask->callouts()) {
+            QPen line(Qt::white, 2, Qt::DashLine);
+            painter.setPen(line);
+            painter.drawLine(callout.arrowStart, callout.arrowEnd);
+            // The head, pointing along the arrow.
+            const QLineF shaft(callout.arrowEnd, callout.arrowStart);
+            QLineF left = shaft;
+            left.setLength(10);
+            left.setAngle(shaft.angle() + 25);
+            QLineF right = shaft;
+            right.setLength(10);
+            right.setAngle(shaft.angle() - 25);
+            QPainterPath head;
+            head.moveTo(callout.arrowEnd);
+            head.lineTo(left.p2());
+            head.lineTo(right.p2());
+            head.closeSubpath();
+            painter.fillPath(head, Qt::white);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(VLPalette::accent());
+            painter.drawRoundedRect(callout.box, 8, 8);
+            painter.setPen(Qt::white);
+            painter.drawText(callout.box.adjusted(calloutPadding, calloutPadding / 2, -calloutPadding,
+                                                  -calloutPadding / 2),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, callout.text);
+        }
+    }
+
+private:
+    QPointer<VLHomePromptMaskViewController> m_mask;
+};
 
 } // namespace
 
@@ -66,6 +130,10 @@ void VLHomePromptMaskViewController::showInView(QWidget *host)
     const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting();
     if (!host || (setting && setting->needNotAppGuidePage()))
         return;
+    // Over the home window the guide covers the title band too: two of its callouts point
+    // at the band's controls.
+    if (auto *main = qobject_cast<QMainWindow *>(host->window()); main && main->centralWidget() == host)
+        host = main;
     QWidget *mask = view();
     mask->setParent(host);
     mask->setGeometry(host->rect());
@@ -97,8 +165,14 @@ bool VLHomePromptMaskViewController::eventFilter(QObject *watched, QEvent *event
         }
     }
     // Pinned to the covered view's edges.
-    if (event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == watched)
+    if (event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == watched) {
         view()->setGeometry(view()->parentWidget()->rect());
+        if (m_callouts)
+            m_callouts->setGeometry(view()->rect());
+    }
+    // The controls the callouts point at may move with any layout of the window.
+    if (event->type() == QEvent::LayoutRequest && m_callouts)
+        m_callouts->update();
     return VLBasicViewController::eventFilter(watched, event);
 }
 
@@ -127,6 +201,10 @@ void VLHomePromptMaskViewController::viewDidLoad()
     m_ui->needNotPromptAgainButton->setToolTip(localizedStringForKey(QStringLiteral("GuideNeedNotPromptAgainTip")));
     m_needNotPromptAgainButtonLeft = chinese ? 102 : 75;
     m_ui->imageView->setFixedSize(guideSize);
+    m_callouts = new GuideCallouts(this, mask);
+    m_callouts->setGeometry(mask->rect());
+    m_callouts->stackUnder(m_ui->confirmButton);
+    m_ui->imageView->stackUnder(m_callouts);
     placeControls();
 
     connect(m_ui->confirmButton, &QPushButton::clicked, this, &VLHomePromptMaskViewController::onHadReadButtonAction);
@@ -152,6 +230,70 @@ void VLHomePromptMaskViewController::placeControls()
     // The do-not-show-again button covers the box and its words drawn in the image.
     m_ui->needNotPromptAgainButton->setGeometry(m_needNotPromptAgainButtonLeft, controlsTop, 200, 28);
     m_ui->confirmButton->move((guideSize.width() - m_ui->confirmButton->width()) / 2, controlsTop - 64);
+}
+
+QRect VLHomePromptMaskViewController::targetRect(const QList<QWidget *> &widgets)
+{
+    QRect united;
+    for (QWidget *widget : widgets) {
+        if (widget && widget->isVisible() && !widget->rect().isEmpty())
+            united |= QRect(widget->mapTo(view()->window(), QPoint()), widget->size());
+    }
+    if (united.isEmpty())
+        return {};
+    return united.translated(-view()->mapTo(view()->window(), QPoint()));
+}
+
+QList<VLHomePromptMaskViewController::Callout> VLHomePromptMaskViewController::callouts()
+{
+    QList<Callout> out;
+    if (!isViewLoaded() || !view()->parentWidget())
+        return out;
+    QWidget *window = view()->window();
+    const auto find = [window](const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); };
+    QWidget *band = find("homeTitlebarBand");
+    const auto inBand = [band](const char *name) {
+        return band ? band->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+    };
+    const QRect room = view()->rect().adjusted(12, 12, -12, -12);
+    const QFontMetrics metrics(calloutFont());
+    const auto boxFor = [&](const QString &text) {
+        const QRect words =
+            metrics.boundingRect(QRect(0, 0, calloutMaxWidth - 2 * calloutPadding, 1000), Qt::TextWordWrap, text);
+        return QRect(0, 0, words.width() + 2 * calloutPadding + 1, words.height() + calloutPadding + 1);
+    };
+    const auto keepInside = [&room](QRect box) {
+        box.moveLeft(std::clamp(box.left(), room.left(), std::max(room.left(), room.right() - box.width())));
+        box.moveTop(std::clamp(box.top(), room.top(), std::max(room.top(), room.bottom() - box.height())));
+        return box;
+    };
+    // A control in the band: the box below it, the arrow up into its lower edge.
+    const auto below = [&](const QString &text, const QRect &target) {
+        QRect box = boxFor(text);
+        box.moveCenter(QPoint(target.center().x(), 0));
+        box.moveTop(target.bottom() + calloutArrowLength);
+        box = keepInside(box);
+        const int x = std::clamp(target.center().x(), box.left() + 12, box.right() - 12);
+        out.append({text, target, box, QPoint(x, box.top()), QPoint(target.center().x(), target.bottom() - 2)});
+    };
+    if (const QRect tabs = targetRect({inBand("myFileButton"), inBand("myFileTextField"),
+                                       inBand("personalMemoryStoreButton"), inBand("personalMemoryStoreTextField")});
+        !tabs.isEmpty())
+        below(localizedStringForKey(QStringLiteral("GuideTabs")), tabs);
+    if (const QRect user = targetRect({inBand("userSettingButton")}); !user.isEmpty())
+        below(localizedStringForKey(QStringLiteral("GuideUser")), user);
+    // The project list: the box to its right, the arrow into its right edge.
+    if (const QRect projects = targetRect({find("VLHistoryRecordViewController")}); !projects.isEmpty()) {
+        const QString text = localizedStringForKey(QStringLiteral("GuideProjects"));
+        QRect box = boxFor(text);
+        box.moveLeft(projects.right() + calloutArrowLength);
+        box.moveTop(projects.top() + projects.height() / 3 - box.height() / 2);
+        box = keepInside(box);
+        const int y = std::clamp(box.center().y(), projects.top() + 4, projects.bottom() - 4);
+        out.append({text, projects, box, QPoint(box.left(), std::clamp(y, box.top(), box.bottom())),
+                    QPoint(projects.right() - 2, y)});
+    }
+    return out;
 }
 
 void VLHomePromptMaskViewController::updateDisplay()

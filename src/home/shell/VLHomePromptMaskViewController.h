@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -52,12 +53,26 @@ public:
     int displayedImageIndex() const { return m_selected ? 1 : 0; }
     QStringList maskImageNames() const { return m_maskImageNames; }
 
+    // One callout of the guide, in the mask's coordinates: its text in a box, and an arrow from
+    // the box to the control it explains, placed from that control as it is laid out now.
+    struct Callout
+    {
+        QString text;
+        QRect target;
+        QRect box;
+        QPoint arrowStart;
+        QPoint arrowEnd;
+    };
+    // The callouts whose controls are shown in the window under the mask.
+    QList<Callout> callouts();
+
 protected:
     void viewDidLoad() override;
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void placeControls();
+    QRect targetRect(const QList<QWidget *> &widgets);
 
     std::unique_ptr<Ui::VLHomePromptMaskViewController> m_ui;
     bool m_selected = false;
@@ -65,4 +80,5 @@ private:
     QList<QIcon> m_maskImageList;
     int m_needNotPromptAgainButtonLeft = 0;
     QPointer<QWidget> m_covered;
+    QPointer<QWidget> m_callouts;
 };

@@ -2,6 +2,7 @@
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "app/util/VLColorUtils.h"
 #include "app/util/VLImageUtils.h"
@@ -46,7 +47,7 @@ void VLHomeTitlebarAccessoryViewController::viewDidLoad()
     band->setObjectName(QStringLiteral("homeTitlebarBand"));
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(
-        QStringLiteral("#homeTitlebarBand { background-color: %1; }").arg(cssColor(VLUtils::colorForHexRGB(0x009DEC))));
+        QStringLiteral("#homeTitlebarBand { background-color: %1; }").arg(cssColor(VLPalette::accent())));
     for (QWidget *mark : {m_ui->selectorImageViewLeft, m_ui->selectorImageViewRight}) {
         mark->setAttribute(Qt::WA_StyledBackground);
         mark->setStyleSheet(

@@ -1,9 +1,11 @@
 #include "VLMainWindowController.h"
 
+#include "VLCompositing.h"
 #include "VLGradientCircleView.h"
 #include "VLImageLayer.h"
 #include "VLWidgetCanvas.h"
 
+#include "app/l10n/VLProductName.h"
 #include "app/services/VLDiskOperationService.h"
 #include "app/services/VLFileIconService.h"
 #include "app/services/VLFilePanels.h"
@@ -22,6 +24,7 @@
 #include <QGuiApplication>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QBitmap>
 #include <QRegion>
 #include <QScreen>
 #include <QToolButton>
@@ -96,10 +99,10 @@ QWidget *VLMainWindowController::createWindow()
     canvas->setAttribute(Qt::WA_TranslucentBackground);
     canvas->setAttribute(Qt::WA_AlwaysShowToolTips);
     canvas->setFixedSize(windowSide, windowSide);
-    // Without a compositor the translucent pixels would show black: the mask keeps it round,
-    // and no larger than what is drawn (see updateWindowMask()).
+    // Round from the start; updateWindowMask() fits the shape to what is drawn.
     canvas->setMask(QRegion(canvas->rect(), QRegion::Ellipse));
-    canvas->setWindowTitle(QGuiApplication::applicationDisplayName());
+    VLProductName::applyAsDisplayName();
+    canvas->setWindowTitle(VLProductName::displayName());
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect visible = screen->availableGeometry();
         canvas->move(visible.right() - windowSide - 40, visible.top() + (visible.height() - windowSide) / 2);
@@ -216,6 +219,40 @@ void VLMainWindowController::hideDesktopView()
     }
 }
 
+namespace {
+
+// The pixels of `image` at least half opaque.
+QRegion opaqueRegion(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage bits(argb.size(), QImage::Format_MonoLSB);
+    bits.setColor(0, 0xFF000000);
+    bits.setColor(1, 0xFFFFFFFF);
+    bits.fill(0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *out = bits.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) >= 128)
+                out[x >> 3] |= uchar(1 << (x & 7));
+        }
+    }
+    return QRegion(QBitmap::fromImage(bits, Qt::MonoOnly | Qt::ThresholdDither));
+}
+
+// Without a compositor nothing blends: a translucent colour is given as it would look over a
+// light desktop, not as its darker premultiplied pixel.
+QColor shownColor(const QColor &color)
+{
+    if (VLCompositing::isActive() || color.alpha() == 255)
+        return color;
+    const qreal a = color.alphaF();
+    return QColor::fromRgbF(float(color.redF() * a + (1 - a)), float(color.greenF() * a + (1 - a)),
+                            float(color.blueF() * a + (1 - a)));
+}
+
+} // namespace
+
 // The ring's circle while it is shown, else the arc's: the window takes the pointer only where
 // it draws, and an uncomposited screen shows no black ring around the disc.
 void VLMainWindowController::updateWindowMask()
@@ -223,8 +260,18 @@ void VLMainWindowController::updateWindowMask()
     if (!m_canvas)
         return;
     const bool ringShown = m_desktopView && !m_desktopView->isHidden();
-    const QRect circle = frameForRadius(ringShown ? desktopViewRadius() : gradientCircleViewRadius()).toAlignedRect();
-    QRegion mask(circle, QRegion::Ellipse);
+    QRegion mask;
+    if (VLCompositing::isActive()) {
+        // The compositor blends the disc's soft edge with the desktop: the shape only gives the
+        // clicks beside the disc to the desktop, and keeps the edge's pixels in.
+        const QRect circle =
+            frameForRadius(ringShown ? desktopViewRadius() : gradientCircleViewRadius()).toAlignedRect();
+        mask = QRegion(circle.adjusted(-2, -2, 2, 2), QRegion::Ellipse);
+    } else {
+        // Without one a translucent pixel shows its premultiplied colour, a transparent one
+        // black: the shape keeps exactly the pixels drawn at least half opaque.
+        mask = opaqueRegion(m_canvas->renderLayers());
+    }
     if (m_openTranslatedFileButton && !m_openTranslatedFileButton->isHidden()) {
         const QSizeF content(m_canvas->size());
         mask += toQtRect(resultButtonEndFrame(content, QSizeF(m_openTranslatedFileButton->size())), content.height());
@@ -306,12 +353,12 @@ QColor VLMainWindowController::desktopViewSeparatorColorAtRegionIndex(VLDesktopV
 
 QColor VLMainWindowController::desktopViewNormalStateColorAtRegionIndex(VLDesktopView *, qint64)
 {
-    return VLUtils::colorForHexRGBA(0x00AAE688);
+    return shownColor(VLUtils::colorForHexRGBA(0x00AAE688));
 }
 
 QColor VLMainWindowController::desktopViewHighlightedStateColorAtRegionIndex(VLDesktopView *, qint64)
 {
-    return VLUtils::colorForHexRGBA(0x00AAE6DD);
+    return shownColor(VLUtils::colorForHexRGBA(0x00AAE6DD));
 }
 
 QColor VLMainWindowController::desktopViewSelectedStateColorAtRegionIndex(VLDesktopView *, qint64)
