@@ -115,8 +115,19 @@ void VLCommonLanguageWindowController::reloadData()
     for (int row = 0; row < rows; ++row) {
         table->setRowHeight(row, int(tableViewHeightOfRow(table, row)));
         for (int column = 0; column < table->columnCount(); ++column) {
-            if (VLLanguageTableCellView *cell = tableViewViewForTableColumn(table, column, row))
+            if (VLLanguageTableCellView *cell = tableViewViewForTableColumn(table, column, row)) {
+                // The cell widget draws the language; the item under it names the cell.
+                auto *item = new QTableWidgetItem;
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setData(Qt::AccessibleTextRole, cell->nationalName()->text());
+                table->setItem(row, column, item);
                 table->setCellWidget(row, column, cell);
+            } else {
+                // An empty place is nothing a screen reader can land on.
+                auto *empty = new QTableWidgetItem;
+                empty->setFlags(Qt::NoItemFlags);
+                table->setItem(row, column, empty);
+            }
         }
     }
 }
