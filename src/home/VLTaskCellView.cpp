@@ -5,6 +5,7 @@
 #include "VLProjectCellView.h"
 
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 
 VLTaskCellView::VLTaskCellView(QWidget *parent)
@@ -36,9 +37,9 @@ void VLTaskCellView::setTitle(const QString &title, int indent, bool finished)
     m_ui->cellLayout->setContentsMargins(margins);
     // A reused cell may have been grey: every fill sets the look anew.
     m_greyed = !finished;
+    // Unfinished reads as second-rank text, not as disabled: it must stay readable.
     VLButtonStyle::setLeftAlignmentButtonColor(m_ui->titleLabel,
-                                               finished ? QColor(0x33, 0x33, 0x33)
-                                                        : QColor::fromRgbF(0.659, 0.659, 0.659));
+                                               finished ? VLPalette::text() : VLPalette::secondaryText());
 }
 
 VLTaskCellViewDelegate *VLTaskCellView::delegate() const

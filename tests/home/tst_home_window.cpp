@@ -1,4 +1,5 @@
 #include "home/shell/VLFunctionMenuViewController.h"
+#include "app/ui/VLPalette.h"
 #include "home/shell/VLHomePromptMaskViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 
@@ -117,7 +118,8 @@ void tst_home_window::band()
     QCOMPARE(window.band()->personalMemoryStoreTextField()->text(), QStringLiteral("Personal memories"));
     QCOMPARE(window.band()->userNameTextField()->palette().color(QPalette::WindowText), QColor(Qt::white));
     const QImage shot = window.band()->view()->grab().toImage();
-    QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 2), QColor(0x00, 0x9D, 0xEC));
+    // The design's blue, darkened so that its white texts read 5:1.
+    QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 2), VLPalette::accent());
 
     // A user without a name reads "Unknown".
     VLUserInfo nobody;

@@ -561,7 +561,8 @@ void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out)
                 for (int column = 0; column < model->columnCount(root); ++column) {
                     const QModelIndex index = model->index(row, column, root);
                     const QRect place = view->visualRect(index);
-                    if (!place.intersects(shown) || view->indexWidget(index) || !index.data(Qt::DecorationRole).isNull()
+                    // A row cut by the view's edge may show none of its text.
+                    if (!shown.contains(place) || view->indexWidget(index) || !index.data(Qt::DecorationRole).isNull()
                         || index.data(Qt::CheckStateRole).isValid())
                         continue;
                     add(view->viewport(), place.adjusted(3, 2, -3, -2), index.data(Qt::DisplayRole).toString());

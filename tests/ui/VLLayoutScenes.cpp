@@ -295,19 +295,18 @@ void seed(VLSimFixture &sim)
     vlSeedProjects(sim, projects);
 }
 
-// The first-use guide over the my-file page, as a new user's first opening shows it.
+// The first-use guide over the my-file page, as a new user's first task opening shows it.
 QWidget *guide(Context &c)
 {
     VLHomePromptMaskViewController::resetForTesting();
     VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(false);
-    VLHomeWindowController *home = c.openHome(VLHomeWindowController::MyFile);
-    if (!vlWaitUntil([] {
+    QWidget *window = myFile(c, false);
+    if (!window || !vlWaitUntil([] {
             VLHomePromptMaskViewController *mask = VLHomePromptMaskViewController::sharedMask();
             return mask && mask->isShown();
-        })
-        || !settled(*c.sim, home->window()))
+        }))
         return nullptr;
-    return home->window();
+    return window;
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,7 +46,13 @@ class tst_mainwindow : public QObject
 private Q_SLOTS:
     void initTestCase() { simulator = std::make_unique<VLSimFixture>(); }
     void cleanupTestCase() { simulator.reset(); }
-    void init() { VLTranslationService::resetDefaultServiceForTesting(); }
+    void init()
+    {
+        VLTranslationService::resetDefaultServiceForTesting();
+        // The ring's colours and shape as a composited desktop shows them; the other case has
+        // its own test.
+        VLCompositing::setOverrideForTesting(true);
+    }
     void windowIsRoundFramelessAndOnTop();
     void shapeFollowsTheCompositor_data();
     void shapeFollowsTheCompositor();
@@ -70,8 +75,6 @@ private Q_SLOTS:
 void tst_mainwindow::windowIsRoundFramelessAndOnTop()
 {
     signIn();
-    VLCompositing::setOverrideForTesting(true);
-    const auto realCompositing = qScopeGuard([] { VLCompositing::setOverrideForTesting(std::nullopt); });
     VLMainWindowController widget;
     QWidget *window = widget.window();
     QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
@@ -112,7 +115,6 @@ void tst_mainwindow::shapeFollowsTheCompositor()
     QFETCH(bool, ring);
     signIn();
     VLCompositing::setOverrideForTesting(compositing);
-    const auto realCompositing = qScopeGuard([] { VLCompositing::setOverrideForTesting(std::nullopt); });
     VLMainWindowController widget;
     QWidget *window = widget.window();
     if (ring)

@@ -2,6 +2,7 @@
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLKeyboardAccess.h"
+#include "app/ui/VLPalette.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -24,6 +25,9 @@ QWidget *VLBasicViewController::view()
     if (!m_loaded) {
         m_loaded = true;
         m_view = createView();
+        // A view is often made and polished before it joins its window; a style sheet fixes the
+        // palette it finds then, so it starts from the client's own.
+        VLPalette::apply(m_view);
         if (m_view)
             m_view->installEventFilter(this);
         viewDidLoad();

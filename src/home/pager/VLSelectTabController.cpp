@@ -2,6 +2,7 @@
 
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLOnlyIntegerValueFormatter.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "ui_VLSelectTabController.h"
 
@@ -17,9 +18,10 @@ namespace {
 
 const char *const tagProperty = "vlTag";
 
+// The design's light blue read 2.3:1 on the page: the palette's blue for text.
 QColor titleColor()
 {
-    return QColor::fromRgbF(0.22f, 0.659f, 0.937f, 1.0f);
+    return VLPalette::accentText();
 }
 
 constexpr qint32 titleFontSize = 12;

@@ -226,8 +226,9 @@ QRegion opaqueRegion(const QImage &image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QImage bits(argb.size(), QImage::Format_MonoLSB);
-    bits.setColor(0, 0xFF000000);
-    bits.setColor(1, 0xFFFFFFFF);
+    // QBitmap's own order: 0 is white (out), 1 black (in).
+    bits.setColor(0, 0xFFFFFFFF);
+    bits.setColor(1, 0xFF000000);
     bits.fill(0);
     for (int y = 0; y < argb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
