@@ -1,5 +1,7 @@
 #include "VLAlignmentTextFieldCell.h"
 
+#include "VLTextWrap.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,9 +22,7 @@ QStringList VLAlignmentTextFieldCell::visibleLines(const QString &text, const QF
     const double lineHeight = metrics.lineSpacing();
     const int fitting = std::max(1, int(height / lineHeight));
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
+    layout.setTextOption(VLTextWrap::option());
     layout.beginLayout();
     while (true) {
         QTextLine line = layout.createLine();

@@ -5,6 +5,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLTextFit.h"
 #include "home/pager/VLSelectTabController.h"
 #include "ui_VLEditTaskViewController.h"
 
@@ -128,7 +129,7 @@ void VLEditTaskViewController::viewDidLoad()
     if (m_tFile.TaskInfo) {
         m_projectSrcLanguageNo = QString::number(m_tFile.TaskInfo->SrcLangNo);
         m_projectTgtLanguageNo = QString::number(m_tFile.TaskInfo->TgtLangNo);
-        m_ui->tNameLabel->setText(m_tFile.TaskInfo->TaskName.value_or(QString()));
+        VLTextFit::setElidedText(m_ui->tNameLabel, m_tFile.TaskInfo->TaskName.value_or(QString()));
     }
 
     initTableView();

@@ -1,37 +1,13 @@
 #include "VLMemoryStoreQueryTableCellView.h"
 
+#include "VLTextWrap.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-QTextOption wrapAnywhere()
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    return option;
-}
-
-// Lays the text out in the width; returns the height used.
-qreal layOut(QTextLayout &layout, qreal width)
-{
-    layout.setTextOption(wrapAnywhere());
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max<qreal>(width, 1));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    return y;
-}
-
-} // namespace
 
 VLHighlightedLabel::VLHighlightedLabel(QWidget *parent) : QWidget(parent)
 {
@@ -56,7 +32,7 @@ void VLHighlightedLabel::setTextColor(const QColor &color)
 int VLHighlightedLabel::heightForWidth(int width) const
 {
     QTextLayout layout(m_text.text, font());
-    return int(std::ceil(layOut(layout, width)));
+    return int(std::ceil(VLTextWrap::layOut(layout, width)));
 }
 
 QSize VLHighlightedLabel::sizeHint() const
@@ -71,7 +47,7 @@ void VLHighlightedLabel::paintEvent(QPaintEvent *)
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
     QTextLayout layout(m_text.text, font());
     layout.setFormats(m_text.formatRanges());
-    layOut(layout, width());
+    VLTextWrap::layOut(layout, width());
     layout.draw(&painter, QPointF(0, 0));
 }
 

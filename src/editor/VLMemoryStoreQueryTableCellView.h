@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
-// A text whose hits are drawn red, wrapped anywhere. The text is never read as markup.
+// A text whose hits are drawn red, wrapped as the sentence pages wrap (VLTextWrap). The text is never read as markup.
 class VLHighlightedLabel : public QWidget
 {
     Q_OBJECT

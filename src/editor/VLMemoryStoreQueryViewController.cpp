@@ -1,6 +1,7 @@
 #include "VLMemoryStoreQueryViewController.h"
 
 #include "VLMemoryStoreQueryTableCellView.h"
+#include "VLTextWrap.h"
 
 #include "api/http/VLConfiguration.h"
 #include "api/managers/VLMemoryHTTPManager.h"
@@ -26,6 +27,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 
@@ -380,9 +382,9 @@ double VLMemoryStoreQueryViewController::textHeight(const QString &text, double 
 {
     QFont font = QApplication::font();
     font.setPointSizeF(14);
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7),
-                                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
-    return bounds.height();
+    // As the result cell lays its text out.
+    QTextLayout layout(text, font);
+    return std::ceil(VLTextWrap::layOut(layout, width));
 }
 
 double VLMemoryStoreQueryViewController::tableViewHeightOfRow(int row) const

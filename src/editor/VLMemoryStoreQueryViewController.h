@@ -97,7 +97,7 @@ public:
     const VLESCorpus *itemAtRow(int row) const;
     // Max of the heights of the row's two texts at the columns' current widths.
     double tableViewHeightOfRow(int row) const;
-    // H(text, width): the system font of 14 points, wrapped anywhere.
+    // H(text, width): the system font of 14 points, wrapped as the result cells wrap it.
     static double textHeight(const QString &text, double width);
 
     // Outlets.

@@ -24,7 +24,7 @@ public:
         friend bool operator==(const Row &, const Row &) = default;
     };
 
-    // H(text, width, point size): the height of the text wrapped anywhere in that width; 0 for "".
+    // H(text, width, point size): the height of the text wrapped in that width; 0 for "".
     using Measure = std::function<double(const QString &text, double width, double pointSize)>;
     struct Geometry
     {

@@ -3,6 +3,7 @@
 #include "app/state/VLOpenWork.h"
 
 #include "VLAlignmentTextFieldCell.h"
+#include "VLTextWrap.h"
 #include "VLSentencePageLoader.h"
 #include "VLSentenceSaver.h"
 
@@ -19,6 +20,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPushButton>
@@ -38,6 +40,9 @@ QString tableText(const QString &key)
             ->localizedStringForKey(key);
     return own.isEmpty() ? VLLocalizable::globalLocalizationService()->localizedStringForKey(key) : own;
 }
+
+// The largest of the hosts' font sizes.
+constexpr double largestFontSize = 22;
 
 QFont systemFont(double pointSize)
 {
@@ -208,6 +213,12 @@ void VLTaskDetailTableViewController::viewDidLoad()
     m_model = new VLSentenceTableModel(this, titles);
     table->setModel(m_model);
     table->setItemDelegate(new VLAlignmentTextFieldCell(table));
+    // No column narrower than a score in the largest font the pages offer: a score never
+    // breaks, and the base's sharing of the width keeps every column at least this wide.
+    const QFontMetrics score(systemFont(largestFontSize));
+    table->horizontalHeader()->setMinimumSectionSize(
+        std::max(score.horizontalAdvance(QStringLiteral("100%")), score.horizontalAdvance(QStringLiteral("<75%")))
+        + 12);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::ClickFocus);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -263,9 +274,7 @@ double VLTaskDetailTableViewController::textHeight(const QString &text, double w
 {
     if (text.isEmpty())
         return 0;
-    const QFontMetricsF metrics(systemFont(pointSize));
-    return metrics.boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), int(Qt::TextWrapAnywhere), text)
-        .height();
+    return VLTextWrap::height(text, systemFont(pointSize), width);
 }
 
 VLSentenceRowModel::Geometry VLTaskDetailTableViewController::geometry() const

@@ -117,7 +117,7 @@ public:
     int rowForView(const QWidget *view) const;
     // The height the row gets from the row model at the table's current widths.
     double heightOfRowAt(int row) const;
-    // H(text, width) in the system font of that point size, wrapped anywhere.
+    // H(text, width) in the system font of that point size, wrapped as VLTextWrap wraps it.
     static double textHeight(const QString &text, double width, double pointSize);
 
     // VLSentenceEditCellViewDelegate

@@ -1,11 +1,14 @@
 #include "VLTextView.h"
 
+#include "VLTextWrap.h"
+
 #include "app/state/VLOpenWork.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QTextDocument>
@@ -16,7 +19,7 @@ VLTextView::VLTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setReadOnly(true);
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
@@ -58,22 +61,25 @@ double VLTextView::calculateHeight() const
     const QString content = toPlainText();
     if (content.isEmpty())
         return 0;
-    const QFontMetricsF metrics(font());
     const double width = std::max(1.0, double(viewport()->width()) - 2 * document()->documentMargin());
-    return metrics
-               .boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), int(Qt::TextWrapAnywhere), content)
-               .height()
-        + 2 * document()->documentMargin();
+    return VLTextWrap::height(content, font(), width) + 2 * document()->documentMargin();
 }
 
 void VLTextView::centreText()
 {
+    // A new margin can show or hide the scroll bar, which rewraps the text and resizes the
+    // view again: one pass at a time, or the two would chase each other.
+    static bool centring = false;
+    if (centring)
+        return;
+    const QScopedValueRollback<bool> guard(centring, true);
     int top = 0;
     if (!m_isEditing) {
         const double free = double(height()) - calculateHeight();
         top = free > 0 ? int(free * 0.5) : 0;
     }
-    setViewportMargins(0, top, 0, 0);
+    if (viewportMargins().top() != top)
+        setViewportMargins(0, top, 0, 0);
 }
 
 void VLTextView::setSingleLine(bool singleLine)

@@ -46,7 +46,7 @@ public:
     QString text() const { return toPlainText(); }
     // Replaces the text without moving the focus or starting an edit.
     void setText(const QString &text);
-    // The height of its text wrapped anywhere at its width; 0 without text.
+    // The height of its text wrapped at its width as VLTextWrap wraps it; 0 without text.
     double calculateHeight() const;
 
     // An edit started by taking the focus is running.

@@ -46,7 +46,15 @@ public:
     void fill(const VLSentenceMatch &match);
     void onResponseAction();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The text in the lines the label has room for; cut, the last ends with "…" and the whole
+    // text is the tooltip.
+    static void fitText(QLabel *label, const QString &text);
+
     std::unique_ptr<Ui::VLTranslateRowView> m_ui;
+    VLSentenceMatch m_match;
     VLTranslateRowViewDelegate *m_delegate = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "app/util/VLStringUtils.h"
 #include "editor/VLLoadAfterSaves.h"
 #include "editor/VLMemoryStoreQueryTableCellView.h"
+#include "editor/VLTextWrap.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,6 +24,7 @@
 #include <QLayout>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QTextLayout>
 
 #include <cmath>
 #include <limits>
@@ -514,9 +516,9 @@ qreal VLPersonalMemoryDetailViewController::columnHeightWithText(const QString &
 {
     if (text.isEmpty())
         return 0;
-    const QFontMetricsF metrics(cellFont());
-    const QRectF bounds(0, 0, std::max<qreal>(columnWidth, 1), qreal(std::numeric_limits<int>::max() / 2));
-    return metrics.boundingRect(bounds, Qt::TextWrapAnywhere, text).height();
+    // As the text cells wrap it.
+    QTextLayout layout(text, cellFont());
+    return std::ceil(VLTextWrap::layOut(layout, columnWidth));
 }
 
 qreal VLPersonalMemoryDetailViewController::heightOfRow(int row) const

@@ -107,7 +107,7 @@ public:
     // The text a text cell shows, without the search's marks.
     QString cellText(int row, int column) const;
 
-    // The height of the text at that width in the cells' font, wrapped anywhere; 0 for none.
+    // The height of the text at that width in the cells' font, wrapped as they wrap it; 0 for none.
     static qreal columnHeightWithText(const QString &text, qreal columnWidth);
     qreal heightOfRow(int row) const;
 

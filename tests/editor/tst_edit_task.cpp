@@ -326,8 +326,9 @@ private Q_SLOTS:
         QCOMPARE(sim().last(memoryController, u"RelatedSearch"_s)->params.value(u"KeyWord"_s).toString(), u"number"_s);
         QCOMPARE(m_page->memoryQueryViewController()->numberOfRowsInTableView(), 1);
         QVERIFY(m_page->rightView()->isVisible());
-        QCOMPARE(m_page->rightView()->width(), 480);
-        QCOMPARE(m_page->leftView()->width(), fullWidth - 480);
+        // 400 px: the page beside it keeps room for its bars at the window's smallest size.
+        QCOMPARE(m_page->rightView()->width(), 400);
+        QCOMPARE(m_page->leftView()->width(), fullWidth - 400);
         m_page->memoryQueryViewController()->closeRelatedSearchButton()->click();
         QVERIFY(!m_page->rightView()->isVisible());
         QCOMPARE(m_page->trailingConstraint(), 0);

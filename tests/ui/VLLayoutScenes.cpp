@@ -10,13 +10,20 @@
 
 #include "app/services/KREventService.h"
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLOnlyPopulateTableView.h"
 #include "app/ui/VLAlertDialog.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLSystemPromptWindowController.h"
 #include "app/ui/VLVersionWindowController.h"
+#include "editor/VLEditTaskViewController.h"
 #include "editor/VLMemoryStoreQueryViewController.h"
+#include "editor/VLSentenceEditCellView.h"
+#include "editor/VLTaskDetailTableViewController.h"
+#include "editor/VLTextView.h"
+#include "files/VLMoreFileTableController.h"
 #include "files/VLMoreFileViewController.h"
+#include "files/VLOperationCellView.h"
 #include "files/VLMyFileViewController.h"
 #include "home/VLDownloadTaskWindowController.h"
 #include "home/VLHistoryRecordViewController.h"
@@ -39,9 +46,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -152,6 +161,113 @@ QWidget *moreFiles(Context &c)
     if (!vlWaitUntil([&] { return home->moreViewController() != nullptr; }) || !settled(*c.sim, home->window()))
         return nullptr;
     return home->window();
+}
+
+// Sentences as long as contracts make them, one with a word longer than any column.
+const QString longSentence = u"The supplier shall deliver the goods described in annex 1, certified under "
+                             u"ISO-9001:2015/Amd-1:2024-supplier-qualification-documentation, to the buyer's "
+                             u"warehouse within thirty calendar days of the purchase order"_s;
+
+// A memory whose pairs match the sentences shown: long candidates, one of them a single word.
+void longMatches(Context &c, const QString &sentence)
+{
+    const QString memory =
+        addStore(*c.sim, longName(u"Supply terms"_s), u"2024-05-02"_s, 0, {{u"zh-cn"_s, u"en"_s}}).Id;
+    VLPairTest::addPair(*c.sim, memory, sentence,
+                        u"供应商应在采购订单签发后三十个日历日内，将附件一所述、依据相关质量管理体系标准认证的货物"
+                        u"交付至买方仓库，并随货提供完整的供应商资格文件"_s);
+    VLPairTest::addPair(*c.sim, memory, sentence + u" and its annexes"_s,
+                        u"Supplier-qualification-documentation-ISO-9001-2015-Amd-1-2024-annex-1-warehouse"_s);
+}
+
+// Opens the match area of the first sentence of a sentence table on show.
+bool openMatches(Context &c, QWidget *window, VLTaskDetailTableViewController *table)
+{
+    VLSentenceEditCellView *cell = table ? table->cellForSentence(0, true) : nullptr;
+    if (!cell)
+        return false;
+    // The buttons are the edited target's: a press on the target first.
+    VLUserInput::click(cell->labelTextView());
+    if (!vlWaitUntil([&] { return cell->firstButton()->isVisible(); })) {
+        qWarning("the matches button did not show");
+        return false;
+    }
+    // A tall first row on a small page: scrolled, as a user would, to its buttons.
+    QAbstractScrollArea *area = table->tableView();
+    const int below = cell->firstButton()->mapTo(area->viewport(), QPoint(0, cell->firstButton()->height())).y()
+        - area->viewport()->height();
+    if (below > 0) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + below + 4);
+        QCoreApplication::processEvents();
+    }
+    VLUserInput::click(cell->firstButton());
+    if (!vlWaitUntil([&] { return c.sim->sim().count(u"api/FileFragment"_s, u"Search"_s) > 0; })
+        || !settled(*c.sim, window)) {
+        qWarning("no matches were asked for");
+        return false;
+    }
+    // The edit ends where the user goes on to the memory panel; the matches stay.
+    QWidget *panel = window->findChild<QWidget *>(u"VLMemoryStoreQueryViewController"_s);
+    QLineEdit *keyword = panel ? panel->findChild<QLineEdit *>(u"keywordTextField"_s) : nullptr;
+    if (!keyword)
+        return false;
+    VLUserInput::click(keyword);
+    return settled(*c.sim, window);
+}
+
+// The my-file page with its memory panel open and the first sentence's long matches shown.
+QWidget *myFileMatches(Context &c)
+{
+    longMatches(c, u"The supplier shall deliver the goods described in annex 1 to the buyer's warehouse."_s);
+    QWidget *window = myFile(c, true);
+    auto *page = window ? qobject_cast<VLMyFileViewController *>(c.home->myFileViewController()) : nullptr;
+    return page && openMatches(c, window, page->tableController()) ? window : nullptr;
+}
+
+// The task-editing page over the more-files list, on a task of long sentences, with its memory
+// panel open and the first sentence's long matches shown.
+QWidget *editTask(Context &c)
+{
+    QStringList sentences;
+    for (int s = 1; s <= 12; ++s)
+        sentences << QString(longSentence).replace(u"annex 1"_s, u"annex %1"_s.arg(s)) + u"."_s;
+    vlSeedProjects(*c.sim,
+                   {{longName(u"Supply agreement"_s),
+                     QDateTime::currentDateTime().addSecs(60),
+                     1,
+                     2,
+                     {longName(u"Supply agreement chapter 1"_s) + u".txt"_s},
+                     sentences.join(u' ').toUtf8()}});
+    longMatches(c, sentences.constFirst().chopped(1));
+    QWidget *window = moreFiles(c);
+    auto *more = window ? qobject_cast<VLMoreFileViewController *>(c.home->moreViewController()) : nullptr;
+    VLMoreFileTableController *table = more ? more->tableController() : nullptr;
+    auto *project = table ? qobject_cast<VLProjectCellView *>(table->cellAt(0, 0)) : nullptr;
+    if (!project) {
+        qWarning("no project row");
+        return nullptr;
+    }
+    VLUserInput::click(project->titleLabel());
+    VLOperationCellView *operation = nullptr;
+    if (!vlWaitUntil([&] {
+            operation = qobject_cast<VLOperationCellView *>(table->cellAt(1, 5));
+            return operation && operation->isTaskCell();
+        })) {
+        qWarning("no task row");
+        return nullptr;
+    }
+    VLUserInput::click(operation->sButton());
+    if (!vlWaitUntil([&] { return more->editTaskController() != nullptr; }) || !settled(*c.sim, window)) {
+        qWarning("the task page did not open");
+        return nullptr;
+    }
+    VLEditTaskViewController *editing = more->editTaskController();
+    VLUserInput::click(editing->relateButton());
+    if (!vlWaitUntil([&] { return editing->isRightViewOpen(); }) || !settled(*c.sim, window)) {
+        qWarning("the memory panel did not open");
+        return nullptr;
+    }
+    return openMatches(c, window, editing->tableController()) ? window : nullptr;
 }
 
 QWidget *settings(Context &c, qint32 type)
@@ -358,6 +474,8 @@ const QList<Scene> &scenes()
          }},
         {u"maintenance"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLSystemPromptWindowController>()); }},
+        {u"my-file-matches"_s, true, myFileMatches},
+        {u"edit-task-query"_s, true, editTask},
     };
     return list;
 }
