@@ -170,13 +170,12 @@ private Q_SLOTS:
         }
         for (const QString &finding : std::as_const(findings))
             qWarning().noquote() << finding;
-        // Not named yet: the sentence table's cells, the memory pages' table cells and the
-        // settings pages' icon buttons. A scene that passes here is to leave this list.
-        static const QSet<QString> outstanding{u"my-file"_s,        u"my-file-query"_s,    u"memory-list"_s,
-                                               u"sentence-pairs"_s, u"add-pairs"_s,        u"settings-account"_s,
-                                               u"settings-email"_s, u"settings-feedback"_s};
+        // Not named yet: a cell of the add-pairs window and the settings pages' icon buttons. A
+        // scene that passes here is to leave this list.
+        static const QSet<QString> outstanding{u"add-pairs"_s, u"settings-account"_s, u"settings-email"_s,
+                                               u"settings-feedback"_s};
         if (scene >= 0 && outstanding.contains(scenes().at(scene).name))
-            QEXPECT_FAIL("", "cells and icons of pages being named elsewhere", Continue);
+            QEXPECT_FAIL("", "a cell and icons not named yet", Continue);
         QVERIFY2(findings.isEmpty(), qPrintable(u"%1 findings, listed above"_s.arg(findings.size())));
     }
 };
