@@ -1,11 +1,15 @@
 #include "VLPersonalMemoryStoreNormalTableCellView.h"
 
+#include "app/ui/VLPalette.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
 VLPersonalMemoryStoreNormalTableCellView::VLPersonalMemoryStoreNormalTableCellView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VLPersonalMemoryStoreNormalTableCellView"));
+    // Made and polished before it joins the list: the client's palette, not the desktop's.
+    VLPalette::apply(this);
     m_titleButton = new QPushButton(this);
     m_titleButton->setObjectName(QStringLiteral("titleButton"));
     m_titleButton->setFlat(true);

@@ -1,10 +1,16 @@
 #include "NSTrackingTableCellView.h"
+#include "VLPalette.h"
 
 #include <QCursor>
 #include <QEnterEvent>
 #include <QPaintEvent>
 
-NSTrackingTableCellView::NSTrackingTableCellView(QWidget *parent) : QWidget(parent) {}
+NSTrackingTableCellView::NSTrackingTableCellView(QWidget *parent) : QWidget(parent)
+{
+    // Cells are made and polished before they join a list: they start from the client's
+    // palette, not the desktop's.
+    VLPalette::apply(this);
+}
 
 void NSTrackingTableCellView::setIsTracking(bool tracking)
 {
