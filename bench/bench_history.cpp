@@ -7,6 +7,9 @@
 //   and its project's archive. Counters: the client's peak resident memory growth over the
 //   file's size (goal <= 2) and the longest time the main thread went without processing
 //   events (goal <= 50 ms).
+// - The project's archive fetched as the download windows fetch it, side by side: its Result
+//   held as text and saved afterwards (as before), and decoded into the destination while it
+//   arrives (arg 1). Counters as above.
 // - The history list given 1,000 projects, then one project with 100 tasks opened: the time
 //   each takes to build its rows on the main thread (goal <= 50 ms).
 //
@@ -18,6 +21,7 @@
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLFileMessages.h"
 #include "api/messages/VLProjectMessages.h"
+#include "app/services/VLDiskOperationService.h"
 #include "home/VLDownloadFileWindowController.h"
 #include "home/VLDownloadProjectWindowController.h"
 #include "home/VLHistoryRecordViewController.h"
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 
 #include <malloc.h>
 
@@ -170,6 +175,57 @@ void BM_OpenProjectArchive(benchmark::State &bench)
     }
 }
 
+void BM_FetchArchive(benchmark::State &bench)
+{
+    Setup &state = setup();
+    if (!state.ok)
+        return bench.SkipWithError("velora-sim or the project setup failed");
+    const bool streamed = bench.range(0) == 1;
+    const QString directory = state.destination.path();
+    const QString name = QStringLiteral("archive.zip");
+    for (auto _ : bench) {
+        malloc_trim(0);
+        VLBenchMemory memory;
+        VLBenchPauseWatch pauses;
+        VLProjectReaderZipByProjectIdHTTPRequest request;
+        request.Id = state.taskFile->TaskInfo->PId;
+        KRRequestContext context;
+        if (streamed)
+            context.resultDirectory = directory;
+        std::optional<std::optional<QString>> saved;
+        QFuture<std::optional<QString>> save;
+        using Reply = VLProjectReaderZipByProjectIdHTTPResponse;
+        VLProjectHTTPManager().readerZipByProjectIdWithRequest(
+            request,
+            [&](const Reply &reply, const KRError &) {
+                const VLDiskOperationService *disk = VLDiskOperationService::sharedService();
+                if (reply.ResultFile) {
+                    saved = disk->saveTaskRestoreFileWithDirectoryDecoded(directory, name, *reply.ResultFile);
+                    return;
+                }
+                save = QtConcurrent::run([disk, directory, name, text = reply.Result.value_or(QByteArray())] {
+                    return disk->saveTaskRestoreFileWithDirectoryBase64Streamed(directory, name, text);
+                });
+            },
+            std::move(context));
+        const bool finished =
+            vlBenchWaitFor([&] { return saved || (save.isValid() && save.isFinished()); }, 10 * 60 * 1000);
+        if (finished && !saved)
+            saved = save.result();
+        pauses.stop();
+        const double growth = memory.peakGrowthBytes();
+        const qint64 size = finished && *saved ? QFileInfo(**saved).size() : 0;
+        if (size <= 0)
+            return bench.SkipWithError("the archive was not saved");
+        bench.counters["file_MiB"] = double(size) / (1024.0 * 1024.0);
+        bench.counters["peak_growth_x_file"] = growth / double(size);
+        bench.counters["longest_pause_ms"] = double(pauses.longestMs());
+        bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
+        QFile::remove(**saved);
+        vlBenchWaitFor([] { return false; }, 500);
+    }
+}
+
 QList<SearchPTask> manyProjects(int projects, int tasksOfFirst)
 {
     QList<SearchPTask> list;
@@ -227,6 +283,7 @@ void BM_HistoryListRows(benchmark::State &bench)
 BENCHMARK(BM_HistoryListRows)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadRestoredTask)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProjectArchive)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchArchive)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -235,7 +292,8 @@ int main(int argc, char **argv)
     const bool wantsDownloads = [&] {
         for (int i = 1; i < argc; ++i) {
             const QByteArray arg(argv[i]);
-            if (arg.startsWith("--benchmark_filter=") && !arg.contains("Download") && !arg.contains("Open"))
+            if (arg.startsWith("--benchmark_filter=") && !arg.contains("Download") && !arg.contains("Open")
+                && !arg.contains("Fetch"))
                 return false;
         }
         return true;

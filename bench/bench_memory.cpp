@@ -5,6 +5,9 @@
 // - Importing a 100 MiB TMX file through the create window's chain (create, upload, import,
 //   polling). Counters: the client's peak resident memory growth over the file's size (goal
 //   <= 2) and the longest time the main thread went without processing events (goal <= 50 ms).
+// - The 100 MiB file uploaded alone ("File/UploadFile"), side by side: its base64 text built
+//   whole and held in the request (as the document upload did), and encoded from the file while
+//   the body is sent (arg 1). Counters as above.
 // - The store list page with 1,000 memories (made through Memory/Create): page 1 at sizes 10
 //   and 20. Counter: the longest main-thread pause of each load (goal <= 50 ms).
 //
@@ -12,7 +15,9 @@
 
 #include "VLBenchSupport.h"
 
+#include "api/managers/VLFileHTTPManager.h"
 #include "api/managers/VLMemoryHTTPManager.h"
+#include "api/messages/VLFileMessages.h"
 #include "memory/VLCreateMemoryWindowController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 
@@ -164,6 +169,49 @@ void BM_ImportTmx(benchmark::State &bench)
     }
 }
 
+void BM_UploadFile(benchmark::State &bench)
+{
+    Setup &state = setup();
+    if (!state.ok)
+        return bench.SkipWithError("velora-sim or the setup failed");
+    const bool streamed = bench.range(0) == 1;
+    const qint64 size = QFileInfo(state.tmxPath).size();
+    for (auto _ : bench) {
+        malloc_trim(0);
+        VLBenchMemory memory;
+        std::optional<VLBenchPauseWatch> pauses;
+        bool answered = false;
+        bool uploaded = false;
+        {
+            VLFileUploadFileHTTPRequest request;
+            request.FileName = QStringLiteral("bench.tmx");
+            if (streamed) {
+                request.DataFile = JSONFileSource{state.tmxPath, size};
+            } else {
+                QFile file(state.tmxPath);
+                if (file.open(QIODevice::ReadOnly))
+                    request.Data = file.readAll().toBase64();
+            }
+            // Its reading above stood for a worker's: only the send's pauses count.
+            pauses.emplace();
+            VLFileHTTPManager().uploadFileWithRequest(request,
+                                                      [&](const VLFileUploadFileHTTPResponse &reply, const KRError &) {
+                                                          answered = true;
+                                                          uploaded = reply.isSuccess();
+                                                      });
+        }
+        const bool ended = vlBenchWaitFor([&] { return answered; }, 600000);
+        pauses->stop();
+        if (!ended || !uploaded)
+            return bench.SkipWithError("the upload failed");
+        const double growth = memory.peakGrowthBytes() / double(size);
+        bench.counters["file_MiB"] = double(size) / (1024.0 * 1024.0);
+        bench.counters["peak_growth_x_file"] = growth;
+        bench.counters["longest_pause_ms"] = double(pauses->longestMs());
+        bench.counters["longest_busy_ms"] = pauses->longestBusyMs();
+    }
+}
+
 void BM_StoreListPage(benchmark::State &bench)
 {
     Setup &state = setup();
@@ -204,6 +252,7 @@ void BM_StoreListPage(benchmark::State &bench)
 // the 100 MiB store's pairs), and the client's wait would measure the machine's scheduler.
 BENCHMARK(BM_StoreListPage)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportTmx)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadFile)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

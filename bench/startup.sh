@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from exec to the first visible window, and resident memory one
 # second later, for velora (its login window, against velora-sim, keyring daemon running) and
-# for a bare Qt Widgets program with one empty window. Both run under the same Xvfb, alternated.
+# for two bare Qt Widgets programs: one empty window, and a login-like one (two fields, a button, a
+# network access manager whose one request to the simulator goes before the window shows). All
+# run under the same Xvfb, alternated.
 # Each velora run then signs in with the simulator's demo account, typed into the login window,
 # and measures resident memory again one second after the desktop widget shows.
 # Usage: bench/startup.sh BUILD-FOLDER [runs]      (default 7 runs of each)
@@ -18,9 +20,10 @@ fi
 velora=$(find "$build" -maxdepth 2 -name velora -type f -perm -u+x | head -n 1)
 sim=$(find "$build" -maxdepth 2 -name velora-sim -type f -perm -u+x | head -n 1)
 bare=$build/bench/bench_bare_window
+login=$build/bench/bench_bare_login
 waiter=$build/bench/bench_window_waiter
-[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] && [ -x "$waiter" ] ||
-  { echo "startup.sh: build velora, velora-sim, bench_bare_window and bench_window_waiter first" >&2; exit 1; }
+[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] && [ -x "$login" ] && [ -x "$waiter" ] ||
+  { echo "startup.sh: build velora, velora-sim, bench_bare_window, bench_bare_login and bench_window_waiter first" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velora-startup.XXXXXX")
 pids=()
@@ -79,9 +82,9 @@ stop() {
   while [ -e "/proc/$1" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; do sleep 0.05; done
 }
 
-# Prints "milliseconds-to-window resident-KiB" for one start of the bare program.
+# Prints "milliseconds-to-window resident-KiB" for one start of a bare program.
 measure_bare() {
-  start_and_wait "$bare"
+  start_and_wait "$@"
   sleep 1
   local rss; rss=$(rss_of "$pid")
   stop "$pid"
@@ -115,17 +118,21 @@ measure_velora() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/bare"; : >"$work/velora"
-measure_bare >/dev/null # warms the caches for both
+: >"$work/bare"; : >"$work/login"; : >"$work/velora"
+measure_bare "$bare" >/dev/null # warms the caches for all
+measure_bare "$login" "$main_host/api/Language/GetByAll" >/dev/null
 measure_velora >/dev/null
 for i in $(seq "$runs"); do
-  measure_bare >>"$work/bare"
+  measure_bare "$bare" >>"$work/bare"
+  measure_bare "$login" "$main_host/api/Language/GetByAll" >>"$work/login"
   measure_velora >>"$work/velora"
 done
 
 column() { cut -d' ' -f"$2" "$work/$1" | median; }
 bare_ms=$(column bare 1)
 bare_kib=$(column bare 2)
+login_ms=$(column login 1)
+login_kib=$(column login 2)
 velora_ms=$(column velora 1)
 velora_kib=$(column velora 2)
 signin_ms=$(column velora 3)
@@ -133,10 +140,17 @@ widget_kib=$(column velora 4)
 ratio() { awk -v a="$2" -v b="$3" -v g="$4" -v n="$1" 'BEGIN { r = a / b; printf "%-27s%.2fx  goal <= %sx  %s\n", n, r, g, r <= g ? "met" : "NOT MET" }'; }
 echo "runs of each               $runs (alternated, medians)"
 echo "bare ms, each run          $(cut -d' ' -f1 "$work/bare" | tr '\n' ' ')"
+echo "login-like ms, each run    $(cut -d' ' -f1 "$work/login" | tr '\n' ' ')"
 echo "velora ms, each run        $(cut -d' ' -f1 "$work/velora" | tr '\n' ' ')"
 echo "bare window                $bare_ms ms to the window, $(( bare_kib / 1024 )) MiB resident 1 s later"
+echo "login-like window          $login_ms ms to the window, $(( login_kib / 1024 )) MiB resident 1 s later"
 echo "velora login window        $velora_ms ms to the window, $(( velora_kib / 1024 )) MiB resident 1 s later"
 echo "velora signed in           $signin_ms ms from Return to the widget (about), $(( widget_kib / 1024 )) MiB resident 1 s later"
+echo "against the login-like program:"
+ratio "time ratio" "$velora_ms" "$login_ms" 1.2
+ratio "resident, login window" "$velora_kib" "$login_kib" 1.3
+ratio "resident, widget shown" "$widget_kib" "$login_kib" 1.4
+echo "against the empty window:"
 ratio "time ratio" "$velora_ms" "$bare_ms" 1.2
 ratio "resident, login window" "$velora_kib" "$bare_kib" 1.3
 ratio "resident, widget shown" "$widget_kib" "$bare_kib" 1.3

@@ -444,12 +444,22 @@ void VLDownloadTaskWindowController::runRestoreChain(Completion completion)
     run->start();
 }
 
-void VLDownloadTaskWindowController::saveBase64(QByteArray base64, const QString &fileName,
+void VLDownloadTaskWindowController::saveBase64(const VLFileContentResponseObject &reply, const QString &fileName,
                                                 std::function<void(std::optional<QString>)> done)
 {
     KRChain *run = m_chain.data();
     if (!run || !run->isRunning())
         return;
+    if (const std::shared_ptr<KRDecodedFile> decoded = reply.ResultFile) {
+        // Decoded as it came, beside the destination: only the rename is left.
+        return run->runInWorker(
+            [decoded, fileName] {
+                return VLDiskOperationService::sharedService()
+                    ->saveTaskRestoreFileWithDirectoryDecoded(decoded->directory(), fileName, *decoded);
+            },
+            [done = std::move(done)](std::optional<QString> path) { done(std::move(path)); });
+    }
+    QByteArray base64 = reply.Result.value_or(QByteArray());
     const QString directory = m_destination;
     // A logout stops the write between two pieces: nothing of the signed-out user lands.
     auto stopped = std::make_shared<std::atomic_bool>(false);
@@ -492,7 +502,7 @@ void VLDownloadTaskWindowController::getProjectRestoreFileWithCompletion(Complet
             // The server chooses the type; the user's name field the rest.
             const QString extension = QFileInfo(textOf(reply.Name).section(u'/', -1)).suffix();
             const QString fileName = extension.isEmpty() ? baseName : baseName + u'.' + extension;
-            self->saveBase64(*reply.Result, fileName, [self, completion](std::optional<QString> path) {
+            self->saveBase64(reply, fileName, [self, completion](std::optional<QString> path) {
                 if (!path && self)
                     VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
                                                QStringLiteral("DownFail"));
@@ -525,7 +535,7 @@ void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion
                 self->showEmptyResult();
                 return completion({});
             }
-            self->saveBase64(*reply.Result, fileName, [self, completion](std::optional<QString> path) {
+            self->saveBase64(reply, fileName, [self, completion](std::optional<QString> path) {
                 if (!self)
                     return completion({});
                 if (!path) {
@@ -544,6 +554,7 @@ KRRequestContext VLDownloadTaskWindowController::fetchContext() const
 {
     KRRequestContext context = m_chain->context();
     context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
+    context.resultDirectory = m_destination;
     return context;
 }
 

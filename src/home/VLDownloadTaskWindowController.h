@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class VLFileContentResponseObject;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -114,8 +116,9 @@ protected:
     void getProjectRestoreFileWithCompletion(Completion completion);
     void readerZipByProjectWithCompletion(Completion completion);
 
-    // Saves base64 text into the destination on a worker; `done` gets the path or nothing.
-    void saveBase64(QByteArray base64, const QString &fileName, std::function<void(std::optional<QString>)> done);
+    // Saves the reply's file into the destination on a worker; `done` gets the path or nothing.
+    void saveBase64(const VLFileContentResponseObject &reply, const QString &fileName,
+                    std::function<void(std::optional<QString>)> done);
 
     KRChain *chain() const { return m_chain.data(); }
 

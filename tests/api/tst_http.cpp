@@ -1,6 +1,7 @@
 #include "api/http/KRBasicHTTPManager.h"
 #include "api/http/KRReplyRegistry.h"
 #include "api/http/VLMessageCenter.h"
+#include "api/messages/VLFileMessages.h"
 
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"
@@ -8,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -87,6 +89,19 @@ class TestOrphanHTTPRequest : public KRBasicHTTPRequestObject
 };
 VL_SCHEMA(TestOrphanHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional)
 
+// A reply whose base64 Result may be decoded into a file as it arrives.
+class TestFetchHTTPRequest : public KRBasicHTTPRequestObject
+{
+    VL_REQUEST(TestFetchHTTPRequest, "Fetch", false)
+};
+VL_SCHEMA(TestFetchHTTPRequest, &KRBasicHTTPRequestObject::staticSchema(), JSONRule::Optional)
+
+class TestFetchHTTPResponse : public VLFileContentResponseObject
+{
+    VL_RECORD(TestFetchHTTPResponse)
+};
+VL_SCHEMA(TestFetchHTTPResponse, &VLFileContentResponseObject::staticSchema(), JSONRule::Optional)
+
 class TestHTTPManager : public KRBasicHTTPManager
 {
     VL_MANAGER(TestHTTPManager, "api/Test")
@@ -98,6 +113,11 @@ public:
     }
     void lookupWithRequest(const TestLookupHTTPRequest &request, KRCompletion<TestLookupHTTPResponse> completion,
                            KRRequestContext context = {}) const
+    {
+        post(request, std::move(completion), std::move(context));
+    }
+    void fetchWithRequest(const TestFetchHTTPRequest &request, KRCompletion<TestFetchHTTPResponse> completion,
+                          KRRequestContext context = {}) const
     {
         post(request, std::move(completion), std::move(context));
     }
@@ -138,6 +158,19 @@ struct Outcome
     }
 };
 
+// Random bytes over several of the reader's pieces.
+const QByteArray &fetchedFile()
+{
+    static const QByteArray bytes = [] {
+        QByteArray data(3 * 1024 * 1024 + 1, Qt::Uninitialized);
+        QRandomGenerator generator(46);
+        for (char &byte : data)
+            byte = char(generator.bounded(256));
+        return data;
+    }();
+    return bytes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(VLSimFault)
@@ -162,6 +195,7 @@ private Q_SLOTS:
         KRReplyRegistry::shared().add<TestEchoHTTPResponse>();
         KRReplyRegistry::shared().add<TestLookupHTTPResponse>();
         KRReplyRegistry::shared().add<TestKeyedLookupHTTPResponse>();
+        KRReplyRegistry::shared().add<TestFetchHTTPResponse>();
         m_fixture = std::make_unique<VLSimFixture>();
         const auto echo = [](const VLSimRequest &request, VLSimStore &) {
             QJsonObject fields{{QStringLiteral("Echo"), request.params},
@@ -175,6 +209,12 @@ private Q_SLOTS:
         };
         sim().addRoute(VLSimHost::Main, QStringLiteral("api/Test"), QStringLiteral("Echo"), echo, VLSimAccess::Open);
         sim().addRoute(VLSimHost::Main, QStringLiteral("api/Test"), QStringLiteral("Lookup"), echo, VLSimAccess::Open);
+        sim().addRoute(
+            VLSimHost::Main, QStringLiteral("api/Test"), QStringLiteral("Fetch"),
+            [](const VLSimRequest &, VLSimStore &) {
+                return VLSimReply::ok({{QStringLiteral("Result"), QString::fromLatin1(fetchedFile().toBase64())}});
+            },
+            VLSimAccess::Open);
     }
 
     void cleanup()
@@ -631,6 +671,136 @@ private Q_SLOTS:
         QCOMPARE(outcome.error->domain, KRHTTPError::requestBodyErrorDomain);
         QCOMPARE(outcome.reply.ServiceCode, -1);
         QCOMPARE(sim().count(QStringLiteral("api/Test"), QStringLiteral("Echo")), 0);
+    }
+
+    // A Result decoded into a file as it arrives reaches the completion once, with the
+    // envelope's fields; a reply that is not one leaves no file behind.
+    void resultDecodedAsItArrives_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("serviceCode");
+        QTest::addColumn<bool>("completes");
+        QTest::addColumn<int>("outcome"); // -1: no file
+        const QByteArray b64 = fetchedFile().toBase64();
+        const int none = -1;
+        const int decoded = int(KRDecodedFile::Outcome::Decoded);
+        QTest::newRow("decoded") << "{\"ServiceCode\":0,\"ErrorResult\":\"\",\"Result\":\"" + b64
+                + "\",\"Name\":\"a.zip\"}"
+                                 << none << 0 << true << decoded;
+        QTest::newRow("not base64") << QByteArray("{\"ServiceCode\":0,\"Result\":\"" + b64.left(999) + "\"}") << none
+                                    << 0 << true << int(KRDecodedFile::Outcome::Undecodable);
+        QTest::newRow("not a string") << QByteArray("{\"ServiceCode\":0,\"Result\":7}") << none << -1 << true << none;
+        QTest::newRow("cut short") << "{\"ServiceCode\":0,\"Result\":\"" + b64 + "\"" << none << -1 << true << none;
+        QTest::newRow("envelope of the wrong kind")
+            << "{\"ServiceCode\":[0],\"Result\":\"" + b64 + "\"}" << none << -1 << true << none;
+        QTest::newRow("passport expired")
+            << "{\"ServiceCode\":1202,\"Result\":\"" + b64 + "\"}" << none << 1202 << false << none;
+        QTest::newRow("closed mid-reply") << QByteArray() << int(VLSimFault::CloseMidReply) << -1 << true << none;
+        QTest::newRow("HTTP 500") << QByteArray() << int(VLSimFault::Http500) << -1 << true << none;
+    }
+
+    void resultDecodedAsItArrives()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, fault);
+        QFETCH(int, serviceCode);
+        QFETCH(bool, completes);
+        QFETCH(int, outcome);
+        QTemporaryDir folder;
+        const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); };
+        if (fault >= 0)
+            sim().injectFault(QStringLiteral("api/Test"), QStringLiteral("Fetch"), VLSimFault(fault));
+        else
+            sim().script(QStringLiteral("api/Test"), QStringLiteral("Fetch"),
+                         VLSimReply::raw(200, VLSimReply::jsonContentType(), body));
+        EventCounter events;
+        int calls = 0;
+        std::optional<TestFetchHTTPResponse> reply;
+        KRError error;
+        QList<KRSettle> settles;
+        KRRequestContext context{nullptr, [&](KRSettle s) { settles.append(s); }};
+        context.resultDirectory = folder.path();
+        TestHTTPManager().fetchWithRequest(
+            {},
+            [&](const TestFetchHTTPResponse &r, const KRError &e) {
+                ++calls;
+                reply = r;
+                error = e;
+                // The completion may read the file right away.
+                if (r.ResultFile && r.ResultFile->outcome() == KRDecodedFile::Outcome::Decoded) {
+                    QFile file(r.ResultFile->path());
+                    QVERIFY(file.open(QIODevice::ReadOnly));
+                    QVERIFY(file.readAll() == fetchedFile());
+                }
+            },
+            std::move(context));
+        QTRY_COMPARE(settles.size(), 1);
+        QTest::qWait(vlScaledTimeout(20));
+        QCOMPARE(settles.size(), 1);
+        QCOMPARE(calls, completes ? 1 : 0);
+        QCOMPARE(events.expired, completes ? 0 : 1);
+        if (!completes) {
+            QCOMPARE(settles.constFirst(), KRSettle::EndedByEvent);
+            QTRY_VERIFY(files().isEmpty());
+            return;
+        }
+        QCOMPARE(reply->ServiceCode, serviceCode);
+        QCOMPARE(error.has_value(), serviceCode != 0);
+        QVERIFY(!reply->Result);
+        if (outcome < 0) {
+            QVERIFY(!reply->ResultFile);
+            QTRY_VERIFY2(files().isEmpty(), qPrintable(files().join(u' ')));
+            return;
+        }
+        QVERIFY(reply->ResultFile);
+        QCOMPARE(int(reply->ResultFile->outcome()), outcome);
+        QVERIFY(reply->hasContent());
+        if (outcome == int(KRDecodedFile::Outcome::Decoded)) {
+            QCOMPARE(reply->Name, QStringLiteral("a.zip"));
+            QCOMPARE(reply->ResultFile->size(), fetchedFile().size());
+            QCOMPARE(files().size(), 1);
+        } else {
+            QVERIFY(files().isEmpty());
+        }
+        // Nobody took it: it goes with the reply.
+        reply.reset();
+        QVERIFY(files().isEmpty());
+    }
+
+    // Logging out while the Result is being decoded leaves nothing on disk.
+    void sessionEndMidDownloadLeavesNoFile()
+    {
+        // A server that sends half the reply and then waits.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QByteArray body = "{\"ServiceCode\":0,\"Result\":\"" + fetchedFile().toBase64() + "\"}";
+        QList<QTcpSocket *> sockets;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            sockets.append(socket);
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &body] {
+                if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(body.size() / 2));
+            });
+        });
+        VLConfiguration::current().mainHost = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        QTemporaryDir folder;
+        QPointer<KRSession> session = KRSession::current();
+        QList<KRSettle> settles;
+        KRRequestContext context{session, [&](KRSettle s) { settles.append(s); }};
+        context.resultDirectory = folder.path();
+        int calls = 0;
+        TestHTTPManager().fetchWithRequest(
+            {}, [&](const TestFetchHTTPResponse &, const KRError &) { ++calls; }, std::move(context));
+        QTRY_VERIFY(!QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        KRSession::endCurrent();
+        QCOMPARE(settles, QList<KRSettle>{KRSettle::Cancelled});
+        QTRY_VERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(calls, 0);
     }
 };
 

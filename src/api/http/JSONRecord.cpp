@@ -76,6 +76,14 @@ QByteArray JSONRecord::toJSONData(QString *failure) const
     return writer.take();
 }
 
+QByteArray JSONRecord::toJSONData(QList<JSONFilePart> &files) const
+{
+    JSONWriter writer(256);
+    writer.deferFiles(&files);
+    writer.writeRecord(*this);
+    return writer.take();
+}
+
 bool JSONRecord::readsFiles() const
 {
     const auto &fields = schema().fields();

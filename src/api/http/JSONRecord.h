@@ -49,6 +49,13 @@ struct JSONFileSource
     qint64 size = 0;
 };
 
+// Where a file's base64 text belongs in a body written without it: at `offset` of the text.
+struct JSONFilePart
+{
+    qsizetype offset = 0;
+    JSONFileSource file;
+};
+
 enum class JSONRule { Optional, Required };
 
 // Why a record could not be read; empty when it could.
@@ -120,6 +127,9 @@ public:
     // Empty, with the reason in `failure`, when a field's file could not be read as judged.
     QByteArray toJSONData(QString *failure = nullptr) const;
     QString toJSONString() const { return QString::fromUtf8(toJSONData()); }
+    // The body without the base64 text of the fields written from files; `files` says where
+    // each belongs (KRRequestBody sends them).
+    QByteArray toJSONData(QList<JSONFilePart> &files) const;
     qsizetype largeTextSize() const;
     bool readsFiles() const;
 

@@ -136,6 +136,12 @@ void JSONWriter::writeFileAsBase64(const QString &path, qint64 size)
     const auto changed = [&] {
         fail(QStringLiteral("The file %1 changed or could not be read while the request was written.").arg(path));
     };
+    if (m_deferred) {
+        m_out.append('"');
+        m_deferred->append(JSONFilePart{m_out.size(), JSONFileSource{path, size}});
+        m_out.append('"');
+        return;
+    }
     QFile file(path);
     if (size < 0 || !file.open(QIODevice::ReadOnly))
         return changed();

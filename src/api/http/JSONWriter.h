@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 class JSONRecord;
+struct JSONFilePart;
 
 // Writes compact JSON straight into one byte buffer, byte for byte as QJsonDocument::Compact
 // would, without building a QJsonObject first: a 20 MiB base64 text is copied once, into the
@@ -24,6 +26,9 @@ public:
     // The file's bytes as one base64 text, read and encoded a piece at a time. Fails the writer
     // when the file cannot be read or is not `size` bytes long.
     void writeFileAsBase64(const QString &path, qint64 size);
+    // From here on a file's text is left out: an empty string is written, and `files` is told
+    // where the text belongs.
+    void deferFiles(QList<JSONFilePart> *files) { m_deferred = files; }
 
     void beginArray();
     void nextElement();
@@ -39,4 +44,5 @@ private:
     QByteArray m_out;
     QString m_failure;
     bool m_first = true;
+    QList<JSONFilePart> *m_deferred = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "KRMemoryRelease.h"
 #include "KRReplyBody.h"
 #include "KRReplyRegistry.h"
+#include "KRRequestBody.h"
+#include "KRResultStream.h"
 #include "VLConfiguration.h"
 #include "api/http/VLMessageCenter.h"
 
@@ -63,57 +65,23 @@ QByteArray encodedQuery(const QJsonObject &parameters)
     return pairs.join('&');
 }
 
-// The body of one request, handed to the network stack once. Qt's HTTP channel sends a
-// request again when its connection closes before the reply has begun (a reused connection
-// the server dropped, or one it dropped after doing the work), rewinding the body first;
-// a body that refuses the rewind turns that resend into the failure the drop is. GETs carry
-// one too (it goes out as "Content-Length: 0"), as the channel rewinds only a request that
-// has a body.
-class KROneShotBody final : public QIODevice
-{
-public:
-    explicit KROneShotBody(QByteArray data) : m_data(std::move(data))
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_data.size(); }
-    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
-    bool reset() override { return false; }
-    bool atEnd() const override { return m_offset >= m_data.size(); }
-    qint64 bytesAvailable() const override { return m_data.size() - m_offset; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = std::min(maxSize, m_data.size() - m_offset);
-        if (count <= 0)
-            return 0;
-        std::memcpy(data, m_data.constData() + m_offset, static_cast<size_t>(count));
-        m_offset += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_offset = 0;
-};
-
 struct PreparedRequest
 {
     QUrl url;
     bool isGet = false;
     QByteArray body;
+    // Where the base64 text of files goes into `body`, encoded as it is sent.
+    QList<JSONFilePart> files;
     QJsonObject formFields;
     QList<KRHTTPAttachment> attachments;
+    QByteArray boundary = "boundary_.oOo._" + QUuid::createUuid().toByteArray(QUuid::Id128);
     // Why the body could not be written; nothing is sent then.
     QString failure;
 };
 
-QByteArray multipartBody(const PreparedRequest &prepared, const QByteArray &boundary)
+QByteArray multipartBody(const PreparedRequest &prepared)
 {
+    const QByteArray &boundary = prepared.boundary;
     QByteArray body;
     const auto part = [&](const QByteArray &disposition, const QByteArray &contentType, const QByteArray &data) {
         body += "--" + boundary + "\r\nContent-Disposition: " + disposition + "\r\n";
@@ -197,6 +165,13 @@ public:
                 m_reply->abort();
         });
         connect(session, &KRSession::ended, this, [this] { cancel(); });
+        if (!context.resultDirectory.isEmpty()) {
+            const auto probe = KRReplyRegistry::shared().create(m_replyClassName);
+            if (probe && probe->takesDecodedResult()) {
+                m_stream = std::make_unique<KRResultStream>(context.resultDirectory);
+                m_large = true;
+            }
+        }
         m_take.setSingleShot(true);
         connect(&m_take, &QTimer::timeout, this, [this] {
             takeBody();
@@ -220,7 +195,15 @@ public:
     {
         if (m_done)
             return;
-        if (!prepared.failure.isEmpty()) {
+        std::unique_ptr<KRRequestBody> device;
+        if (prepared.failure.isEmpty()) {
+            device = std::make_unique<KRRequestBody>(prepared.attachments.isEmpty() ? std::move(prepared.body)
+                                                                                    : multipartBody(prepared),
+                                                     std::move(prepared.files));
+            if (!device->openBody(&prepared.failure))
+                device.reset();
+        }
+        if (!device) {
             // Later, as every failure: the completion never runs inside the send.
             QTimer::singleShot(0, this, [this, failure = prepared.failure] {
                 if (!m_done)
@@ -237,20 +220,18 @@ public:
         // would fail rather than go out again.
         request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
                              VLConfiguration::current().reusableConnectionSeconds);
-        QByteArray body;
         if (!prepared.attachments.isEmpty()) {
-            const QByteArray boundary = "boundary_.oOo._" + QUuid::createUuid().toByteArray(QUuid::Id128);
             request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArray("multipart/form-data; boundary=\"" + boundary + '"'));
-            body = multipartBody(prepared, boundary);
+                              QByteArray("multipart/form-data; boundary=\"" + prepared.boundary + '"'));
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(KRBasicHTTPManager::jsonContentType));
-            body = std::move(prepared.body);
         }
-        auto *device = new KROneShotBody(std::move(body));
-        m_reply = prepared.isGet ? network()->sendCustomRequest(request, QByteArrayLiteral("GET"), device)
-                                 : network()->post(request, device);
-        device->setParent(m_reply);
+        m_reply = prepared.isGet ? network()->sendCustomRequest(request, QByteArrayLiteral("GET"), device.get())
+                                 : network()->post(request, device.get());
+        device.release()->setParent(m_reply);
+        // The decoding thread sets the pace: what it has not taken yet waits in the socket.
+        if (m_stream)
+            m_reply->setReadBufferSize(streamBufferSize);
         connect(m_reply, &QNetworkReply::requestSent, this, [this] { m_requestSent = true; });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { takeBody(); });
         connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
@@ -284,6 +265,19 @@ private:
         if (!m_reply)
             return;
         qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
+        if (m_stream) {
+            if (available > 0 && m_stream->backlog() < streamBufferSize && !m_bodyTooLarge) {
+                m_piece.resize(qsizetype(available));
+                const qint64 got = std::max<qint64>(m_reply->read(m_piece.data(), available), 0);
+                m_stream->feed(m_piece.constData(), qsizetype(got));
+                m_bodyTooLarge = m_stream->envelopeSize() > JSONRecord::maximumBodySize();
+            } else if (available > 0 && m_bodyTooLarge) {
+                m_reply->skip(available);
+            }
+            if (m_reply->bytesAvailable() > 0)
+                queueTake();
+            return;
+        }
         if (available > 0 && (m_bodyTooLarge || m_body.size() + available > JSONRecord::maximumBodySize())) {
             // Read and dropped: the reply is undecodable, as the reader would find it.
             m_bodyTooLarge = true;
@@ -310,8 +304,10 @@ private:
     {
         if (m_take.isActive())
             return;
-        // Waiting for the buffer's pages: look again in a moment rather than spin.
-        m_take.start(m_body.room(1) > 0 ? 0 : 1);
+        // Waiting for the buffer's pages or the decoding thread: look again in a moment rather
+        // than spin.
+        const bool waiting = m_stream ? m_stream->backlog() >= streamBufferSize : m_body.room(1) <= 0;
+        m_take.start(waiting ? 1 : 0);
     }
 
     void replyFinished()
@@ -319,8 +315,11 @@ private:
         // The reply has its whole body; what is left of it is taken before the reply is read.
         m_idle.stop();
         m_replyFinished = true;
-        if (m_reply && (m_timedOut || m_reply->error() != QNetworkReply::NoError))
-            m_body.clear(); // a failure: no body is read
+        if (m_reply && (m_timedOut || m_reply->error() != QNetworkReply::NoError)) {
+            // A failure: no body is read, and nothing of it stays on disk.
+            m_body.clear();
+            m_stream.reset();
+        }
         takeBody();
         if (!m_take.isActive())
             finished();
@@ -348,10 +347,25 @@ private:
         if (networkError != QNetworkReply::NoError)
             return failurePath(KRBasicHTTPManager::transportFailure(networkError, m_requestSent));
 
-        QByteArray body = m_body.take();
-        if (!isAcceptedContentType(reply->header(QNetworkRequest::ContentTypeHeader),
-                                   m_manager->acceptableContentTypes())
-            && (!body.isEmpty() || m_bodyTooLarge))
+        m_contentType = reply->header(QNetworkRequest::ContentTypeHeader);
+        if (m_stream) {
+            // The reply is read once its file is complete.
+            const std::shared_ptr<KRDecodedFile> file = m_stream->file();
+            if (!file)
+                return readBody(m_stream->takeEnvelope());
+            file->finish(this, [this] {
+                if (!m_done)
+                    readBody(m_stream->takeEnvelope());
+            });
+            return;
+        }
+        readBody(m_body.take());
+    }
+
+    void readBody(QByteArray body)
+    {
+        if (!isAcceptedContentType(m_contentType, m_manager->acceptableContentTypes())
+            && (!body.isEmpty() || m_bodyTooLarge || (m_stream && m_stream->file())))
             return failurePath({{KRHTTPError::urlErrorDomain, -1016,
                                  QStringLiteral("The server answered with an unacceptable content type.")},
                                 -1});
@@ -388,6 +402,10 @@ private:
 
     void dispatchDecoded(DecodedReply decoded)
     {
+        // Only a reply that decoded keeps its file; else the file goes with the stream.
+        if (m_stream && m_stream->file() && !decoded.error)
+            decoded.reply->setDecodedResult(m_stream->file());
+        m_stream.reset();
         m_manager->decodeParameters(*decoded.reply);
         if (!decoded.reply->ErrorResult)
             decoded.reply->ErrorResult = QString();
@@ -396,6 +414,7 @@ private:
 
     void failurePath(const KRTransportFailure &failure)
     {
+        m_stream.reset();
         const KRHTTPError &error = failure.error;
         if (!m_completion) {
             m_log.setServiceCode(failure.serviceCode);
@@ -439,6 +458,9 @@ private:
     std::function<void(KRSettle)> m_settle;
     QPointer<QNetworkReply> m_reply;
     KRReplyBody m_body;
+    std::unique_ptr<KRResultStream> m_stream;
+    QByteArray m_piece;
+    QVariant m_contentType;
     QTimer m_take;
     QTimer m_idle;
     KRHTTPExchangeLog m_log;
@@ -451,6 +473,7 @@ private:
     bool m_bodyExpected = false;
     bool m_replyFinished = false;
     static constexpr qint64 bodyPieceSize = 256 * 1024;
+    static constexpr qint64 streamBufferSize = 2 * 1024 * 1024;
 };
 
 PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &baseUrl)
@@ -468,7 +491,10 @@ PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &
                                          QUrl::TolerantMode);
     } else {
         prepared.url = QUrl(baseUrl, QUrl::TolerantMode);
-        prepared.body = request.toJSONData(&prepared.failure);
+        if (request.readsFiles())
+            prepared.body = request.toJSONData(prepared.files);
+        else
+            prepared.body = request.toJSONData(&prepared.failure);
     }
     return prepared;
 }
@@ -563,8 +589,11 @@ void KRBasicHTTPManager::postWithRequest(const KRBasicHTTPRequestObject &request
         new KRHTTPTransaction(clone(), encoded.responseClassName(), std::move(completion), std::move(context), session);
     transaction->log().start(domain(), encoded.action());
 
-    const bool buildElsewhere = !encoded.isGetMethod() && encoded.attachments().isEmpty()
-        && (encoded.largeTextSize() > largeBodySize || encoded.readsFiles());
+    // A file's text is encoded while the body is sent, never built here.
+    const bool buildElsewhere = !encoded.isGetMethod() && encoded.attachments().isEmpty() && !encoded.readsFiles()
+        && encoded.largeTextSize() > largeBodySize;
+    if (encoded.readsFiles())
+        transaction->markLarge();
     if (!buildElsewhere) {
         transaction->send(prepare(encoded, baseUrl));
         return;

@@ -78,8 +78,8 @@ public:
     static KRTransportFailure transportFailure(QNetworkReply::NetworkError error, bool requestSent);
 
     static constexpr const char *jsonContentType = "application/json; charset=utf-8";
-    // Bodies larger than this, and bodies written from a file, are built on a worker thread;
-    // replies larger than this are parsed on one.
+    // Bodies larger than this are built on a worker thread, replies larger than this parsed on
+    // one. A file's base64 text is encoded while the body is sent, never built whole.
     static constexpr qsizetype largeBodySize = 1024 * 1024;
 
 protected:

@@ -2,6 +2,10 @@
 
 #include "JSONRecord.h"
 
+#include <memory>
+
+class KRDecodedFile;
+
 // The reply envelope every reply extends.
 class KRBasicHTTPResponseObject : public JSONRecord
 {
@@ -13,4 +17,9 @@ public:
 
     bool isSuccess() const { return ServiceCode == 0; }
     QString errorText() const { return ErrorResult.value_or(QString()); }
+
+    // A reply class whose base64 Result a request may have decoded into a file as it arrived
+    // (KRRequestContext::resultDirectory) takes that file here instead of the text.
+    virtual bool takesDecodedResult() const { return false; }
+    virtual void setDecodedResult(std::shared_ptr<KRDecodedFile>) {}
 };

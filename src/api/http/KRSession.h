@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -50,4 +51,7 @@ struct KRRequestContext
     std::function<void(KRSettle)> settle;
     // Seconds without progress before this request gives up; unset: the manager's time-out.
     std::optional<double> timeoutInterval;
+    // Where a reply's base64 Result is decoded while it arrives, for the reply classes that
+    // take a decoded file; empty: the Result is held as text.
+    QString resultDirectory;
 };

@@ -15,6 +15,13 @@ VL_SCHEMA(VLFileFieldsResponseObject, &KRBasicHTTPResponseObject::staticSchema()
 VL_SCHEMA(VLFileContentResponseObject, &VLFileFieldsResponseObject::staticSchema(), JSONRule::Optional,
           jsonField("Result", &VLFileContentResponseObject::Result))
 
+bool VLFileContentResponseObject::hasContent() const
+{
+    if (ResultFile)
+        return !ResultFile->isEmpty();
+    return Result && !Result->isEmpty();
+}
+
 VLFile VLFileFieldsResponseObject::fileInfo() const
 {
     VLFile file;

@@ -2,6 +2,7 @@
 
 #include "api/http/KRBasicHTTPRequestObject.h"
 #include "api/http/KRBasicHTTPResponseObject.h"
+#include "api/http/KRDecodedFile.h"
 #include "api/records/VLProjectRecords.h"
 
 class KRReplyRegistry;
@@ -26,14 +27,18 @@ public:
     VLFile fileInfo() const;
 };
 
-// Replies whose Result is a whole document as base64, held as bytes.
+// Replies whose Result is a whole document as base64: held as bytes, or decoded into a file
+// as it arrived when the request named a folder for it.
 class VLFileContentResponseObject : public VLFileFieldsResponseObject
 {
     VL_RECORD(VLFileContentResponseObject)
 public:
     std::optional<QByteArray> Result;
+    std::shared_ptr<KRDecodedFile> ResultFile;
 
-    bool hasContent() const { return Result && !Result->isEmpty(); }
+    bool hasContent() const;
+    bool takesDecodedResult() const override { return true; }
+    void setDecodedResult(std::shared_ptr<KRDecodedFile> file) override { ResultFile = std::move(file); }
 };
 
 class VLFileUploadFileHTTPRequest : public KRBasicHTTPRequestObject

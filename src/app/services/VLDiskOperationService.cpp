@@ -2,6 +2,8 @@
 
 #include "VLDesktop.h"
 
+#include "api/http/KRDecodedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,30 +112,49 @@ bool writeAll(int fd, const QByteArray &data)
 // Writes the new file's bytes into the open temporary file; false when it could not.
 using ContentWriter = std::function<bool(int fd)>;
 
-std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const ContentWriter &content)
+// Where a save of `fileName` in `directory` lands, and the mode it keeps from a file it
+// replaces (none for a new file or a link).
+struct SaveTarget
+{
+    QString folder;
+    QString target;
+    std::optional<mode_t> keptMode;
+};
+
+std::optional<SaveTarget> saveTarget(const QString &directory, const QString &fileName)
 {
     if (!QDir().mkpath(directory))
         return std::nullopt;
-    const QString folder = QFileInfo(directory).canonicalFilePath();
-    if (folder.isEmpty())
+    SaveTarget save;
+    save.folder = QFileInfo(directory).canonicalFilePath();
+    if (save.folder.isEmpty())
         return std::nullopt;
-    const QString target = QDir(folder).filePath(VLDiskOperationService::safePathComponent(fileName));
+    save.target = QDir(save.folder).filePath(VLDiskOperationService::safePathComponent(fileName));
     // The component holds no '/', so only a link already standing at the name could lead out.
-    if (QFileInfo(target).absolutePath() != folder)
+    if (QFileInfo(save.target).absolutePath() != save.folder)
         return std::nullopt;
     struct stat earlier
     {};
-    const bool replaces = ::lstat(QFile::encodeName(target).constData(), &earlier) == 0;
+    const bool replaces = ::lstat(QFile::encodeName(save.target).constData(), &earlier) == 0;
     if (replaces && S_ISDIR(earlier.st_mode))
         return std::nullopt;
+    if (replaces && !S_ISLNK(earlier.st_mode))
+        save.keptMode = earlier.st_mode & 0777;
+    return save;
+}
 
+std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const ContentWriter &content)
+{
+    const std::optional<SaveTarget> save = saveTarget(directory, fileName);
+    if (!save)
+        return std::nullopt;
+    const QString &target = save->target;
     QString temporary;
-    const int fd = createTemporary(folder, &temporary);
+    const int fd = createTemporary(save->folder, &temporary);
     if (fd < 0)
         return std::nullopt;
-    // A replaced file keeps its mode (a link at the name is replaced, so it has none to give);
-    // set before any data is in the file.
-    bool written = !replaces || S_ISLNK(earlier.st_mode) || ::fchmod(fd, earlier.st_mode & 0777) == 0;
+    // A replaced file keeps its mode; set before any data is in the file.
+    bool written = !save->keptMode || ::fchmod(fd, *save->keptMode) == 0;
     written = written && content(fd) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     // rename() replaces the final name in one step, and replaces a link rather than following it.
@@ -293,6 +314,29 @@ std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryB
         return !(stopped && stopped());
     });
     return path ? path : failedWith(SaveFailure::Disk, failure);
+}
+
+std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryDecoded(const QString &directory,
+                                                                                       const QString &fileName,
+                                                                                       KRDecodedFile &decoded,
+                                                                                       SaveFailure *failure) const
+{
+    if (failure)
+        *failure = SaveFailure::None;
+    if (decoded.outcome() == KRDecodedFile::Outcome::Undecodable)
+        return failedWith(SaveFailure::UndecodableData, failure);
+    const QString temporary = decoded.path();
+    const std::optional<SaveTarget> save =
+        decoded.outcome() == KRDecodedFile::Outcome::Decoded && !temporary.isEmpty() && !directory.isEmpty()
+        ? saveTarget(directory, fileName)
+        : std::nullopt;
+    // The file was decoded beside its final name: only a rename is left.
+    if (!save || QFileInfo(temporary).absolutePath() != save->folder
+        || (save->keptMode && ::chmod(QFile::encodeName(temporary).constData(), *save->keptMode) != 0)
+        || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(save->target).constData()) != 0)
+        return failedWith(SaveFailure::Disk, failure);
+    decoded.release();
+    return save->target;
 }
 
 std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithProjectName(const QString &projectName,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class KRDecodedFile;
+
 // The local results folder (Documents/Velora/download/<project>), saving downloaded results,
 // and opening files and folders through the desktop.
 //
@@ -63,6 +65,11 @@ public:
                                                                           const QByteArray &fileBase64String,
                                                                           const std::function<bool()> &stopped = {},
                                                                           SaveFailure *failure = nullptr) const;
+    // The same rules for a file the reply's base64 was decoded into as it arrived, beside its
+    // final name: it is renamed over the target (or the failure says why not).
+    std::optional<QString> saveTaskRestoreFileWithDirectoryDecoded(const QString &directory, const QString &fileName,
+                                                                   KRDecodedFile &decoded,
+                                                                   SaveFailure *failure = nullptr) const;
     // Base64 text decoded per piece by the streamed save; a multiple of 4.
     static constexpr qsizetype base64PieceSize = 4 * 1024 * 1024;
     std::optional<QString> saveTaskRestoreFileWithProjectName(const QString &projectName, const QString &fileName,

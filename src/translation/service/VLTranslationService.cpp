@@ -74,7 +74,8 @@ struct Document
 {
     enum class Problem { None, Unreadable, TooLarge };
     Problem problem = Problem::None;
-    QByteArray base64;
+    // The size it was judged at: the body is encoded from the file as it is sent.
+    qint64 size = 0;
 };
 
 // Judged from the file system, so that a refused file is never read: anything but a regular,
@@ -101,13 +102,12 @@ Document readDocument(const QString &path)
         document.problem = Document::Problem::Unreadable;
         return document;
     }
-    QByteArray data = file.read(VLTranslationService::maxFileSize + 1);
-    if (data.isEmpty())
+    char first = 0;
+    document.size = file.size();
+    if (file.read(&first, 1) != 1)
         document.problem = Document::Problem::Unreadable;
-    else if (data.size() > VLTranslationService::maxFileSize)
+    else if (document.size > VLTranslationService::maxFileSize)
         document.problem = Document::Problem::TooLarge;
-    else
-        document.base64 = data.toBase64();
     return document;
 }
 
@@ -524,7 +524,7 @@ void VLTranslationService::pumpUploads(const RunPtr &run, const std::shared_ptr<
     const QString path = run->paths.at(upload->next++);
     upload->building = true;
     run->chain->runInWorker([path] { return readDocument(path); },
-                            [this, run, upload, name = QFileInfo(path).fileName()](Document document) {
+                            [this, run, upload, path, name = QFileInfo(path).fileName()](Document document) {
                                 upload->building = false;
                                 switch (document.problem) {
                                 case Document::Problem::Unreadable:
@@ -536,7 +536,7 @@ void VLTranslationService::pumpUploads(const RunPtr &run, const std::shared_ptr<
                                     ++upload->answers;
                                     break;
                                 case Document::Problem::None:
-                                    sendUpload(run, upload, name, std::move(document.base64));
+                                    sendUpload(run, upload, name, JSONFileSource{path, document.size});
                                     break;
                                 }
                                 pumpUploads(run, upload);
@@ -545,20 +545,23 @@ void VLTranslationService::pumpUploads(const RunPtr &run, const std::shared_ptr<
 }
 
 void VLTranslationService::sendUpload(const RunPtr &run, const std::shared_ptr<Upload> &upload, const QString &name,
-                                      QByteArray data)
+                                      const JSONFileSource &document)
 {
     ++upload->inFlight;
     VLFileUploadFileHTTPRequest request;
-    request.Data = std::move(data);
+    request.DataFile = document;
     request.FileName = name;
     VLFileHTTPManager().uploadFileWithRequest(
         request,
-        [this, run, upload, name](const VLFileUploadFileHTTPResponse &reply, const KRError &) {
+        [this, run, upload, name](const VLFileUploadFileHTTPResponse &reply, const KRError &error) {
             if (!isRunning(run))
                 return;
             --upload->inFlight;
             ++upload->answers;
-            if (!reply.isSuccess()) {
+            if (error && error->domain == KRHTTPError::requestBodyErrorDomain) {
+                // Changed or gone since it was judged: nothing was sent.
+                upload->unreadableNames.append(name);
+            } else if (!reply.isSuccess()) {
                 upload->lastFailed = reply;
             } else if (reply.Id && !reply.Id->isEmpty()) {
                 run->fileList.append(*reply.Id);
@@ -842,6 +845,10 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
     VLProjectReaderZipByProjectIdHTTPRequest request;
     request.Id = first.TaskInfo && first.TaskInfo->PId ? *first.TaskInfo->PId : run->projectId;
     using Reply = VLProjectReaderZipByProjectIdHTTPResponse;
+    // The archive is decoded into its folder as it arrives.
+    KRRequestContext context = run->chain->context();
+    context.resultDirectory =
+        VLDiskOperationService::sharedService()->taskRestoreFileDirectoryWithProjectName(run->projectName);
     VLProjectHTTPManager().readerZipByProjectIdWithRequest(
         request,
         checkedStepOf<Reply>(run, completion,
@@ -852,12 +859,18 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
                                  const QString projectName = run->projectName;
                                  using SaveFailure = VLDiskOperationService::SaveFailure;
                                  run->chain->runInWorker(
-                                     [disk, projectName, archive = *reply.Result] {
+                                     [disk, projectName, archive = reply.Result.value_or(QByteArray()),
+                                      decoded = reply.ResultFile] {
                                          SaveFailure failure = SaveFailure::None;
-                                         std::optional<QString> path =
-                                             disk->saveTaskRestoreFileWithDirectoryBase64Streamed(
-                                                 disk->taskRestoreFileDirectoryWithProjectName(projectName),
-                                                 projectName + QStringLiteral(".zip"), archive, {}, &failure);
+                                         const QString directory =
+                                             disk->taskRestoreFileDirectoryWithProjectName(projectName);
+                                         const QString name = projectName + QStringLiteral(".zip");
+                                         std::optional<QString> path = decoded
+                                             ? disk->saveTaskRestoreFileWithDirectoryDecoded(directory, name, *decoded,
+                                                                                             &failure)
+                                             : disk->saveTaskRestoreFileWithDirectoryBase64Streamed(directory, name,
+                                                                                                    archive, {},
+                                                                                                    &failure);
                                          return std::make_pair(std::move(path), failure);
                                      },
                                      [this, run, done](const std::pair<std::optional<QString>, SaveFailure> &saved) {
@@ -873,7 +886,7 @@ void VLTranslationService::readerZipByProjectWithQueue(const RunPtr &run, StepCo
                                          done(true);
                                      });
                              }),
-        run->chain->context());
+        std::move(context));
 }
 
 // ---- what the last run kept --------------------------------------------------------------

@@ -127,7 +127,8 @@ private:
 
     // Parts of the upload and of the file check.
     void pumpUploads(const RunPtr &run, const std::shared_ptr<Upload> &upload);
-    void sendUpload(const RunPtr &run, const std::shared_ptr<Upload> &upload, const QString &name, QByteArray data);
+    void sendUpload(const RunPtr &run, const std::shared_ptr<Upload> &upload, const QString &name,
+                    const JSONFileSource &document);
     void finishUploads(const RunPtr &run, const std::shared_ptr<Upload> &upload);
     void createFileVerifyFlowWithParaAndCompletion(const RunPtr &run, StepCompletion completion);
     void getFlowResultWithQueue(const RunPtr &run, StepCompletion completion);
