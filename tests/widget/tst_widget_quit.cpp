@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -46,7 +47,7 @@ public:
     {
         alerts.append(request.scriptKey());
         VLAlertAnswer answer;
-        answer.response = VLModalResponse::FirstButton;
+        answer.response = answers.value(request.scriptKey(), VLModalResponse::FirstButton);
         for (const VLAlertCheckBox &box : request.checkBoxes)
             answer.checkStates.append(box.checked);
         return answer;
@@ -55,6 +56,8 @@ public:
     void terminateApplication() override { m_real.terminateApplication(); }
 
     QStringList alerts;
+    // Answers by message key; any other alert gets its first button.
+    QHash<QString, qint64> answers;
 
 private:
     VLWidgetModalHost m_real;
@@ -144,9 +147,11 @@ private Q_SLOTS:
         QVERIFY(menu);
         QVERIFY2(VLOpenWork::shared()->hasOpenEdit(), "the edit ended when the widget came to the front");
         QCOMPARE(sim().count(fragment, transUpdate), 0);
-        if (save == u"failed"_s)
+        if (save == u"failed"_s) {
             sim().injectFault(fragment, transUpdate, VLSimFault::Http500);
-        else if (save == u"hangs"_s)
+            // The refused text is still the user's: the quit asks, and they leave without it.
+            m_modal->answers.insert(u"UnsentTextAlert"_s, VLModalResponse::SecondButton);
+        } else if (save == u"hangs"_s)
             sim().hold(fragment, transUpdate);
 
         int savesAtQuit = -1;
@@ -168,8 +173,10 @@ private Q_SLOTS:
         QCOMPARE(savesAtQuit, 1);
         QCOMPARE(storedAtQuit, stored);
         QVERIFY(!m_widget->window()->isVisible());
-        if (save == u"failed"_s)
-            QCOMPARE(m_modal->alerts.size(), 1);
+        if (save == u"failed"_s) {
+            QCOMPARE(m_modal->alerts.size(), 2);
+            QCOMPARE(m_modal->alerts.constLast(), u"UnsentTextAlert"_s);
+        }
         if (save == u"hangs"_s)
             sim().release(fragment, transUpdate);
     }
