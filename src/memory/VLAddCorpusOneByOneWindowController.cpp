@@ -165,7 +165,10 @@ void VLAddCorpusOneByOneWindowController::reloadTable()
         cell->controlButton()->setIcon(VLUtils::imageNamed(
             needCreateOperationForRow(row) ? QStringLiteral("popup_add") : QStringLiteral("popup_delete")));
         cell->setDelegate(this);
-        m_ui->tableView->setIndexWidget(m_model->index(row, 0), cell);
+        const QModelIndex index = m_model->index(row, 0);
+        // A screen reader reads the table's cell, not the widget drawn in it.
+        m_model->setData(index, localizedStringForKey(QStringLiteral("PairRow")).arg(row + 1), Qt::AccessibleTextRole);
+        m_ui->tableView->setIndexWidget(index, cell);
     }
 }
 

@@ -133,6 +133,7 @@ void VLAccountViewController::settingNationalLanguage()
     m_ui->changeEmailButton->setText(localizedStringForKey(QStringLiteral("Change")));
     m_ui->changeTeleButton->setText(localizedStringForKey(QStringLiteral("Change")));
     m_ui->saveButton->setText(localizedStringForKey(QStringLiteral("Save")));
+    m_ui->showPickerButton->setToolTip(localizedStringForKey(QStringLiteral("BirthdayPickerTip")));
     m_ui->serviceLabel->clear();
 }
 

@@ -127,8 +127,17 @@ void VLAddEmailViewController::reloadData()
         table->setRowCount(0);
         const int rows = int(numberOfRowsInTableView());
         table->setRowCount(rows);
-        for (int row = 0; row < rows; ++row)
-            table->setCellWidget(row, 0, tableViewViewForRow(row));
+        for (int row = 0; row < rows; ++row) {
+            VLAddEmailCellView *cell = tableViewViewForRow(row);
+            // A screen reader reads the table's cell, not the widget drawn in it.
+            auto *item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            const QString address = cell->textLabel()->text();
+            item->setData(Qt::AccessibleTextRole,
+                          address.isEmpty() ? localizedStringForKey(QStringLiteral("NewEmailTip")) : address);
+            table->setItem(row, 0, item);
+            table->setCellWidget(row, 0, cell);
+        }
         if (m_isEditing) {
             const int input = int(m_commonEmailList.size());
             table->selectRow(input);

@@ -87,6 +87,8 @@ void VLEmailSettingViewController::settingNationalLanguage()
     m_ui->addresseeLabel->setText(localizedStringForKey(QStringLiteral("AddresseeAddress")));
     m_ui->notificationLabel->setText(localizedStringForKey(QStringLiteral("Notification")));
     m_ui->openNotificationButton->setText(localizedStringForKey(QStringLiteral("OpenNotificaiton")));
+    m_ui->addEmailButton->setToolTip(localizedStringForKey(QStringLiteral("AddEmailTip")));
+    m_ui->removeEmailButton->setToolTip(localizedStringForKey(QStringLiteral("RemoveEmailTip")));
 }
 
 void VLEmailSettingViewController::viewDidAppear()

@@ -95,6 +95,7 @@ void VLFeedbackViewController::settingNationalLanguage()
     m_ui->titleText->setPlaceholderText(localizedStringForKey(QStringLiteral("TitleConstrain")));
     m_ui->contentText->setPlaceholderText(localizedStringForKey(QStringLiteral("TextView")));
     m_ui->addLabel->setText(localizedStringForKey(QStringLiteral("AddPhoto")));
+    m_ui->addPhotoButton->setToolTip(localizedStringForKey(QStringLiteral("AddPhoto")));
     m_ui->supportLabel->setText(localizedStringForKey(QStringLiteral("Support")));
     m_ui->submitButton->setText(localizedStringForKey(QStringLiteral("Submit")));
 }

@@ -170,12 +170,6 @@ private Q_SLOTS:
         }
         for (const QString &finding : std::as_const(findings))
             qWarning().noquote() << finding;
-        // Not named yet: a cell of the add-pairs window and the settings pages' icon buttons. A
-        // scene that passes here is to leave this list.
-        static const QSet<QString> outstanding{u"add-pairs"_s, u"settings-account"_s, u"settings-email"_s,
-                                               u"settings-feedback"_s};
-        if (scene >= 0 && outstanding.contains(scenes().at(scene).name))
-            QEXPECT_FAIL("", "a cell and icons not named yet", Continue);
         QVERIFY2(findings.isEmpty(), qPrintable(u"%1 findings, listed above"_s.arg(findings.size())));
     }
 };
