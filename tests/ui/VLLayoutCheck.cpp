@@ -482,7 +482,8 @@ double renderedContrast(const QImage &picture, const QRect &rect, QRgb *backgrou
 QRect shownPlace(QWidget *widget, QWidget *window, const QRect &local)
 {
     const QRect visible = local & widget->visibleRegion().boundingRect();
-    if (visible.isEmpty())
+    // A row cut by a scrolled view's edge may show none of its text, only its margin.
+    if (visible.isEmpty() || visible.height() < local.height())
         return {};
     return QRect(widget->mapTo(window, visible.topLeft()), visible.size());
 }
