@@ -10,6 +10,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLModalHost.h"
 
 #include <QApplication>
@@ -146,7 +147,9 @@ void VLMoreFileViewController::viewDidLoad()
     m_ui->startDate->setPlaceholderText(dateFormat);
     m_ui->endDate->setPlaceholderText(dateFormat);
     VLButtonStyle::setBlueBackgroundColor(m_ui->searchButton);
-    VLButtonStyle::setTitleColor(m_ui->batchDeleteButton, QColor::fromRgbF(0.106, 0.529, 0.945, 1));
+    VLButtonStyle::setTitleColor(m_ui->batchDeleteButton, VLPalette::accentText());
+    m_ui->moreLabel->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(VLPalette::accentText().name()));
 
     connect(m_ui->searchButton, &QPushButton::clicked, this, &VLMoreFileViewController::checkButtonAction);
     connect(m_ui->batchDeleteButton, &QPushButton::clicked, this, &VLMoreFileViewController::batchDeleteAction);

@@ -39,7 +39,8 @@ VLAddCorpusOneByOneTableCellView::VLAddCorpusOneByOneTableCellView(QWidget *pare
     m_ui->tgtLanguageLabel->setText(localizedStringForKey(QStringLiteral("TargetLanguage")));
     for (QLabel *label : {m_ui->srcLanguageLabel, m_ui->tgtLanguageLabel}) {
         label->setTextFormat(Qt::PlainText);
-        setTextColor(label, grey);
+        // The grey reads under 4.5:1 on the row's light blue.
+        setTextColor(label, VLPalette::text());
     }
     const QList<VLLanguage> languages = dataModel()->languageList();
     for (QComboBox *box : {m_ui->srcLanguageCombobox, m_ui->tgtLanguageCombobox}) {

@@ -14,7 +14,10 @@ VLPersonalMemoryStoreNormalTableCellView::VLPersonalMemoryStoreNormalTableCellVi
     m_titleButton->setObjectName(QStringLiteral("titleButton"));
     m_titleButton->setFlat(true);
     m_titleButton->setFocusPolicy(Qt::NoFocus);
-    m_titleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    // A style sheet fixes the palette it finds at polish, which may still be the desktop's: the
+    // colour goes in the sheet.
+    m_titleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                     .arg(VLPalette::text().name()));
     m_titleButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

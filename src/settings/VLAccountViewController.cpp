@@ -6,6 +6,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/util/VLDateUtils.h"
 #include "ui_VLAccountViewController.h"
 
@@ -24,7 +25,7 @@ VLAccountViewController::~VLAccountViewController()
 
 QColor VLAccountViewController::linkColor()
 {
-    return QColor::fromRgbF(0.867f, 0.333f, 0.141f, 1.0f);
+    return VLPalette::warningText();
 }
 
 QString VLAccountViewController::handleEmailStringHiddenWith(const QString &localPart)

@@ -7,6 +7,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLPalette.h"
 #include "app/util/VLImageUtils.h"
 #include "ui_VLEmailSettingViewController.h"
 
@@ -53,7 +54,7 @@ void VLEmailSettingViewController::viewDidLoad()
     for (QWidget *holder : {m_ui->titleColorView, m_ui->editEmailView, m_ui->sendEmailView})
         paintBackground(holder, band);
     QPalette switchPalette = m_ui->openNotificationButton->palette();
-    switchPalette.setColor(QPalette::WindowText, QColor::fromRgbF(0.573f, 0.573f, 0.573f, 1.0f));
+    switchPalette.setColor(QPalette::WindowText, VLPalette::secondaryText());
     m_ui->openNotificationButton->setPalette(switchPalette);
     if (const std::shared_ptr<VLUserSetting> setting = mainDataModel()->userSetting())
         m_ui->openNotificationButton->setChecked(setting->isShowEmailAlert());

@@ -7,6 +7,7 @@
 #include "app/util/VLImageUtils.h"
 #include "ui_VLSettingViewController.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 
@@ -37,6 +38,21 @@ void VLSettingViewController::viewDidLoad()
     m_navigationController = new VLNavigationTableViewController(this);
     m_navigationController->setDelegate(this);
     m_ui->navigationLayout->addWidget(m_navigationController->view());
+    // The design's width, wider where the desktop's font needs it for an entry.
+    {
+        const QMargins margins = m_ui->navigationLayout->contentsMargins();
+        int width = m_ui->sideView->minimumWidth();
+        for (int row = 0; row < m_navigationController->tableView()->rowCount(); ++row) {
+            if (VLNavigationTableCellView *cell = m_navigationController->cellAtRow(row))
+                width = qMax(width, cell->sizeHint().width() + margins.left() + margins.right());
+        }
+        // The page's title beside its icon sits in the same column.
+        const int tabRest = m_ui->tabLayout->sizeHint().width() - m_ui->tabLabel->sizeHint().width();
+        const QFontMetrics metrics(m_ui->tabLabel->font());
+        for (const VLNavigationTableViewItem &item : std::as_const(m_operationItemList))
+            width = qMax(width, tabRest + metrics.horizontalAdvance(item.title()));
+        m_ui->sideView->setFixedWidth(width);
+    }
 
     m_accountViewController = new VLAccountViewController(this);
     m_emailViewController = new VLEmailSettingViewController(this);

@@ -1,4 +1,5 @@
 #include "home/navigation/VLNavigationTableViewController.h"
+#include "app/ui/VLPalette.h"
 
 #include "VLFreshModel.h"
 
@@ -69,8 +70,9 @@ void clickRow(VLNavigationTableViewController &list, int row)
     QTest::mouseClick(list.tableView()->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-const QColor lightBlue = QColor::fromRgbF(0.408f, 0.714f, 0.925f, 1.0f);
-const QColor lightGrey = QColor::fromRgbF(0.718f, 0.718f, 0.718f, 1.0f);
+// A selected row's text is drawn on the highlight, the others on the page.
+const QColor selectedText = VLPalette::designed().color(QPalette::HighlightedText);
+const QColor restingText = VLPalette::text();
 
 } // namespace
 
@@ -176,6 +178,8 @@ void tst_navigation::selectItem()
     list.selectItem(NamedItem(5));
     QVERIFY(list.isRowSelected(3));
     QVERIFY(!list.isRowSelected(1));
+    QCOMPARE(list.cellAtRow(3)->textColor(), selectedText);
+    QCOMPARE(list.cellAtRow(1)->textColor(), restingText);
     // No row of that operation: the selection stays.
     list.selectItem(VLNavigationTableViewItem(6));
     QVERIFY(list.isRowSelected(3));
@@ -193,13 +197,13 @@ void tst_navigation::hoverInATrackingList()
     list.view()->show();
     hover(list.cellAtRow(2), true);
     QVERIFY(list.isRowSelected(2));
-    QCOMPARE(list.cellAtRow(2)->textColor(), lightBlue);
+    QCOMPARE(list.cellAtRow(2)->textColor(), selectedText);
     hover(list.cellAtRow(2), false);
     hover(list.cellAtRow(3), true);
     QVERIFY(!list.isRowSelected(2));
-    QCOMPARE(list.cellAtRow(2)->textColor(), lightGrey);
+    QCOMPARE(list.cellAtRow(2)->textColor(), restingText);
     QVERIFY(list.isRowSelected(3));
-    QCOMPARE(list.cellAtRow(3)->textColor(), lightBlue);
+    QCOMPARE(list.cellAtRow(3)->textColor(), selectedText);
     QVERIFY(owner.chosen.isEmpty());
 }
 

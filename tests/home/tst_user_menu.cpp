@@ -3,6 +3,7 @@
 // Each choice closes and drops the menu under the pointer, so the rows' leave events and the
 // deferred deletes come while the hand goes on.
 #include "home/navigation/VLNavigationTableViewController.h"
+#include "app/ui/VLPalette.h"
 
 #include "VLHomeTestSession.h"
 #include "VLRecordingDesktop.h"
@@ -82,16 +83,17 @@ void tst_user_menu::hoverFollowsThePointer()
     VLFunctionMenuViewController *menu = VLHomeTest::openUserMenu(&home);
     QVERIFY(menu);
     VLNavigationTableViewController *list = menu->navigationController();
-    const QColor blue = QColor::fromRgbF(0.408f, 0.714f, 0.925f, 1.0f);
-    const QColor grey = QColor::fromRgbF(0.718f, 0.718f, 0.718f, 1.0f);
+    // The row under the pointer is drawn on the highlight.
+    const QColor selected = VLPalette::designed().color(QPalette::HighlightedText);
+    const QColor resting = VLPalette::text();
     VLUserInput::pointAt(list->cellAtRow(2));
     QVERIFY(vlWaitUntil([&] { return list->isRowSelected(2); }));
-    QCOMPARE(list->cellAtRow(2)->textColor(), blue);
+    QCOMPARE(list->cellAtRow(2)->textColor(), selected);
     VLUserInput::pointAt(list->cellAtRow(3));
     QVERIFY(vlWaitUntil([&] { return list->isRowSelected(3); }));
     QVERIFY(!list->isRowSelected(2));
-    QCOMPARE(list->cellAtRow(2)->textColor(), grey);
-    QCOMPARE(list->cellAtRow(3)->textColor(), blue);
+    QCOMPARE(list->cellAtRow(2)->textColor(), resting);
+    QCOMPARE(list->cellAtRow(3)->textColor(), selected);
 
     // A press outside closes the menu under a resting pointer; the next menu starts afresh.
     QPointer<VLFunctionMenuViewController> closed = menu;

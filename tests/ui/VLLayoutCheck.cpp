@@ -482,7 +482,8 @@ double renderedContrast(const QImage &picture, const QRect &rect, QRgb *backgrou
 QRect shownPlace(QWidget *widget, QWidget *window, const QRect &local)
 {
     const QRect visible = local & widget->visibleRegion().boundingRect();
-    if (visible.isEmpty())
+    // A row cut by a scrolled view's edge may show none of its text, only its margin.
+    if (visible.isEmpty() || visible.height() < local.height())
         return {};
     return QRect(widget->mapTo(window, visible.topLeft()), visible.size());
 }
@@ -608,8 +609,10 @@ QStringList contrastFindings(QWidget *window)
     QList<TextPlace> places;
     if (auto *menu = qobject_cast<QMenu *>(window)) {
         for (QAction *action : menu->actions()) {
+            // The row under the pointer is in the desktop theme's own highlight pair, which the
+            // client does not choose; the other rows still show any colour of ours on the menu.
             if (action->isVisible() && !action->isSeparator() && action->isEnabled() && !action->text().isEmpty()
-                && action->icon().isNull())
+                && action->icon().isNull() && action != menu->activeAction())
                 places.append({menu->actionGeometry(action).adjusted(4, 2, -4, -2),
                                u"%1 \"%2\""_s.arg(menu->title(), action->text())});
         }

@@ -41,6 +41,11 @@ QColor warningButton()
     return QColor(0xB8, 0x43, 0x00);
 }
 
+QColor warningText()
+{
+    return warningButton();
+}
+
 QPalette designed()
 {
     static const QPalette palette = [] {

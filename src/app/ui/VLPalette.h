@@ -31,5 +31,7 @@ QColor neutralButtonText();
 // Warnings and errors as text on white, and the orange button under a white title.
 QColor errorText();
 QColor warningButton();
+// Orange links and warnings as text on white.
+QColor warningText();
 
 } // namespace VLPalette

@@ -27,14 +27,16 @@ QLabel *VLNavigationTableCellView::textField() const
 
 void VLNavigationTableCellView::setTextColor(const QColor &color)
 {
+    // Inside a list the label takes the list's Base as its background, and so Text as its ink.
     QPalette palette = m_ui->textField->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     m_ui->textField->setPalette(palette);
 }
 
 QColor VLNavigationTableCellView::textColor() const
 {
-    return m_ui->textField->palette().color(QPalette::WindowText);
+    return m_ui->textField->palette().color(m_ui->textField->foregroundRole());
 }
 
 void VLNavigationTableCellView::mouseEntered(QEvent *)

@@ -2,25 +2,13 @@
 
 #include "ui_VLNavigationTableViewController.h"
 
+#include "app/ui/VLPalette.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
-
-namespace {
-
-QColor hoverTextColor()
-{
-    return QColor::fromRgbF(0.408f, 0.714f, 0.925f, 1.0f);
-}
-
-QColor restingTextColor()
-{
-    return QColor::fromRgbF(0.718f, 0.718f, 0.718f, 1.0f);
-}
-
-} // namespace
 
 VLNavigationTableViewController::VLNavigationTableViewController(QObject *parent) : VLBasicViewController(parent) {}
 
@@ -54,7 +42,21 @@ void VLNavigationTableViewController::viewDidLoad()
         if (VLNavigationTableCellView *cell = cellAtRow(row))
             onSendTrackingCellViewInTableWith(cell, 0);
     });
+    connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &VLNavigationTableViewController::updateTextColors);
     reloadData();
+}
+
+// The design's grey and light blue texts read under 3:1; the row's text follows its background.
+void VLNavigationTableViewController::updateTextColors()
+{
+    if (!m_tableView)
+        return;
+    const QPalette palette = VLPalette::designed();
+    for (int row = 0; row < m_tableView->rowCount(); ++row) {
+        if (VLNavigationTableCellView *cell = cellAtRow(row))
+            cell->setTextColor(isRowSelected(row) ? palette.color(QPalette::HighlightedText) : VLPalette::text());
+    }
 }
 
 QList<VLNavigationTableViewItem> VLNavigationTableViewController::itemList()
@@ -84,6 +86,7 @@ void VLNavigationTableViewController::reloadData()
         m_tableView->setItem(row, 0, item);
         m_tableView->setCellWidget(row, 0, tableViewViewForRow(row));
     }
+    updateTextColors();
 }
 
 VLNavigationTableCellView *VLNavigationTableViewController::tableViewViewForRow(int row)
@@ -177,11 +180,5 @@ void VLNavigationTableViewController::onSendTrackingCellViewInTableWith(VLNaviga
     const int row = rowOfCell(cell);
     if (row < 0)
         return;
-    if (statue == 0) {
-        setRowSelected(row, true);
-        cell->setTextColor(hoverTextColor());
-    } else {
-        setRowSelected(row, false);
-        cell->setTextColor(restingTextColor());
-    }
+    setRowSelected(row, statue == 0);
 }

@@ -78,6 +78,7 @@ private:
     void onSendTrackingCellViewInTableWith(VLNavigationTableCellView *cell, quint64 statue) override;
     int rowOfCell(const VLNavigationTableCellView *cell) const;
     void setRowSelected(int row, bool selected);
+    void updateTextColors();
 
     std::unique_ptr<Ui::VLNavigationTableViewController> m_ui;
     VLWeakDelegate<VLNavigationTableViewControllerDelegate> m_delegate;

@@ -41,7 +41,8 @@ QLabel *makeLabel(const QString &text)
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedHeight(controlHeight);
+    // The desktop's font may be taller than the design's row.
+    label->setFixedHeight(qMax(controlHeight, label->sizeHint().height()));
     label->setFixedWidth(label->sizeHint().width());
     keepPlaceWhenHidden(label);
     return label;
