@@ -5,6 +5,7 @@
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "home/pager/VLSelectTabController.h"
 #include "ui_VLEditTaskViewController.h"
@@ -111,6 +112,9 @@ void VLEditTaskViewController::viewDidLoad()
     m_ui = std::make_unique<Ui::VLEditTaskViewController>();
     QWidget *page = view();
     m_ui->setupUi(page);
+    // A style sheet fixes the colours it finds when it is applied: the title's colour goes in it.
+    m_ui->tNameLabel->setStyleSheet(
+        QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(VLPalette::text().name()));
     page->setAutoFillBackground(true);
     setTrailingConstraint(0);
 

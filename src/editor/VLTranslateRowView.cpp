@@ -106,7 +106,13 @@ void VLTranslateRowView::fitText(QLabel *label, const QString &text)
                                           [](const QString &line) { return line.isEmpty() || line.back().isSpace(); });
     const bool wraps = whole && betweenWords;
     label->setWordWrap(wraps);
-    const QString shown = wraps ? text : lines.join(QLatin1Char('\n'));
+    // The blank at a break is not drawn, and must not count against the room.
+    QStringList shownLines = lines;
+    for (QString &line : shownLines) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+    }
+    const QString shown = wraps ? text : shownLines.join(QLatin1Char('\n'));
     if (label->text() != shown)
         label->setText(shown);
     label->setToolTip(whole ? QString() : VLTextFit::plainToolTip(text));

@@ -10,6 +10,7 @@
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLAlertDialog.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLSystemPromptWindowController.h"
@@ -723,14 +724,14 @@ private Q_SLOTS:
         VLButtonStyle::setBlueBackgroundColor(button);
         QCOMPARE(VLButtonStyle::titleColor(button), QColor(Qt::white));
         QCOMPARE(button->font().pointSizeF(), VLTextFit::fontForDesignSize(14).pointSizeF());
-        const QRgb blue = QColor(0x00, 0x9D, 0xEC).rgb();
+        const QRgb blue = VLPalette::accent().rgb();
         QImage image = parent.grab().toImage();
         QCOMPARE(image.pixelColor(16, 26).rgb(), blue);
         // The rounded corner shows the parent.
         QVERIFY(image.pixelColor(10, 10).rgb() != blue);
         VLButtonStyle::setOrangeBackgroundColor(button);
         image = parent.grab().toImage();
-        QCOMPARE(image.pixelColor(16, 26).rgb(), QColor(0xFF, 0x66, 0x00).rgb());
+        QCOMPARE(image.pixelColor(16, 26).rgb(), VLPalette::warningButton().rgb());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLPalette.h"
 #include "VLWaitUntil.h"
 
 #include <QCheckBox>
@@ -154,8 +155,8 @@ void tst_language_picker::windowTextsAndButtons()
     QCOMPARE(picker.window()->windowTitle(), QStringLiteral("Common Languages"));
     QCOMPARE(picker.confirmButton()->text(), QStringLiteral("OK"));
     QCOMPARE(picker.cancelButton()->text(), QStringLiteral("Cancel"));
-    QCOMPARE(VLButtonStyle::backgroundColor(picker.confirmButton()), QColor(0x00, 0x9D, 0xEC));
-    QCOMPARE(VLButtonStyle::backgroundColor(picker.cancelButton()), QColor(0xAA, 0xAA, 0xAA));
+    QCOMPARE(VLButtonStyle::backgroundColor(picker.confirmButton()), VLPalette::accent());
+    QCOMPARE(VLButtonStyle::backgroundColor(picker.cancelButton()), VLPalette::neutralButton());
     QCOMPARE(picker.window()->palette().color(QPalette::Window), QColor(Qt::white));
 }
 
