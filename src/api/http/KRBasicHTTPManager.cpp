@@ -32,6 +32,10 @@ QNetworkAccessManager *network()
         KRMemoryRelease::install();
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        // Its connection thread must stop while the application object still stands: as a mere
+        // child the manager goes after it, and an event still on its way to that thread then
+        // finds no application.
+        qAddPostRoutine([] { delete manager; });
     }
     return manager;
 }
