@@ -103,7 +103,7 @@ bool insideScrolledView(const QWidget *widget)
 bool covers(const QWidget *widget)
 {
     return widget->inherits("ProgressOverlay") || qobject_cast<const QCalendarWidget *>(widget)
-        || widget->objectName() == "VLFunctionMenuViewController"_L1 || widget->objectName() == "homePromptMask"_L1
+        || widget->objectName() == "functionMenu"_L1 || widget->objectName() == "homePromptMask"_L1
         || widget->isWindow();
 }
 
@@ -488,9 +488,10 @@ QRect shownPlace(QWidget *widget, QWidget *window, const QRect &local)
     return QRect(widget->mapTo(window, visible.topLeft()), visible.size());
 }
 
-void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out)
+// `entered`: a covering widget whose own texts are read (a menu open over the page).
+void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out, const QWidget *entered = nullptr)
 {
-    if (!widget->isVisible() || !widget->isEnabled() || (covers(widget) && widget != window))
+    if (!widget->isVisible() || !widget->isEnabled() || (covers(widget) && widget != window && widget != entered))
         return;
     const auto add = [&](QWidget *owner, const QRect &local, const QString &text) {
         if (text.trimmed().isEmpty())
@@ -580,7 +581,7 @@ void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out)
     for (QObject *child : widget->children()) {
         auto *sub = qobject_cast<QWidget *>(child);
         if (sub && !sub->isWindow())
-            collectTexts(sub, window, out);
+            collectTexts(sub, window, out, entered);
     }
 }
 
@@ -618,6 +619,14 @@ QStringList contrastFindings(QWidget *window)
         }
     } else {
         collectTexts(window, window, places);
+        // The user menu open over the page hides what lies under it; its own entries are read.
+        for (QWidget *menu : window->findChildren<QWidget *>(u"functionMenu"_s)) {
+            if (!menu->isVisible())
+                continue;
+            const QRect over(menu->mapTo(window, QPoint()), menu->size());
+            places.removeIf([&](const TextPlace &place) { return place.rect.intersects(over); });
+            collectTexts(menu, window, places, menu);
+        }
     }
     for (const TextPlace &place : std::as_const(places)) {
         QRgb background = 0;

@@ -29,6 +29,8 @@
 #include "home/VLHistoryRecordViewController.h"
 #include "home/VLProjectCellView.h"
 #include "home/VLTaskCellView.h"
+#include "home/shell/VLFunctionMenuViewController.h"
+#include "home/shell/VLHomeTitlebarAccessoryViewController.h"
 #include "home/shell/VLHomePromptMaskViewController.h"
 #include "home/shell/VLHomeWindowController.h"
 #include "memory/VLAddCorpusOneByOneWindowController.h"
@@ -411,6 +413,18 @@ void seed(VLSimFixture &sim)
     vlSeedProjects(sim, projects);
 }
 
+// The user menu over the memory list, opened by a press on the user button.
+QWidget *userMenu(Context &c)
+{
+    VLHomeWindowController *home = c.openHome(VLHomeWindowController::PersonalMemory);
+    if (!settled(*c.sim, home->window()))
+        return nullptr;
+    VLUserInput::click(home->titlebarAccessoryViewController()->userSettingButton());
+    if (!vlWaitUntil([&] { return home->functionViewController() && home->functionViewController()->isOpen(); }))
+        return nullptr;
+    return home->window();
+}
+
 // The first-use guide over the my-file page, as a new user's first task opening shows it.
 QWidget *guide(Context &c)
 {
@@ -435,6 +449,7 @@ const QList<Scene> &scenes()
         {u"my-file"_s, true, [](Context &c) { return myFile(c, false); }},
         {u"my-file-query"_s, true, [](Context &c) { return myFile(c, true); }},
         {u"guide"_s, true, guide},
+        {u"user-menu"_s, true, userMenu},
         {u"more-files"_s, true, moreFiles},
         {u"settings-email"_s, true, [](Context &c) { return settings(c, VLHomeWindowController::SettingEmail); }},
         {u"settings-account"_s, true,

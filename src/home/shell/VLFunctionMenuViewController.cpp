@@ -2,9 +2,13 @@
 
 #include "app/services/KREventService.h"
 #include "app/ui/VLModalHost.h"
+#include "app/ui/VLPalette.h"
 #include "ui_VLFunctionMenuViewController.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 VLFunctionMenuViewController::VLFunctionMenuViewController(QObject *parent) : VLBasicViewController(parent)
 {
@@ -31,6 +35,9 @@ void VLFunctionMenuViewController::viewDidLoad()
     m_navigationController->setIsTracking(true);
     m_navigationController->setDelegate(this, this);
     m_ui->menuView->layout()->addWidget(m_navigationController->view());
+    // Under the menu's style sheet the list is polished with the desktop's palette, not the home
+    // window's: its entries would be dark on a dark theme's base, its selection a pale blue.
+    VLPalette::apply(m_navigationController->tableView());
     KRViewEvents::addEventReceiver(menu, this);
     m_registeredView = menu;
 }
@@ -43,6 +50,17 @@ void VLFunctionMenuViewController::takeKeyboard()
     // Arrows move from the first entry, Return chooses, Escape closes (the home window's key).
     list->setFocus(Qt::OtherFocusReason);
     list->setCurrentCell(0, 0);
+}
+
+int VLFunctionMenuViewController::widthFittingEntries(int designed)
+{
+    const QFontMetrics metrics(view()->font());
+    int widest = 0;
+    for (const VLNavigationTableViewItem &item : m_operationItemList)
+        widest = std::max(widest, metrics.horizontalAdvance(item.title()));
+    // The entry's margins (12 and 8) and the menu's border and inner margin on either side.
+    const int chrome = 12 + 8 + 2 * (1 + 1);
+    return std::max(designed, widest + chrome);
 }
 
 QWidget *VLFunctionMenuViewController::menuView() const

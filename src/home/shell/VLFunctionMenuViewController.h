@@ -48,6 +48,8 @@ public:
     void mouseLeftButtonDownOutsideView(QWidget *view) override;
     // The open menu takes the focus on its first entry.
     void takeKeyboard();
+    // The designed width, or wider where the font needs it, so that no entry is cut.
+    int widthFittingEntries(int designed);
 
 protected:
     void viewDidLoad() override;

@@ -287,7 +287,7 @@ void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapUserSettin
     m_functionViewController->setDelegate(this);
     QWidget *menu = m_functionViewController->view();
     menu->setParent(contentView());
-    menu->setGeometry(50, 5, functionMenuWidth(), 312);
+    menu->setGeometry(50, 5, m_functionViewController->widthFittingEntries(functionMenuWidth()), 312);
     menu->show();
     menu->raise();
     m_functionViewController->takeKeyboard();
