@@ -70,6 +70,11 @@ class TestMemoryOpenWork : public QObject
             count += entry.controller == controller && entry.action == action;
         return count;
     }
+    static bool clickEdit(QWidget *cell)
+    {
+        auto *operations = qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(cell);
+        return operations && VLUserInput::clickWhenShown(operations->editButton());
+    }
     // The window of that kind opened with clicks, and the user's text typed into it.
     VLMemoryWindowController *openAndType(Window kind)
     {
@@ -82,23 +87,29 @@ class TestMemoryOpenWork : public QObject
         VLPersonalMemoryDetailViewController *pairs = nullptr;
         if (kind == Window::AddPairs || kind == Window::EditPair) {
             auto *name = qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(list->cellAt(row, 0));
-            VLUserInput::click(name->titleButton());
+            if (!name || !VLUserInput::clickWhenShown(name->titleButton()))
+                return nullptr;
             pairs = qobject_cast<VLPersonalMemoryDetailViewController *>(list->personalMemoryDetailViewController());
             if (!pairs || !vlWaitUntil([&] { return pairs->lastResponse() && pairs->tableModel()->rowCount() == 1; }))
                 return nullptr;
         }
         VLMemoryWindowController *window = nullptr;
         switch (kind) {
-        case Window::Create: VLUserInput::click(list->createMemoryStoreButton()); break;
-        case Window::EditStore:
-            VLUserInput::click(
-                qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(list->cellAt(row, 6))->editButton());
+        case Window::Create:
+            if (!VLUserInput::clickWhenShown(list->createMemoryStoreButton()))
+                return nullptr;
             break;
-        case Window::AddPairs: VLUserInput::click(pairs->importCSentenceButton()); break;
+        case Window::EditStore:
+            if (!clickEdit(list->cellAt(row, 6)))
+                return nullptr;
+            break;
+        case Window::AddPairs:
+            if (!VLUserInput::clickWhenShown(pairs->importCSentenceButton()))
+                return nullptr;
+            break;
         case Window::EditPair:
-            VLUserInput::click(qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(
-                                   pairs->cellAt(0, VLPersonalMemoryDetailViewController::OperationColumn))
-                                   ->editButton());
+            if (!clickEdit(pairs->cellAt(0, VLPersonalMemoryDetailViewController::OperationColumn)))
+                return nullptr;
             break;
         }
         const auto opened = [&]() -> VLMemoryWindowController * {
@@ -255,6 +266,8 @@ private Q_SLOTS:
         const bool sends = answer == VLModalResponse::ThirdButton;
         if (sends) {
             QVERIFY(vlWaitUntil([&] { return textWasSent(kind); }));
+            // Its answer tells the memory pages to reload: it lands here, not on the next test's.
+            QVERIFY(vlWaitUntil([&] { return !window || !window->isBusy(); }));
         } else {
             QTest::qWait(vlScaledTimeout(100));
             QCOMPARE(memoryWrites(), writes);

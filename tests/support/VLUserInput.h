@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPoint>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -74,6 +75,27 @@ inline void click(QWidget *widget, QPoint pos = {}, Qt::MouseButton button = Qt:
     const QPoint at = windowPoint(widget, pos);
     QTest::mousePress(handle, button, modifiers, at);
     QTest::mouseRelease(handle, button, modifiers, at);
+}
+
+// Waits until the widget shows and nothing covers it (a page's waiting overlay takes the
+// presses while it loads), then clicks it: a hand clicks only what it sees. A table shows the
+// widgets set in its cells only once it has laid them out, and a loaded machine stretches both.
+inline bool clickWhenShown(QWidget *widget, QPoint pos = {})
+{
+    const QPointer<QWidget> target(widget);
+    const auto reachable = [target, pos] {
+        if (!target || !target->isVisible())
+            return false;
+        QWidget *window = target->window();
+        const QPoint at = target->mapTo(window, pos.isNull() ? target->rect().center() : pos);
+        QWidget *hit = window->childAt(at);
+        return hit == target || target->isAncestorOf(hit);
+    };
+    // A widget that goes meanwhile (its rows were built again) is not waited for.
+    if (!vlWaitUntil([&] { return !target || reachable(); }) || !target)
+        return false;
+    click(target, pos);
+    return true;
 }
 
 inline void doubleClick(QWidget *widget, QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton)
