@@ -115,11 +115,15 @@ QStringList guideFindings(QWidget *window)
     const QList<VLHomePromptMaskViewController::Callout> callouts = mask->callouts();
     if (callouts.size() != 3)
         out << u"guide: %1 callouts with a control to point at, not 3"_s.arg(callouts.size());
+    // What the callouts' layer does not cover is not drawn: it must cover the whole veil.
+    const QWidget *layer = mask->view()->findChild<QWidget *>(u"guideCallouts"_s);
     const QRect room = mask->view()->rect();
+    if (!layer || !layer->geometry().contains(room))
+        out << u"guide: the callouts are drawn on less than the veil"_s;
     for (const VLHomePromptMaskViewController::Callout &callout : callouts) {
         if (!callout.target.contains(callout.arrowEnd))
             out << u"guide arrow beside its control: \"%1\""_s.arg(callout.text);
-        if (!room.contains(callout.box))
+        if (!room.contains(callout.box) || !room.contains(callout.arrowStart) || !room.contains(callout.arrowEnd))
             out << u"guide callout past the window's edge: \"%1\""_s.arg(callout.text);
         for (const VLHomePromptMaskViewController::Callout &other : callouts) {
             if (&other != &callout && other.box.intersects(callout.box))

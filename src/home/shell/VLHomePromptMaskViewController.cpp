@@ -136,7 +136,7 @@ void VLHomePromptMaskViewController::showInView(QWidget *host)
         host = main;
     QWidget *mask = view();
     mask->setParent(host);
-    mask->setGeometry(host->rect());
+    pinToHost();
     host->installEventFilter(this);
     // What the veil covers takes neither the focus nor, so, keys while the guide shows: a
     // focus that the keyboard or the code moves there (Tab past the guide's last button) comes
@@ -165,11 +165,8 @@ bool VLHomePromptMaskViewController::eventFilter(QObject *watched, QEvent *event
         }
     }
     // Pinned to the covered view's edges.
-    if (event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == watched) {
-        view()->setGeometry(view()->parentWidget()->rect());
-        if (m_callouts)
-            m_callouts->setGeometry(view()->rect());
-    }
+    if (event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == watched)
+        pinToHost();
     // The controls the callouts point at may move with any layout of the window.
     if (event->type() == QEvent::LayoutRequest && m_callouts)
         m_callouts->update();
@@ -202,6 +199,7 @@ void VLHomePromptMaskViewController::viewDidLoad()
     m_needNotPromptAgainButtonLeft = chinese ? 102 : 75;
     m_ui->imageView->setFixedSize(guideSize);
     m_callouts = new GuideCallouts(this, mask);
+    m_callouts->setObjectName(QStringLiteral("guideCallouts"));
     m_callouts->setGeometry(mask->rect());
     m_callouts->stackUnder(m_ui->confirmButton);
     m_ui->imageView->stackUnder(m_callouts);
@@ -223,6 +221,15 @@ void VLHomePromptMaskViewController::viewDidLoad()
 
     m_selected = false;
     updateDisplay();
+}
+
+void VLHomePromptMaskViewController::pinToHost()
+{
+    // The callouts are drawn on a layer of their own, which must cover the whole veil: one left
+    // at the guide's first size cuts off the callouts beyond it (the user button's, at the right).
+    view()->setGeometry(view()->parentWidget()->rect());
+    if (m_callouts)
+        m_callouts->setGeometry(view()->rect());
 }
 
 void VLHomePromptMaskViewController::placeControls()

@@ -71,6 +71,7 @@ protected:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void pinToHost();
     void placeControls();
     QRect targetRect(const QList<QWidget *> &widgets);
 
