@@ -271,9 +271,10 @@ private:
         qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
         if (m_stream) {
             if (available > 0 && m_stream->backlog() < streamBufferSize && !m_bodyTooLarge) {
-                m_piece.resize(qsizetype(available));
-                const qint64 got = std::max<qint64>(m_reply->read(m_piece.data(), available), 0);
-                m_stream->feed(m_piece.constData(), qsizetype(got));
+                // Its own array each time: a piece of Result text is handed on as it is.
+                QByteArray piece(qsizetype(available), Qt::Uninitialized);
+                piece.truncate(qsizetype(std::max<qint64>(m_reply->read(piece.data(), available), 0)));
+                m_stream->feed(piece);
                 m_bodyTooLarge = m_stream->envelopeSize() > JSONRecord::maximumBodySize();
             } else if (available > 0 && m_bodyTooLarge) {
                 m_reply->skip(available);
@@ -463,7 +464,6 @@ private:
     QPointer<QNetworkReply> m_reply;
     KRReplyBody m_body;
     std::unique_ptr<KRResultStream> m_stream;
-    QByteArray m_piece;
     QVariant m_contentType;
     QTimer m_take;
     QTimer m_idle;

@@ -17,6 +17,10 @@ void install()
     static const bool installed = [] {
         // Setting the threshold also stops glibc from raising it after each large free.
         mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        // A body goes through in pieces of a few hundred KiB, allocated on one thread and freed
+        // on another: given back at once, each piece would come as fresh pages, and the first
+        // write to a page costs more than copying it. soon() trims what a large body leaves.
+        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
         return true;
     }();
     Q_UNUSED(installed);
