@@ -5,8 +5,9 @@
 //   work is not counted as the client's: a task whose restored file is 100 MiB (set up with the
 //   client's own managers: "UploadFile" of 100 MiB of random bytes as a .docx, "AddProject"),
 //   and its project's archive. Counters: the client's peak resident memory growth over the
-//   file's size (goal <= 2) and the longest time the main thread went without processing
-//   events (goal <= 50 ms).
+//   file's size (goal <= 1.1) and the longest time the main thread went without processing
+//   events (goal <= 50 ms), beside an idle thread's longest gap on the same cores and the
+//   main thread's longest gap less what that idle thread missed too (VLBenchPauseWatch).
 // - The project's archive fetched as the download windows fetch it, side by side: its Result
 //   held as text and saved afterwards (as before), and decoded into the destination while it
 //   arrives (arg 1). Counters as above.
@@ -142,6 +143,8 @@ void runWindow(benchmark::State &bench, VLDownloadTaskWindowController *window, 
     bench.counters["idle_longest_pause_ms"] = idleMs;
     bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
     bench.counters["idle_longest_busy_ms"] = idleBusyMs;
+    bench.counters["witness_longest_pause_ms"] = pauses.witnessLongestMs();
+    bench.counters["longest_unshared_pause_ms"] = pauses.longestUnsharedMs();
     QFile::remove(**ended);
 }
 
@@ -221,6 +224,8 @@ void BM_FetchArchive(benchmark::State &bench)
         bench.counters["peak_growth_x_file"] = growth / double(size);
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
         bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
+        bench.counters["witness_longest_pause_ms"] = pauses.witnessLongestMs();
+        bench.counters["longest_unshared_pause_ms"] = pauses.longestUnsharedMs();
         QFile::remove(**saved);
         vlBenchWaitFor([] { return false; }, 500);
     }
