@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -119,6 +120,9 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QApplication>(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
+        // The client has shown its login window and the widget before any window measured
+        // here opens: the system's fonts are known by then.
+        QFontDatabase::families();
         VLModalHost::setCurrent(&m_modal);
         VLFilePanels::setCurrent(&vlBenchPanels());
         VLDesktop::setCurrent(&m_desktop);
