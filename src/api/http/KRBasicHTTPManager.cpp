@@ -173,7 +173,7 @@ public:
             const auto probe = KRReplyRegistry::shared().create(m_replyClassName);
             if (probe && probe->takesDecodedResult()) {
                 m_stream = std::make_unique<KRResultStream>(context.resultDirectory);
-                m_large = true;
+                markLarge();
             }
         }
         m_take.setSingleShot(true);
@@ -193,7 +193,12 @@ public:
     }
 
     // A body over the large size went or came: give the memory back once the exchange is gone.
-    void markLarge() { m_large = true; }
+    void markLarge()
+    {
+        m_large = true;
+        if (!m_largeTransfer)
+            m_largeTransfer.emplace();
+    }
 
     void send(PreparedRequest prepared)
     {
@@ -375,7 +380,7 @@ private:
                                  QStringLiteral("The server answered with an unacceptable content type.")},
                                 -1});
         if (m_bodyTooLarge) {
-            m_large = true;
+            markLarge();
             DecodedReply decoded;
             decoded.reply = emptyReply(m_replyClassName);
             decoded.reply->ServiceCode = m_undecodableCode;
@@ -392,7 +397,7 @@ private:
             DecodedReply decoded = decodeReply(std::move(body), m_replyClassName, m_undecodableCode);
             return dispatchDecoded(std::move(decoded));
         }
-        m_large = true;
+        markLarge();
         auto *watcher = new QFutureWatcher<std::shared_ptr<DecodedReply>>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
@@ -473,6 +478,7 @@ private:
     bool m_requestSent = false;
     bool m_done = false;
     bool m_large = false;
+    std::optional<KRMemoryRelease::LargeTransfer> m_largeTransfer;
     bool m_bodyTooLarge = false;
     bool m_bodyExpected = false;
     bool m_replyFinished = false;

@@ -17,10 +17,6 @@ void install()
     static const bool installed = [] {
         // Setting the threshold also stops glibc from raising it after each large free.
         mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-        // A body goes through in pieces of a few hundred KiB, allocated on one thread and freed
-        // on another: given back at once, each piece would come as fresh pages, and the first
-        // write to a page costs more than copying it. soon() trims what a large body leaves.
-        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
         return true;
     }();
     Q_UNUSED(installed);
@@ -41,6 +37,28 @@ void soon()
         QObject::connect(timer, &QTimer::timeout, [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); });
     }
     timer->start();
+#endif
+}
+
+namespace {
+
+int largeTransfers = 0;
+
+} // namespace
+
+LargeTransfer::LargeTransfer()
+{
+#if defined(__GLIBC__)
+    if (largeTransfers++ == 0)
+        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
+}
+
+LargeTransfer::~LargeTransfer()
+{
+#if defined(__GLIBC__)
+    if (--largeTransfers == 0)
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024); // glibc's own
 #endif
 }
 
