@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -121,8 +121,8 @@ public:
         m_app = std::make_unique<QApplication>(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         // The client has shown its login window and the widget before any window measured
-        // here opens: the system's fonts are known by then.
-        QFontDatabase::families();
+        // here opens: the system's fonts are known and the default one is loaded by then.
+        QFontMetrics(QApplication::font()).height();
         VLModalHost::setCurrent(&m_modal);
         VLFilePanels::setCurrent(&vlBenchPanels());
         VLDesktop::setCurrent(&m_desktop);

@@ -10,7 +10,8 @@
 //   main thread's longest gap less what that idle thread missed too (VLBenchPauseWatch).
 // - The project's archive fetched as the download windows fetch it, side by side: its Result
 //   held as text and saved afterwards (as before), and decoded into the destination while it
-//   arrives (arg 1). Counters as above.
+//   arrives (arg 1). Counters as above. It has no restore of its own: it runs after one of the
+//   window benchmarks, which restore the task.
 // - The history list given 1,000 projects, then one project with 100 tasks opened: the time
 //   each takes to build its rows on the main thread (goal <= 50 ms).
 //
@@ -219,7 +220,8 @@ void BM_FetchArchive(benchmark::State &bench)
         const double growth = memory.peakGrowthBytes();
         const qint64 size = finished && *saved ? QFileInfo(**saved).size() : 0;
         if (size <= 0)
-            return bench.SkipWithError("the archive was not saved");
+            return bench.SkipWithError("the archive was not saved (the project's archive holds only restored files: "
+                                       "run BM_DownloadRestoredTask or BM_OpenProjectArchive first)");
         bench.counters["file_MiB"] = double(size) / (1024.0 * 1024.0);
         bench.counters["peak_growth_x_file"] = growth / double(size);
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
