@@ -39,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -162,7 +163,21 @@ public:
         // A session of its own, as a remote server would be: the kernel shares CPU time out per
         // session first, so a simulator in the client's session would take it from the
         // client's main thread.
-        m_process.setChildProcessModifier([] { setsid(); });
+        // Nor on the cores the benchmark is pinned to: a server does not take the client's CPUs.
+        m_process.setChildProcessModifier([] {
+            setsid();
+            cpu_set_t pinned;
+            if (sched_getaffinity(0, sizeof pinned, &pinned) != 0)
+                return;
+            cpu_set_t others;
+            CPU_ZERO(&others);
+            for (int cpu = 0; cpu < int(sysconf(_SC_NPROCESSORS_ONLN)) && cpu < CPU_SETSIZE; ++cpu) {
+                if (!CPU_ISSET(cpu, &pinned))
+                    CPU_SET(cpu, &others);
+            }
+            if (CPU_COUNT(&others) > 0)
+                sched_setaffinity(0, sizeof others, &others);
+        });
         m_process.start(m_program, m_arguments);
         QString mainHost;
         QString webHost;
