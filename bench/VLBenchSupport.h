@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -119,6 +121,9 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QApplication>(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
+        // The client has shown its login window and the widget before any window measured
+        // here opens: the system's fonts are known and the default one is loaded by then.
+        QFontMetrics(QApplication::font()).height();
         VLModalHost::setCurrent(&m_modal);
         VLFilePanels::setCurrent(&vlBenchPanels());
         VLDesktop::setCurrent(&m_desktop);
@@ -158,7 +163,21 @@ public:
         // A session of its own, as a remote server would be: the kernel shares CPU time out per
         // session first, so a simulator in the client's session would take it from the
         // client's main thread.
-        m_process.setChildProcessModifier([] { setsid(); });
+        // Nor on the cores the benchmark is pinned to: a server does not take the client's CPUs.
+        m_process.setChildProcessModifier([] {
+            setsid();
+            cpu_set_t pinned;
+            if (sched_getaffinity(0, sizeof pinned, &pinned) != 0)
+                return;
+            cpu_set_t others;
+            CPU_ZERO(&others);
+            for (int cpu = 0; cpu < int(sysconf(_SC_NPROCESSORS_ONLN)) && cpu < CPU_SETSIZE; ++cpu) {
+                if (!CPU_ISSET(cpu, &pinned))
+                    CPU_SET(cpu, &others);
+            }
+            if (CPU_COUNT(&others) > 0)
+                sched_setaffinity(0, sizeof others, &others);
+        });
         m_process.start(m_program, m_arguments);
         QString mainHost;
         QString webHost;
@@ -494,9 +513,58 @@ private:
     std::vector<Stall> m_stalls;
 };
 
+// A thread with nothing to do but wake every millisecond, on the cores the benchmark runs on:
+// the time it is kept from running is what the machine costs any thread at that moment (other
+// programs on the cores, a virtual machine's processors taken away), and also what this
+// program's own busy threads cost it. Its missed time, per gap of more than 2 ms.
+class VLBenchWitness
+{
+public:
+    using Gap = std::pair<qint64, qint64>; // monotonic ns: from when it should have woken, to when it did
+
+    VLBenchWitness() : m_thread([this] { run(); }) {}
+    ~VLBenchWitness() { stop(); }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Only once stopped.
+    const std::vector<Gap> &gaps() const { return m_gaps; }
+
+    static qint64 nowNs()
+    {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+private:
+    void run()
+    {
+        constexpr qint64 periodNs = 1000000;
+        qint64 last = nowNs();
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(periodNs));
+            const qint64 now = nowNs();
+            if (now - last > 2 * periodNs)
+                m_gaps.emplace_back(last + periodNs, now);
+            last = now;
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<Gap> m_gaps;
+    std::thread m_thread;
+};
+
 // The longest time the event loop went without running a 1 ms timer, and the most CPU time
 // the main thread spent within one such gap: the first is what a user sees, on a loaded
-// machine largely the wait for a CPU; the second is the program's own share of it.
+// machine largely the wait for a CPU; the second is the program's own share of it. Beside
+// them, the longest gap of an idle thread on the same cores in the same time, and the longest
+// gap of the event loop less the time that idle thread missed within it.
 class VLBenchPauseWatch
 {
 public:
@@ -504,12 +572,18 @@ public:
     {
         if (const int stallMs = qEnvironmentVariableIntValue("VELORA_BENCH_STALLS"); stallMs > 0)
             m_sampler = std::make_unique<VLBenchStallSampler>(stallMs);
+        m_witness = std::make_unique<VLBenchWitness>();
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
         m_lastCpuNs = threadCpuNs();
+        m_lastTickNs = VLBenchWitness::nowNs();
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             m_longest = std::max(m_longest, m_tick.elapsed());
             m_tick.restart();
+            const qint64 now = VLBenchWitness::nowNs();
+            if (now - m_lastTickNs > 2000000)
+                m_gaps.emplace_back(m_lastTickNs, now);
+            m_lastTickNs = now;
             const qint64 cpu = threadCpuNs();
             m_longestBusyNs = std::max(m_longestBusyNs, cpu - m_lastCpuNs);
             m_lastCpuNs = cpu;
@@ -522,6 +596,11 @@ public:
     void stop()
     {
         m_timer.stop();
+        if (m_witness) {
+            m_witness->stop();
+            compareWithWitness(m_witness->gaps());
+            m_witness.reset();
+        }
         if (m_sampler) {
             m_sampler->print();
             m_sampler.reset();
@@ -529,6 +608,9 @@ public:
     }
     qint64 longestMs() const { return m_longest; }
     double longestBusyMs() const { return double(m_longestBusyNs) / 1e6; }
+    // After stop().
+    double witnessLongestMs() const { return double(m_witnessLongestNs) / 1e6; }
+    double longestUnsharedMs() const { return double(m_longestUnsharedNs) / 1e6; }
 
 private:
     static qint64 threadCpuNs()
@@ -538,10 +620,31 @@ private:
         return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 
+    void compareWithWitness(const std::vector<VLBenchWitness::Gap> &witness)
+    {
+        for (const auto &[from, to] : witness)
+            m_witnessLongestNs = std::max(m_witnessLongestNs, to - from);
+        // Both lists are in time order and their gaps do not overlap among themselves.
+        size_t first = 0;
+        for (const auto &[from, to] : m_gaps) {
+            while (first < witness.size() && witness[first].second <= from)
+                ++first;
+            qint64 shared = 0;
+            for (size_t i = first; i < witness.size() && witness[i].first < to; ++i)
+                shared += std::min(to, witness[i].second) - std::max(from, witness[i].first);
+            m_longestUnsharedNs = std::max(m_longestUnsharedNs, to - from - shared);
+        }
+    }
+
     QTimer m_timer;
     QElapsedTimer m_tick;
     qint64 m_longest = 0;
     qint64 m_lastCpuNs = 0;
     qint64 m_longestBusyNs = 0;
+    qint64 m_lastTickNs = 0;
+    std::vector<VLBenchWitness::Gap> m_gaps;
+    qint64 m_witnessLongestNs = 0;
+    qint64 m_longestUnsharedNs = 0;
     std::unique_ptr<VLBenchStallSampler> m_sampler;
+    std::unique_ptr<VLBenchWitness> m_witness;
 };

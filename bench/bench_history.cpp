@@ -5,11 +5,13 @@
 //   work is not counted as the client's: a task whose restored file is 100 MiB (set up with the
 //   client's own managers: "UploadFile" of 100 MiB of random bytes as a .docx, "AddProject"),
 //   and its project's archive. Counters: the client's peak resident memory growth over the
-//   file's size (goal <= 2) and the longest time the main thread went without processing
-//   events (goal <= 50 ms).
+//   file's size (goal <= 1.1) and the longest time the main thread went without processing
+//   events (goal <= 50 ms), beside an idle thread's longest gap on the same cores and the
+//   main thread's longest gap less what that idle thread missed too (VLBenchPauseWatch).
 // - The project's archive fetched as the download windows fetch it, side by side: its Result
 //   held as text and saved afterwards (as before), and decoded into the destination while it
-//   arrives (arg 1). Counters as above.
+//   arrives (arg 1). Counters as above. It has no restore of its own: it runs after one of the
+//   window benchmarks, which restore the task.
 // - The history list given 1,000 projects, then one project with 100 tasks opened: the time
 //   each takes to build its rows on the main thread (goal <= 50 ms).
 //
@@ -142,6 +144,8 @@ void runWindow(benchmark::State &bench, VLDownloadTaskWindowController *window, 
     bench.counters["idle_longest_pause_ms"] = idleMs;
     bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
     bench.counters["idle_longest_busy_ms"] = idleBusyMs;
+    bench.counters["witness_longest_pause_ms"] = pauses.witnessLongestMs();
+    bench.counters["longest_unshared_pause_ms"] = pauses.longestUnsharedMs();
     QFile::remove(**ended);
 }
 
@@ -216,11 +220,14 @@ void BM_FetchArchive(benchmark::State &bench)
         const double growth = memory.peakGrowthBytes();
         const qint64 size = finished && *saved ? QFileInfo(**saved).size() : 0;
         if (size <= 0)
-            return bench.SkipWithError("the archive was not saved");
+            return bench.SkipWithError("the archive was not saved (the project's archive holds only restored files: "
+                                       "run BM_DownloadRestoredTask or BM_OpenProjectArchive first)");
         bench.counters["file_MiB"] = double(size) / (1024.0 * 1024.0);
         bench.counters["peak_growth_x_file"] = growth / double(size);
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
         bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
+        bench.counters["witness_longest_pause_ms"] = pauses.witnessLongestMs();
+        bench.counters["longest_unshared_pause_ms"] = pauses.longestUnsharedMs();
         QFile::remove(**saved);
         vlBenchWaitFor([] { return false; }, 500);
     }

@@ -4,7 +4,8 @@
 // Against velora-sim started as its own process, so that the simulator's work is not counted:
 // - Importing a 100 MiB TMX file through the create window's chain (create, upload, import,
 //   polling). Counters: the client's peak resident memory growth over the file's size (goal
-//   <= 2) and the longest time the main thread went without processing events (goal <= 50 ms).
+//   <= 1.1) and the longest time the main thread went without processing events (goal <= 50 ms),
+//   beside an idle thread's longest gap on the same cores (VLBenchPauseWatch).
 // - The 100 MiB file uploaded alone ("File/UploadFile"), side by side: its base64 text built
 //   whole and held in the request (as the document upload did), and encoded from the file while
 //   the body is sent (arg 1). Counters as above.
@@ -162,9 +163,12 @@ void BM_ImportTmx(benchmark::State &bench)
         const double growth = memory.peakGrowthBytes() / double(QFileInfo(state.tmxPath).size());
         bench.counters["file_MiB"] = double(QFileInfo(state.tmxPath).size()) / (1024.0 * 1024.0);
         bench.counters["peak_growth_x_file"] = growth;
-        bench.counters["growth_of_goal"] = growth / 2.0;
+        bench.counters["growth_of_goal"] = growth / 1.1;
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
         bench.counters["pause_of_goal"] = double(pauses.longestMs()) / 50.0;
+        bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
+        bench.counters["witness_longest_pause_ms"] = pauses.witnessLongestMs();
+        bench.counters["longest_unshared_pause_ms"] = pauses.longestUnsharedMs();
         bench.counters["idle_longest_pause_ms"] = idleMs;
     }
 }
@@ -209,6 +213,8 @@ void BM_UploadFile(benchmark::State &bench)
         bench.counters["peak_growth_x_file"] = growth;
         bench.counters["longest_pause_ms"] = double(pauses->longestMs());
         bench.counters["longest_busy_ms"] = pauses->longestBusyMs();
+        bench.counters["witness_longest_pause_ms"] = pauses->witnessLongestMs();
+        bench.counters["longest_unshared_pause_ms"] = pauses->longestUnsharedMs();
     }
 }
 
@@ -242,6 +248,9 @@ void BM_StoreListPage(benchmark::State &bench)
         bench.counters["records"] = double(page.lastResponse()->RecordCount);
         bench.counters["longest_pause_ms"] = double(pauses.longestMs());
         bench.counters["pause_of_goal"] = double(pauses.longestMs()) / 50.0;
+        bench.counters["longest_busy_ms"] = pauses.longestBusyMs();
+        bench.counters["witness_longest_pause_ms"] = pauses.witnessLongestMs();
+        bench.counters["longest_unshared_pause_ms"] = pauses.longestUnsharedMs();
         bench.counters["idle_longest_pause_ms"] = idleMs;
     }
 }

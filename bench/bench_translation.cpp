@@ -13,6 +13,7 @@
 #include "translation/service/VLTranslationService.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -135,10 +136,17 @@ int main(int argc, char *argv[])
                                          : "failed");
     std::printf("wall time            %.2f s\n", double(wallMs) / 1000.0);
     std::printf("simulator CPU time   %.2f s\n", simMs / 1000.0);
-    std::printf("peak memory growth   %.1f MiB (%.2fx the documents; goal <= 3x)\n", growthMiB, growthMiB / totalMiB);
+    const double archiveMiB =
+        delegate.paths.isEmpty() ? 0 : double(QFileInfo(delegate.paths.constFirst()).size()) / (1024.0 * 1024.0);
+    std::printf("archive              %.1f MiB\n", archiveMiB);
+    std::printf("peak memory growth   %.1f MiB (%.2fx the documents, %.2fx the archive; goal <= 1.1x each)\n",
+                growthMiB, growthMiB / totalMiB, archiveMiB > 0 ? growthMiB / archiveMiB : 0.0);
     std::printf("longest event pause  %lld ms (goal <= 50 ms); the main thread on a CPU for at most %.1f ms of "
                 "one pause\n",
                 pauses.longestMs(), pauses.longestBusyMs());
+    std::printf("idle thread's pause  %.1f ms at most, on the same cores at the same time; the longest event pause "
+                "less what it missed too: %.1f ms\n",
+                pauses.witnessLongestMs(), pauses.longestUnsharedMs());
     std::printf("resident before      %.1f MiB\n", double(baseKiB) / 1024.0);
     std::printf("resident 5 s after   %.1f MiB (%.2fx before; goal <= 1.3x)\n", double(afterKiB) / 1024.0,
                 double(afterKiB) / double(baseKiB));

@@ -7,6 +7,7 @@
 #include "VLSimulator.h"
 #include "VLSimProjectHandlers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -175,9 +176,29 @@ QJsonArray taskFilesOf(VLSimStore &store, const VLSimProject &project)
 VLSimReply fileReply(const QJsonObject &fields, const QByteArray *content)
 {
     QJsonObject object = fields;
-    if (content)
-        object.insert(u"Result"_s, QString::fromLatin1(content->toBase64()));
-    return VLSimReply::ok(object);
+    if (!content)
+        return VLSimReply::ok(object);
+    // The base64 text goes into the written envelope where a marker stands: held in a JSON
+    // object it would be copied three times, twice as UTF-16, and a 100 MiB file would keep
+    // the simulator busy for longer than a client waits for the first byte of a reply.
+    static const QString marker = u"\u0001velora-sim-result\u0001"_s;
+    static const QByteArray written = [] {
+        const QByteArray list = QJsonDocument(QJsonArray{marker}).toJson(QJsonDocument::Compact);
+        return list.mid(1, list.size() - 2);
+    }();
+    object.insert(u"Result"_s, marker);
+    VLSimReply reply = VLSimReply::ok(object);
+    const qsizetype at = reply.body.indexOf(written);
+    if (at < 0)
+        return VLSimReply::json({{u"Message"_s, u"The reply could not be written."_s}}, 500);
+    const QByteArray base64 = content->toBase64();
+    QByteArray body;
+    body.reserve(reply.body.size() + base64.size());
+    body.append(reply.body.constData(), at);
+    body.append('"').append(base64).append('"');
+    body.append(reply.body.constData() + at + written.size(), reply.body.size() - at - written.size());
+    reply.body = std::move(body);
+    return reply;
 }
 
 // ---- translation ------------------------------------------------------------------------

@@ -181,8 +181,14 @@ private Q_SLOTS:
             QTemporaryDir folder;
             const QString directory = folder.filePath(QStringLiteral("made/on demand"));
             KRResultStream stream(directory);
-            for (qsizetype at = 0; at < body.size(); at += piece)
-                stream.feed(body.constData() + at, std::min(piece, body.size() - at));
+            // Every other piece as an array of its own, which is handed on whole when it is
+            // all Result text.
+            for (qsizetype at = 0; at < body.size(); at += piece) {
+                if (at / piece % 2 == 0)
+                    stream.feed(body.constData() + at, std::min(piece, body.size() - at));
+                else
+                    stream.feed(body.mid(at, piece));
+            }
             QCOMPARE(stream.takeEnvelope(), envelope);
             const std::shared_ptr<KRDecodedFile> file = stream.file();
             if (outcome < 0) {

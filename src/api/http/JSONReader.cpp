@@ -555,11 +555,17 @@ bool JSONRecord::fillFromValue(const JSONValueView &value, JSONReadError *error)
     // The last of duplicate keys holds, as in QJsonObject.
     QVarLengthArray<element, 32> found(qsizetype(fields.size()));
     QVarLengthArray<bool, 32> present(qsizetype(fields.size()), false);
+    // Writers mostly send the keys in one order, often the schema's own (sorted, as QJsonObject
+    // writes them): the field after the last one found is tried before a search.
+    qsizetype next = 0;
     for (simdjson::dom::key_value_pair field : object) {
-        const qsizetype i = s.indexOf(field.key);
+        const qsizetype i = next < qsizetype(fields.size()) && fields[size_t(next)]->utf8Key() == field.key
+            ? next
+            : s.indexOf(field.key);
         if (i >= 0) {
             found[i] = field.value;
             present[i] = true;
+            next = i + 1;
         }
     }
     const bool required = s.rule() == JSONRule::Required;

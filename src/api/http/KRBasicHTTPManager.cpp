@@ -173,7 +173,7 @@ public:
             const auto probe = KRReplyRegistry::shared().create(m_replyClassName);
             if (probe && probe->takesDecodedResult()) {
                 m_stream = std::make_unique<KRResultStream>(context.resultDirectory);
-                m_large = true;
+                markLarge();
             }
         }
         m_take.setSingleShot(true);
@@ -193,7 +193,12 @@ public:
     }
 
     // A body over the large size went or came: give the memory back once the exchange is gone.
-    void markLarge() { m_large = true; }
+    void markLarge()
+    {
+        m_large = true;
+        if (!m_largeTransfer)
+            m_largeTransfer.emplace();
+    }
 
     void send(PreparedRequest prepared)
     {
@@ -271,9 +276,10 @@ private:
         qint64 available = std::min(m_reply->bytesAvailable(), bodyPieceSize);
         if (m_stream) {
             if (available > 0 && m_stream->backlog() < streamBufferSize && !m_bodyTooLarge) {
-                m_piece.resize(qsizetype(available));
-                const qint64 got = std::max<qint64>(m_reply->read(m_piece.data(), available), 0);
-                m_stream->feed(m_piece.constData(), qsizetype(got));
+                // Its own array each time: a piece of Result text is handed on as it is.
+                QByteArray piece(qsizetype(available), Qt::Uninitialized);
+                piece.truncate(qsizetype(std::max<qint64>(m_reply->read(piece.data(), available), 0)));
+                m_stream->feed(piece);
                 m_bodyTooLarge = m_stream->envelopeSize() > JSONRecord::maximumBodySize();
             } else if (available > 0 && m_bodyTooLarge) {
                 m_reply->skip(available);
@@ -374,7 +380,7 @@ private:
                                  QStringLiteral("The server answered with an unacceptable content type.")},
                                 -1});
         if (m_bodyTooLarge) {
-            m_large = true;
+            markLarge();
             DecodedReply decoded;
             decoded.reply = emptyReply(m_replyClassName);
             decoded.reply->ServiceCode = m_undecodableCode;
@@ -391,7 +397,7 @@ private:
             DecodedReply decoded = decodeReply(std::move(body), m_replyClassName, m_undecodableCode);
             return dispatchDecoded(std::move(decoded));
         }
-        m_large = true;
+        markLarge();
         auto *watcher = new QFutureWatcher<std::shared_ptr<DecodedReply>>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
@@ -463,7 +469,6 @@ private:
     QPointer<QNetworkReply> m_reply;
     KRReplyBody m_body;
     std::unique_ptr<KRResultStream> m_stream;
-    QByteArray m_piece;
     QVariant m_contentType;
     QTimer m_take;
     QTimer m_idle;
@@ -473,6 +478,7 @@ private:
     bool m_requestSent = false;
     bool m_done = false;
     bool m_large = false;
+    std::optional<KRMemoryRelease::LargeTransfer> m_largeTransfer;
     bool m_bodyTooLarge = false;
     bool m_bodyExpected = false;
     bool m_replyFinished = false;

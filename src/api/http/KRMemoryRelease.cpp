@@ -40,4 +40,26 @@ void soon()
 #endif
 }
 
+namespace {
+
+int largeTransfers = 0;
+
+} // namespace
+
+LargeTransfer::LargeTransfer()
+{
+#if defined(__GLIBC__)
+    if (largeTransfers++ == 0)
+        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
+}
+
+LargeTransfer::~LargeTransfer()
+{
+#if defined(__GLIBC__)
+    if (--largeTransfers == 0)
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024); // glibc's own
+#endif
+}
+
 } // namespace KRMemoryRelease

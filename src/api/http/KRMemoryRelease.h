@@ -12,4 +12,17 @@ void install();
 // Main thread only.
 void soon();
 
+// Held while a large body is on its way in or out, in pieces of a few hundred KiB allocated on
+// one thread and freed on another: the pieces freed are kept for the next ones rather than given
+// back at once, which would make each of them fresh pages, whose first write costs more than the
+// copy. The last holder gone, the allocator gives back as before. Main thread only.
+class LargeTransfer
+{
+public:
+    LargeTransfer();
+    ~LargeTransfer();
+    LargeTransfer(const LargeTransfer &) = delete;
+    LargeTransfer &operator=(const LargeTransfer &) = delete;
+};
+
 } // namespace KRMemoryRelease

@@ -14,7 +14,7 @@ bool isBlank(char c)
 
 } // namespace
 
-void KRResultStream::feed(const char *data, qsizetype size)
+void KRResultStream::feed(const char *data, qsizetype size, const QByteArray *whole)
 {
     qsizetype at = 0;
     while (at < size) {
@@ -23,7 +23,7 @@ void KRResultStream::feed(const char *data, qsizetype size)
             return;
         }
         if (m_mode == Mode::Result) {
-            at += feedResult(data + at, size - at);
+            at += feedResult(data + at, size - at, whole);
             continue;
         }
         feedEnvelope(data[at++]);
@@ -106,7 +106,7 @@ void KRResultStream::feedEnvelope(char c)
 }
 
 // The Result's text up to its closing quote; returns how much of `data` it took.
-qsizetype KRResultStream::feedResult(const char *data, qsizetype size)
+qsizetype KRResultStream::feedResult(const char *data, qsizetype size, const QByteArray *whole)
 {
     qsizetype at = 0;
     if (m_escaped) {
@@ -122,8 +122,10 @@ qsizetype KRResultStream::feedResult(const char *data, qsizetype size)
     const qsizetype end = quote ? quote - data : size;
     const auto *backslash = static_cast<const char *>(std::memchr(data + at, '\\', size_t(end - at)));
     const qsizetype stop = backslash ? backslash - data : end;
-    if (stop > at)
-        m_file->append(QByteArray(data + at, stop - at));
+    if (stop > at) {
+        const bool all = whole && data == whole->constData() && at == 0 && stop == whole->size();
+        m_file->append(all ? *whole : QByteArray(data + at, stop - at));
+    }
     if (backslash) {
         m_escaped = true;
         return stop + 1;

@@ -15,7 +15,9 @@ class KRResultStream
 public:
     explicit KRResultStream(QString directory) : m_directory(std::move(directory)) {}
 
-    void feed(const char *data, qsizetype size);
+    void feed(const char *data, qsizetype size) { feed(data, size, nullptr); }
+    // A piece that is all Result text goes to the file as it is, without a copy.
+    void feed(const QByteArray &piece) { feed(piece.constData(), piece.size(), &piece); }
     qsizetype envelopeSize() const { return m_envelope.size(); }
     QByteArray takeEnvelope() { return std::exchange(m_envelope, QByteArray()); }
     // Null until a Result text begins.
@@ -23,8 +25,9 @@ public:
     qint64 backlog() const { return m_file ? m_file->backlog() : 0; }
 
 private:
+    void feed(const char *data, qsizetype size, const QByteArray *whole);
     void feedEnvelope(char c);
-    qsizetype feedResult(const char *data, qsizetype size);
+    qsizetype feedResult(const char *data, qsizetype size, const QByteArray *whole);
 
     enum class Mode { Start, Object, Result, Whole };
     QString m_directory;
