@@ -6,15 +6,21 @@
 # run under the same Xvfb, alternated.
 # Each velora run then signs in with the simulator's demo account, typed into the login window,
 # and measures resident memory again one second after the desktop widget shows.
-# Usage: bench/startup.sh BUILD-FOLDER [runs]      (default 7 runs of each)
+# Usage: bench/startup.sh BUILD-FOLDER [runs] [OTHER-VELORA-FOLDER...]   (default 7 runs of each)
+# Each further folder holds another velora with the layer libraries it was built with (a copy of
+# an earlier build's velora and src/**/*.so, for a before-and-after in one run): it is measured
+# in the same rounds, with LD_LIBRARY_PATH on that folder's libraries.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(cd "${1:?usage: bench/startup.sh BUILD-FOLDER [runs]}" && pwd)
+usage="usage: bench/startup.sh BUILD-FOLDER [runs] [OTHER-VELORA-FOLDER...]"
+build=$(cd "${1:?$usage}" && pwd)
 runs=${2:-7}
+others=()
+for other in "${@:3}"; do others+=("$(cd "$other" && pwd)"); done
 
 if [ "${VELORA_BENCH_IN_SESSION:-}" != 1 ]; then
   "$root/scripts/install-deps"
-  VELORA_BENCH_IN_SESSION=1 exec dbus-run-session -- "$0" "$build" "$runs"
+  VELORA_BENCH_IN_SESSION=1 exec dbus-run-session -- "$0" "$build" "$runs" "${others[@]}"
 fi
 
 velora=$(find "$build" -maxdepth 2 -name velora -type f -perm -u+x | head -n 1)
@@ -22,8 +28,21 @@ sim=$(find "$build" -maxdepth 2 -name velora-sim -type f -perm -u+x | head -n 1)
 bare=$build/bench/bench_bare_window
 login=$build/bench/bench_bare_login
 waiter=$build/bench/bench_window_waiter
-[ -x "$velora" ] && [ -x "$sim" ] && [ -x "$bare" ] && [ -x "$login" ] && [ -x "$waiter" ] ||
-  { echo "startup.sh: build velora, velora-sim, bench_bare_window, bench_bare_login and bench_window_waiter first" >&2; exit 1; }
+for program in "$velora" "$sim" "$bare" "$login" "$waiter"; do
+  if [ ! -x "$program" ]; then
+    echo "startup.sh: build velora, velora-sim, bench_bare_window, bench_bare_login and bench_window_waiter first" >&2
+    exit 1
+  fi
+done
+# The programs measured: this build's velora first, then one from each further folder.
+veloras=("$velora")
+libraries=("")
+for other in "${others[@]}"; do
+  program=$(find "$other" -name velora -type f -perm -u+x | head -n 1)
+  [ -n "$program" ] || { echo "startup.sh: no velora in $other" >&2; exit 1; }
+  veloras+=("$program")
+  libraries+=("$(find "$other" -name '*.so*' -printf '%h\n' | sort -u | paste -sd:)")
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velora-startup.XXXXXX")
 pids=()
@@ -62,7 +81,7 @@ export XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 # Every velora run starts from the settings its first start made, before anyone signed in (a
 # first start also writes the settings file, which later starts do not): nobody remembered.
 fresh_home() {
-  rm -rf "$work/home"
+  rm -rf "${work:?}/home"
   if [ -d "$work/home.seed" ]; then cp -a "$work/home.seed" "$work/home"; else mkdir -p "$work/home/.config"; fi
   HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
   XDG_CACHE_HOME=$work/home/.cache XDG_STATE_HOME=$work/home/.local/state
@@ -92,11 +111,15 @@ measure_bare() {
 }
 
 # Prints "milliseconds-to-login-window resident-KiB milliseconds-from-Return-to-widget
-# resident-KiB-with-widget" for one start of velora.
+# resident-KiB-with-widget" for one start of the velora numbered $1.
 measure_velora() {
   fresh_home
-  start_and_wait "$velora" --main-host "$main_host" --web-host "$web_host"
-  local login=$window login_ms=$ms rss_login rss_widget widget signin_ms
+  if [ -n "${libraries[$1]}" ]; then
+    LD_LIBRARY_PATH=${libraries[$1]} start_and_wait "${veloras[$1]}" --main-host "$main_host" --web-host "$web_host"
+  else
+    start_and_wait "${veloras[$1]}" --main-host "$main_host" --web-host "$web_host"
+  fi
+  local login=$window login_ms=$ms rss_login rss_widget signin_ms
   sleep 1
   rss_login=$(rss_of "$pid")
   [ -d "$work/home.seed" ] || cp -a "$work/home" "$work/home.seed"
@@ -108,7 +131,7 @@ measure_velora() {
   coproc widget_wait { "$waiter" --pid "$pid" --except "$login"; }
   sleep 0.2 # the waiter watches the display before Return goes
   xdotool key Return
-  read -r widget signin_ms <&"${widget_wait[0]}" || { echo "startup.sh: no widget after signing in" >&2; exit 1; }
+  read -r _ signin_ms <&"${widget_wait[0]}" || { echo "startup.sh: no widget after signing in" >&2; exit 1; }
   signin_ms=$(( signin_ms - 200 ))
   sleep 1
   rss_widget=$(rss_of "$pid")
@@ -118,14 +141,16 @@ measure_velora() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/bare"; : >"$work/login"; : >"$work/velora"
+count=${#veloras[@]}
+: >"$work/bare"; : >"$work/login"
+for k in $(seq 0 $(( count - 1 ))); do : >"$work/velora.$k"; done
 measure_bare "$bare" >/dev/null # warms the caches for all
 measure_bare "$login" "$main_host/api/Language/GetByAll" >/dev/null
-measure_velora >/dev/null
-for i in $(seq "$runs"); do
+for k in $(seq 0 $(( count - 1 ))); do measure_velora "$k" >/dev/null; done
+for _ in $(seq "$runs"); do
   measure_bare "$bare" >>"$work/bare"
   measure_bare "$login" "$main_host/api/Language/GetByAll" >>"$work/login"
-  measure_velora >>"$work/velora"
+  for k in $(seq 0 $(( count - 1 ))); do measure_velora "$k" >>"$work/velora.$k"; done
 done
 
 column() { cut -d' ' -f"$2" "$work/$1" | median; }
@@ -133,24 +158,27 @@ bare_ms=$(column bare 1)
 bare_kib=$(column bare 2)
 login_ms=$(column login 1)
 login_kib=$(column login 2)
-velora_ms=$(column velora 1)
-velora_kib=$(column velora 2)
-signin_ms=$(column velora 3)
-widget_kib=$(column velora 4)
-ratio() { awk -v a="$2" -v b="$3" -v g="$4" -v n="$1" 'BEGIN { r = a / b; printf "%-27s%.2fx  goal <= %sx  %s\n", n, r, g, r <= g ? "met" : "NOT MET" }'; }
+ratio() { awk -v a="$2" -v b="$3" -v g="$4" -v n="$1" 'BEGIN { r = a / b; printf "  %-25s%.2fx  goal <= %sx  %s\n", n, r, g, r <= g ? "met" : "NOT MET" }'; }
 echo "runs of each               $runs (alternated, medians)"
 echo "bare ms, each run          $(cut -d' ' -f1 "$work/bare" | tr '\n' ' ')"
 echo "login-like ms, each run    $(cut -d' ' -f1 "$work/login" | tr '\n' ' ')"
-echo "velora ms, each run        $(cut -d' ' -f1 "$work/velora" | tr '\n' ' ')"
 echo "bare window                $bare_ms ms to the window, $(( bare_kib / 1024 )) MiB resident 1 s later"
 echo "login-like window          $login_ms ms to the window, $(( login_kib / 1024 )) MiB resident 1 s later"
-echo "velora login window        $velora_ms ms to the window, $(( velora_kib / 1024 )) MiB resident 1 s later"
-echo "velora signed in           $signin_ms ms from Return to the widget (about), $(( widget_kib / 1024 )) MiB resident 1 s later"
-echo "against the login-like program:"
-ratio "time ratio" "$velora_ms" "$login_ms" 1.2
-ratio "resident, login window" "$velora_kib" "$login_kib" 1.3
-ratio "resident, widget shown" "$widget_kib" "$login_kib" 1.4
-echo "against the empty window:"
-ratio "time ratio" "$velora_ms" "$bare_ms" 1.2
-ratio "resident, login window" "$velora_kib" "$bare_kib" 1.3
-ratio "resident, widget shown" "$widget_kib" "$bare_kib" 1.3
+for k in $(seq 0 $(( count - 1 ))); do
+  velora_ms=$(column "velora.$k" 1)
+  velora_kib=$(column "velora.$k" 2)
+  signin_ms=$(column "velora.$k" 3)
+  widget_kib=$(column "velora.$k" 4)
+  echo "${veloras[$k]}"
+  echo "  ms, each run             $(cut -d' ' -f1 "$work/velora.$k" | tr '\n' ' ')"
+  echo "  login window             $velora_ms ms to the window, $(( velora_kib / 1024 )) MiB resident 1 s later"
+  echo "  signed in                $signin_ms ms from Return to the widget (about), $(( widget_kib / 1024 )) MiB resident 1 s later"
+  echo "  against the login-like program:"
+  ratio "time ratio" "$velora_ms" "$login_ms" 1.2
+  ratio "resident, login window" "$velora_kib" "$login_kib" 1.3
+  ratio "resident, widget shown" "$widget_kib" "$login_kib" 1.4
+  echo "  against the empty window:"
+  ratio "time ratio" "$velora_ms" "$bare_ms" 1.2
+  ratio "resident, login window" "$velora_kib" "$bare_kib" 1.3
+  ratio "resident, widget shown" "$widget_kib" "$bare_kib" 1.3
+done

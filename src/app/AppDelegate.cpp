@@ -32,6 +32,7 @@ AppDelegate::~AppDelegate()
     if (m_mainWindowController)
         m_mainWindowController->closeWidget();
     delete m_loginWindowController.data();
+    delete m_preparedLoginWindow.data();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -94,6 +95,13 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
                 outcome && self->m_state == State::Loading)
                 self->finishStartup(*outcome);
         });
+    });
+    // The login window is built while the replies and the store's answer are on their way
+    // (after the first request and the store's read have gone out), and shown when start-up
+    // says so.
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_state == State::Loading)
+            self->prepareLoginWindow();
     });
 }
 
@@ -202,13 +210,37 @@ void AppDelegate::sendVersionRequest(bool retried)
             }));
 }
 
+void AppDelegate::prepareLoginWindow()
+{
+    if (m_preparedLoginWindow)
+        return;
+    auto *controller = new VLLoginWindowController(this);
+    controller->setDelegate(this);
+    controller->window();
+    m_preparedLoginWindow = controller;
+}
+
+void AppDelegate::dropPreparedLoginWindow()
+{
+    if (m_preparedLoginWindow)
+        m_preparedLoginWindow->deleteLater();
+    m_preparedLoginWindow.clear();
+}
+
 void AppDelegate::openLoginWindow()
 {
     m_state = State::SignedOut;
-    auto *controller = new VLLoginWindowController(this);
+    VLLoginWindowController *controller = m_preparedLoginWindow.data();
+    m_preparedLoginWindow.clear();
+    if (controller) {
+        // Built before the credential store answered.
+        controller->reloadRememberedFields();
+    } else {
+        controller = new VLLoginWindowController(this);
+        controller->setDelegate(this);
+        controller->window();
+    }
     m_loginWindowController = controller;
-    controller->setDelegate(this);
-    controller->window();
     controller->showWindow();
 }
 
@@ -335,6 +367,7 @@ void AppDelegate::serverIsUnderMaintenance()
 
 void AppDelegate::endApplication()
 {
+    dropPreparedLoginWindow();
     const bool duringStartup = m_state == State::Loading || m_state == State::Ending;
     m_state = State::Ending;
     VLModalHost::current()->terminateApplication();

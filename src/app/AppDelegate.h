@@ -70,6 +70,8 @@ private:
     void sendVersionRequest(bool retried);
     KRRequestContext startupContext(std::function<void()> retry, std::function<void()> giveUp);
     void finishStartup(bool succeeded);
+    void prepareLoginWindow();
+    void dropPreparedLoginWindow();
     void openLoginWindow();
     void dropMainWindow();
     void endApplication();
@@ -77,6 +79,9 @@ private:
     State m_state = State::Idle;
     QPointer<QWindow> m_lastFocusWindow;
     QPointer<VLLoginWindowController> m_loginWindowController;
+    // Start-up's login window, built while the start-up reads are on their way and shown once
+    // they have ended.
+    QPointer<VLLoginWindowController> m_preparedLoginWindow;
     std::unique_ptr<VLDesktopWidget> m_mainWindowController;
     QPointer<KRChain> m_startupChain;
     std::function<void(bool)> m_startupCompletion;

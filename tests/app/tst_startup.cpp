@@ -557,6 +557,52 @@ private Q_SLOTS:
         QVERIFY(m_keyring->items.value(VLMainDataModel::userPwdItem).isEmpty());
     }
 
+    // Start-up builds the login window while the credential store is still being read: the
+    // window shows what the store answers late, and a missing store is told once it is up.
+    void loginWindowShowsWhatTheStoreAnswersLate_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("store answers late") << true;
+        QTest::newRow("no store") << false;
+    }
+    void loginWindowShowsWhatTheStoreAnswersLate()
+    {
+        QFETCH(bool, answers);
+        makeSim();
+        registerWidget();
+        launch();
+        signIn(QStringLiteral("demo"), QStringLiteral("velora-demo"), true);
+        QCOMPARE(m_widgets.shown, 1);
+
+        // A restart whose store has not answered yet when start-up begins.
+        m_delegate.reset();
+        m_keyring->answers = answers;
+        m_keyring->answerDelay = std::chrono::milliseconds(300);
+        VLMainDataModel::resetSharedModelForTesting();
+        VLMainDataModel::shareModel()->setCredentialStore(std::make_unique<VLMemoryCredentialStore>(m_keyring));
+        bool loginShownAtNotice = false;
+        m_host->setDuringModal([this, &loginShownAtNotice] {
+            VLLoginWindowController *login = m_delegate ? m_delegate->loginWindowController() : nullptr;
+            loginShownAtNotice = login && login->window()->isVisible();
+        });
+        launch();
+        QCOMPARE(*m_startup, true);
+        VLLoginWindowController *login = m_delegate->loginWindowController();
+        QVERIFY(login->window()->isVisible());
+        QCOMPARE(login->userNameCell()->text(), QStringLiteral("demo"));
+        if (answers) {
+            QCOMPARE(login->userPwdCell()->text(), QStringLiteral("velora-demo"));
+            QVERIFY(login->isRememberPwdChecked());
+            QTest::qWait(50);
+            QCOMPARE(countAlerts(*m_host, QStringLiteral("CredentialStoreUnavailable")), 0);
+        } else {
+            QCOMPARE(login->userPwdCell()->text(), QString());
+            QTRY_COMPARE(countAlerts(*m_host, QStringLiteral("CredentialStoreUnavailable")), 1);
+            QVERIFY(loginShownAtNotice);
+        }
+        m_host->setDuringModal({});
+    }
+
     // A run whose credential store is slow (treated as absent) or refuses changes: neither
     // forgetting nor remembering there may leave a password for the next run to fill in.
     void rememberedPasswordNeverGoesStale_data()

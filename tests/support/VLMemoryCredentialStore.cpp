@@ -1,5 +1,7 @@
 #include "VLMemoryCredentialStore.h"
 
+#include <QTimer>
+
 VLMemoryCredentialStore::VLMemoryCredentialStore(std::shared_ptr<Keyring> keyring) : m_keyring(std::move(keyring)) {}
 
 bool VLMemoryCredentialStore::load(const QStringList &items, std::chrono::milliseconds timeout)
@@ -16,6 +18,21 @@ bool VLMemoryCredentialStore::load(const QStringList &items, std::chrono::millis
     }
     m_state = State::Available;
     return true;
+}
+
+void VLMemoryCredentialStore::loadAsync(const QStringList &items, std::chrono::milliseconds timeout,
+                                        std::function<void(bool)> done)
+{
+    const std::chrono::milliseconds delay = m_keyring->answerDelay;
+    if (m_state != State::NotLoaded || !m_keyring->answers || delay <= std::chrono::milliseconds(0)
+        || delay > timeout) {
+        done(load(items, timeout));
+        return;
+    }
+    QTimer::singleShot(delay, [this, alive = std::weak_ptr<int>(m_lifetime), items, timeout, done = std::move(done)] {
+        if (!alive.expired())
+            done(load(items, timeout));
+    });
 }
 
 bool VLMemoryCredentialStore::accepts()

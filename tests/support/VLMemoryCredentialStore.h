@@ -18,7 +18,8 @@ public:
         // false: the store does not answer, as where no secret service runs.
         bool answers = true;
         // How long the store takes to answer the first read; longer than the model's wait
-        // reads as no store, as a slow secret service does.
+        // reads as no store, as a slow secret service does. A read beside other work
+        // (loadAsync) within the wait answers after this delay.
         std::chrono::milliseconds answerDelay{0};
         // true: the store reads but refuses every change (it then counts as gone).
         bool refusesWrites = false;
@@ -28,6 +29,8 @@ public:
     explicit VLMemoryCredentialStore(std::shared_ptr<Keyring> keyring = std::make_shared<Keyring>());
 
     bool load(const QStringList &items, std::chrono::milliseconds timeout) override;
+    void loadAsync(const QStringList &items, std::chrono::milliseconds timeout,
+                   std::function<void(bool)> done) override;
     State state() const override { return m_state; }
     QString value(const QString &item) const override { return m_values.value(item); }
     void setValue(const QString &item, const QString &value) override;
@@ -41,4 +44,6 @@ private:
     std::shared_ptr<Keyring> m_keyring;
     State m_state = State::NotLoaded;
     QHash<QString, QString> m_values;
+    // A late answer finds the store still there.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>();
 };

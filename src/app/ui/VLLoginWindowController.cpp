@@ -92,29 +92,36 @@ void VLLoginWindowController::windowDidLoad()
     connect(m_ui->rememberPwdButton, &QCheckBox::clicked, this, &VLLoginWindowController::selectRememberAction);
     connect(m_ui->loginButton, &QPushButton::clicked, this, &VLLoginWindowController::loginAction);
     connect(m_ui->versionButton, &QPushButton::clicked, this, &VLLoginWindowController::onMainMenuVersionItemAction);
-    m_ui->rememberPwdButton->setChecked(mainDataModel()->isSelectSavePwd());
+    fillRememberedFields();
     shown->installEventFilter(this);
     shown->setFixedSize(shown->sizeHint().expandedTo(QSize(420, 540)));
+}
 
-    if (mainDataModel()->takeCredentialStoreNotice()) {
-        VLModalHost::runLater(this, [this] {
-            VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CredentialStoreUnavailable")),
-                                       QStringLiteral("CredentialStoreUnavailable"));
-        });
-    }
+void VLLoginWindowController::reloadRememberedFields()
+{
+    initialUserNameAndPwd();
+    if (isWindowLoaded())
+        fillRememberedFields();
+}
+
+void VLLoginWindowController::fillRememberedFields()
+{
+    m_userNameCell->setText(m_userName);
+    m_userPwdCell->setText(m_userPwd);
+    m_ui->rememberPwdButton->setChecked(mainDataModel()->isSelectSavePwd());
+    // The name field takes the focus unless a name is remembered.
+    (m_userName.isEmpty() ? m_userNameCell : m_userPwdCell)->setFocus();
 }
 
 void VLLoginWindowController::makeInputCells()
 {
     m_userNameCell = makeCell(m_ui->userNameScrollView, QStringLiteral("userNameTable"));
     m_userNameCell->setPlaceholderText(localizedStringForKey(QStringLiteral("UserName")));
-    m_userNameCell->setText(m_userName);
 
     m_userPwdCell = makeCell(m_ui->userPwdScrollView, QStringLiteral("userPwdTable"));
     m_userPwdCell->setEchoMode(QLineEdit::Password);
     m_userPwdCell->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_userPwdCell->setPlaceholderText(localizedStringForKey(QStringLiteral("Password")));
-    m_userPwdCell->setText(m_userPwd);
 
     for (QLineEdit *cell : {m_userNameCell.data(), m_userPwdCell.data()}) {
         connect(cell, &QLineEdit::textEdited, this, [this, cell] { controlTextDidChange(cell); });
@@ -130,8 +137,6 @@ void VLLoginWindowController::makeInputCells()
                         m_ui->versionButton};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
-    // The name field takes the focus unless a name is remembered.
-    (m_userName.isEmpty() ? m_userNameCell : m_userPwdCell)->setFocus();
 }
 
 void VLLoginWindowController::setNationalLanguage()
@@ -319,6 +324,17 @@ bool VLLoginWindowController::eventFilter(QObject *watched, QEvent *event)
     if (isWindowLoaded() && watched == window() && event->type() == QEvent::Close && !m_closingForHandOver) {
         // The user closed the login window: that ends the application.
         clickCloseButton();
+    }
+    // Told when the window shows, not when it is built: start-up builds it before the
+    // credential store has answered.
+    if (isWindowLoaded() && watched == window() && event->type() == QEvent::Show && !m_storeNoticeChecked) {
+        m_storeNoticeChecked = true;
+        if (mainDataModel()->takeCredentialStoreNotice()) {
+            VLModalHost::runLater(this, [this] {
+                VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CredentialStoreUnavailable")),
+                                           QStringLiteral("CredentialStoreUnavailable"));
+            });
+        }
     }
     return VLBasicWindowController::eventFilter(watched, event);
 }

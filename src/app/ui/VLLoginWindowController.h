@@ -49,6 +49,9 @@ public:
     void showVersionInfo();
 
     void initialUserNameAndPwd();
+    // A window built before the credential store answered: reads the remembered name,
+    // password and check box state again and shows them.
+    void reloadRememberedFields();
     void rememberUserNameAndPwd();
     void clearUserNameAndPwd();
     bool judgeUserInput() const;
@@ -70,6 +73,7 @@ protected:
 
 private:
     void makeInputCells();
+    void fillRememberedFields();
     void controlTextDidChange(QLineEdit *field);
     void loginDidEnd(const VLUserLoginHTTPResponse &reply);
     void giveWindowBack();
@@ -82,4 +86,5 @@ private:
     QString m_userPwd;
     bool m_closingForHandOver = false;
     bool m_loginRunning = false;
+    bool m_storeNoticeChecked = false;
 };
