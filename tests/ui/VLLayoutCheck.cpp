@@ -491,7 +491,10 @@ QRect shownPlace(QWidget *widget, QWidget *window, const QRect &local)
 // `entered`: a covering widget whose own texts are read (a menu open over the page).
 void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out, const QWidget *entered = nullptr)
 {
-    if (!widget->isVisible() || !widget->isEnabled() || (covers(widget) && widget != window && widget != entered))
+    // A disabled control may read faint; a label is no control, and a faint one reads as one that
+    // cannot be used.
+    if (!widget->isVisible() || (!widget->isEnabled() && !qobject_cast<QLabel *>(widget))
+        || (covers(widget) && widget != window && widget != entered))
         return;
     const auto add = [&](QWidget *owner, const QRect &local, const QString &text) {
         if (text.trimmed().isEmpty())

@@ -11,6 +11,7 @@
 #include "app/services/KREventService.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
+#include "app/ui/VLAlert.h"
 #include "app/ui/VLAlertDialog.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "app/ui/VLLoginWindowController.h"
@@ -291,6 +292,14 @@ QWidget *alert(Context &c)
     return c.ownedWidget.get();
 }
 
+// The e-mail question a drop asks, with its label and its three choices.
+QWidget *emailAlert(Context &c)
+{
+    c.ownedWidget = std::make_unique<VLAlertDialog>(VLAlert::showEmailAlert().request(), nullptr);
+    c.ownedWidget->show();
+    return c.ownedWidget.get();
+}
+
 template <class Controller>
 QWidget *window(Context &c, std::unique_ptr<Controller> controller)
 {
@@ -458,6 +467,7 @@ const QList<Scene> &scenes()
          [](Context &c) { return settings(c, VLHomeWindowController::SettingChangePassword); }},
         {u"settings-feedback"_s, true, [](Context &c) { return settings(c, VLHomeWindowController::SettingFeedback); }},
         {u"alert"_s, false, alert},
+        {u"email-alert"_s, false, emailAlert},
         {u"create-memory"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>()); }},
         {u"import-memory"_s, false,

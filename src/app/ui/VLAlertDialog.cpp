@@ -95,8 +95,8 @@ VLAlertDialog::VLAlertDialog(const VLAlertRequest &request, QWidget *parent) : Q
                 rowGroup = box.group;
                 if (!labelPlaced) {
                     QLabel *label = plainLabel(request.accessoryLabel, this);
+                    // In the text's own colour: greyed, it read as a choice that cannot be made.
                     label->setWordWrap(false);
-                    label->setEnabled(false);
                     groupRow->addWidget(label);
                     labelPlaced = true;
                 }
