@@ -283,16 +283,7 @@ void VLAccountViewController::saveButtonAction()
     const VLSettingsDrafts::Profile sent{*request.RealName, request.Sex == 1, *request.Birthday};
     const QString saved = localizedStringForKey(QStringLiteral("SaveSuccess"));
     QPointer<VLAccountViewController> self(this);
-    KRRequestContext context = showWaiting();
-    context.settle = [self, sent, dismiss = std::move(context.settle)](KRSettle settle) {
-        if (dismiss)
-            dismiss(settle);
-        if (self && settle != KRSettle::Completed)
-            self->unsentTextChanged();
-        if (!self && settle == KRSettle::EndedByEvent)
-            VLSettingsDrafts::shared()->keepProfile(sent);
-    };
-    unsentTextChanged();
+    KRRequestContext context = sendingContext([sent] { VLSettingsDrafts::shared()->keepProfile(sent); });
     VLUserHTTPManager().updateAccountInfoWithRequest(
         request,
         [self, sent, saved](const VLUserUpdateAccountInfoHTTPResponse &reply, const KRError &error) {

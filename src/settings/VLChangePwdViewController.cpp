@@ -213,17 +213,3 @@ void VLChangePwdViewController::submitButtonAction()
         },
         sendingContext());
 }
-
-KRRequestContext VLChangePwdViewController::sendingContext()
-{
-    KRRequestContext context = showWaiting();
-    context.settle = [self = QPointer<VLChangePwdViewController>(this),
-                      dismiss = std::move(context.settle)](KRSettle settle) {
-        if (dismiss)
-            dismiss(settle);
-        if (self && settle != KRSettle::Completed)
-            self->unsentTextChanged();
-    };
-    unsentTextChanged();
-    return context;
-}

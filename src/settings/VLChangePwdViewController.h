@@ -43,8 +43,6 @@ private:
     FormCheck formCheck() const;
     bool holdsUnsentText() const override;
     std::function<void()> unsentTextSender() override;
-    // The waiting overlay, and the page's text no longer unsent while the change is on its way.
-    KRRequestContext sendingContext();
     QList<QLineEdit *> fields() const;
     void mark(QLineEdit *field);
     void setTipsRed(bool red);

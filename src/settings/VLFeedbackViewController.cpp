@@ -266,19 +266,9 @@ void VLFeedbackViewController::submitButtonAction()
     const QString thanks = localizedStringForKey(QStringLiteral("ThxFeedback"));
     const QString failed = localizedStringForKey(QStringLiteral("FeedbackFail"));
     QPointer<VLFeedbackViewController> self(this);
-    KRRequestContext context = showWaiting();
+    KRRequestContext context = sendingContext([sent] { VLSettingsDrafts::shared()->keepFeedback(sent); });
     // It carries the photo: an upload keeps the usual time-out.
     context.timeoutInterval.reset();
-    context.settle = [self, sent, dismiss = std::move(context.settle)](KRSettle settle) {
-        if (dismiss)
-            dismiss(settle);
-        if (self && settle != KRSettle::Completed)
-            self->unsentTextChanged();
-        // Ended by an event: nothing was told, so nothing may be lost.
-        if (!self && settle == KRSettle::EndedByEvent)
-            VLSettingsDrafts::shared()->keepFeedback(sent);
-    };
-    unsentTextChanged();
     VLFeedbackHTTPManager().uploadWithRequest(
         request,
         [self, sent, thanks, failed](const VLFeedbackUploadHTTPResponse &reply, const KRError &) {

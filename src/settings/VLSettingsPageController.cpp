@@ -66,6 +66,22 @@ KRRequestContext VLSettingsPageController::showWaiting()
     });
 }
 
+KRRequestContext VLSettingsPageController::sendingContext(std::function<void()> keepWhenGone)
+{
+    KRRequestContext context = showWaiting();
+    context.settle = [self = QPointer<VLSettingsPageController>(this), dismiss = std::move(context.settle),
+                      keep = std::move(keepWhenGone)](KRSettle settle) {
+        if (dismiss)
+            dismiss(settle);
+        if (self && settle != KRSettle::Completed)
+            self->unsentTextChanged();
+        if (!self && settle == KRSettle::EndedByEvent && keep)
+            keep();
+    };
+    unsentTextChanged();
+    return context;
+}
+
 KRRequestContext VLSettingsPageController::pageContext(std::function<void(KRSettle)> settle)
 {
     KRRequestContext context;

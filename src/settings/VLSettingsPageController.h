@@ -62,6 +62,11 @@ protected:
     // ends however the request settles, also when its completion never runs (1202, 1101,
     // logout, the time-out of pageContext()).
     KRRequestContext showWaiting();
+    // showWaiting() for a send of the page's typed text: the session hears whether the page
+    // still holds unsent text when the send starts and when it settles unanswered.
+    // `keepWhenGone` keeps the text for the page's next opening when the page went with its
+    // window and the send ended by an event (1202, 1101, logout), which told the user nothing.
+    KRRequestContext sendingContext(std::function<void()> keepWhenGone = {});
     // Uncovers the view this page covered, and no other.
     void dismissWaiting();
 
