@@ -1,14 +1,14 @@
 #include "KRDecodedFile.h"
 
+#include "KRSaveFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRandomGenerator>
 
 #include <array>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
@@ -34,20 +34,6 @@ constexpr std::array<unsigned char, 256> decodingTable()
 }
 
 constexpr std::array<unsigned char, 256> sextets = decodingTable();
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -99,19 +85,8 @@ struct KRDecodedFile::State
         const QString folder = QFileInfo(directory).canonicalFilePath();
         if (folder.isEmpty())
             return false;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString candidate =
-                QDir(folder).filePath(QStringLiteral(".velora-save-%1")
-                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-            fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                path = candidate;
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
+        fd = KRSaveFile::createTemporary(folder, &path);
+        return fd >= 0;
     }
 
     // One quad into `to`; false when it is not strict base64 here. Padding ends the text.
@@ -164,7 +139,7 @@ struct KRDecodedFile::State
             return true;
         if (fd < 0 && !open())
             notWritten = true;
-        else if (!writeAll(fd, out.constData(), decoded))
+        else if (!KRSaveFile::writeAll(fd, out.constData(), decoded))
             notWritten = true;
         return true;
     }

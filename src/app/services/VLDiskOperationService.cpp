@@ -3,14 +3,13 @@
 #include "VLDesktop.h"
 
 #include "api/http/KRDecodedFile.h"
+#include "api/http/KRSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -74,41 +73,6 @@ QString stripEndsKeepingExtension(const QString &name, qsizetype extensionFrom)
     return (stem.isEmpty() ? QStringLiteral("untitled") : stem) + kept.mid(dot);
 }
 
-// Opens a new file for writing beside the target. The kernel gives it 0666 less the umask, as
-// any program's new file, where a mkstemp file would be 0600 whatever the user chose.
-int createTemporary(const QString &folder, QString *path)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            QStringLiteral(".velora-save-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        const QString candidate = QDir(folder).filePath(name);
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *path = candidate;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        next += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Writes the new file's bytes into the open temporary file; false when it could not.
 using ContentWriter = std::function<bool(int fd)>;
 
@@ -150,7 +114,7 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
         return std::nullopt;
     const QString &target = save->target;
     QString temporary;
-    const int fd = createTemporary(save->folder, &temporary);
+    const int fd = KRSaveFile::createTemporary(save->folder, &temporary);
     if (fd < 0)
         return std::nullopt;
     // A replaced file keeps its mode; set before any data is in the file.
@@ -167,7 +131,8 @@ std::optional<QString> writeReplacing(const QString &directory, const QString &f
 
 std::optional<QString> writeReplacing(const QString &directory, const QString &fileName, const QByteArray &data)
 {
-    return writeReplacing(directory, fileName, [&data](int fd) { return writeAll(fd, data); });
+    return writeReplacing(directory, fileName,
+                          [&data](int fd) { return KRSaveFile::writeAll(fd, data.constData(), data.size()); });
 }
 
 // Whole quads of the standard alphabet, padding only at the very end: the rule of
@@ -307,7 +272,7 @@ std::optional<QString> VLDiskOperationService::saveTaskRestoreFileWithDirectoryB
             QByteArray::FromBase64Result decoded =
                 QByteArray::fromBase64Encoding(std::move(piece),
                                                QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded || !writeAll(fd, decoded.decoded))
+            if (!decoded || !KRSaveFile::writeAll(fd, decoded.decoded.constData(), decoded.decoded.size()))
                 return false;
             piece = std::move(decoded.decoded);
         }
