@@ -1,18 +1,33 @@
 #include "app/state/VLKeychainCredentialStore.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/state/VLSecretServiceBackend.h"
 #include "VLFreshModel.h"
 #include "VLWaitUntil.h"
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Takes every call and never answers, as a hung keyring daemon does.
+class SilentService : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return true; }
+};
+
+} // namespace
+
 // Where no secret service answers, the store reads as "no store" within its bounded wait:
-// a session bus that does not exist, then one that takes the connection and never answers.
+// a session bus that does not exist, then a service that takes the calls and never answers.
+// (A bus that takes the connection and never answers stops every Qt program with a window
+// before anything of ours runs: Qt connects to it on the way.)
 class TestKeychainWithoutStore : public QObject
 {
     Q_OBJECT
@@ -20,11 +35,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        QVERIFY(m_silentBus.listen(m_folder.filePath(QStringLiteral("bus"))));
-        connect(&m_silentBus, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *socket = m_silentBus.nextPendingConnection())
-                socket->setParent(this); // held open, never answered
-        });
+        m_sessionBus = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
     }
 
     void noBus()
@@ -35,15 +46,23 @@ private Q_SLOTS:
         QCOMPARE(store.state(), VLCredentialStore::State::Unavailable);
     }
 
-    void silentBus()
+    void silentService()
     {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_silentBus.fullServerName().toLocal8Bit());
+        if (m_sessionBus.isEmpty())
+            QSKIP("needs a session bus");
+        QDBusConnection service = QDBusConnection::connectToBus(m_sessionBus, QStringLiteral("silent-service"));
+        const QString name = QStringLiteral("org.velora.test.SilentSecrets");
+        QVERIFY(service.registerService(name));
+        QVERIFY(service.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &m_silent));
+        QDBusConnection client = QDBusConnection::connectToBus(m_sessionBus, QStringLiteral("silent-client"));
         VLMainDataModel::resetSharedModelForTesting();
-        VLMainDataModel *model = VLMainDataModel::shareModel(); // the application's own store
+        VLMainDataModel *model = VLMainDataModel::shareModel();
+        model->setCredentialStore(std::make_unique<VLKeychainCredentialStore>(
+            std::make_unique<VLSecretServiceBackend>(QStringLiteral("Velora"), client, name)));
         QElapsedTimer waited;
         waited.start();
         QVERIFY(!model->load(300ms));
-        // Bounded, not a hang: the bus would keep it waiting for ever.
+        // Bounded, not a hang: the service would keep it waiting for ever.
         QVERIFY2(waited.elapsed() < vlScaledTimeout(5000), qPrintable(QString::number(waited.elapsed())));
         QVERIFY(model->takeCredentialStoreNotice());
         QVERIFY(!model->takeCredentialStoreNotice());
@@ -78,7 +97,8 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_folder;
-    QLocalServer m_silentBus;
+    QString m_sessionBus;
+    SilentService m_silent;
 };
 
 QTEST_GUILESS_MAIN(TestKeychainWithoutStore)

@@ -7,8 +7,8 @@
 #include <functional>
 
 // The system's secure store for the two secrets (the remembered password and the signed-in
-// user's passport). Its items are read into memory once, before start-up, and every change is
-// written through in the background, so no request and no page waits on the store.
+// user's passport). Its items are read into memory once, beside start-up's first requests, and
+// every change is written through in the background, so no request and no page waits on the store.
 //
 // Any error of the store means "no store" from then on: values still live in memory for this
 // run but are not kept. The model reads and writes from the main thread only.

@@ -1,26 +1,14 @@
 #include "VLKeychainCredentialStore.h"
 
+#include "VLSecretServiceBackend.h"
 #include "app/util/VLLogging.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
-#include <qt6keychain/keychain.h>
-
-#include <memory>
-
 namespace {
-
-template <class Job>
-Job *makeJob(const QString &service, const QString &item)
-{
-    auto *job = new Job(service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(item);
-    return job;
-}
 
 // How long a store that goes waits for its last changes to be written.
 constexpr std::chrono::milliseconds flushTimeout{3000};
@@ -28,20 +16,24 @@ constexpr std::chrono::milliseconds flushTimeout{3000};
 } // namespace
 
 VLKeychainCredentialStore::VLKeychainCredentialStore(QString service)
-    : m_service(std::move(service)), m_context(new QObject)
+    : VLKeychainCredentialStore(std::make_unique<VLSecretServiceBackend>(std::move(service)))
+{
+}
+
+VLKeychainCredentialStore::VLKeychainCredentialStore(std::unique_ptr<VLSecretBackend> backend)
+    : m_backend(std::move(backend))
 {
 }
 
 VLKeychainCredentialStore::~VLKeychainCredentialStore()
 {
     flush(flushTimeout);
-    delete m_context;
 }
 
 void VLKeychainCredentialStore::flush(std::chrono::milliseconds timeout)
 {
     // Without an event dispatcher (the application is being destroyed) no answer can come.
-    if (!m_jobRunning || m_flushing || !QAbstractEventDispatcher::instance())
+    if (!m_writing || m_flushing || !QAbstractEventDispatcher::instance())
         return;
     QEventLoop loop;
     m_flushing = &loop;
@@ -82,54 +74,30 @@ void VLKeychainCredentialStore::loadAsync(const QStringList &items, std::chrono:
     m_loading = true;
     m_loadWaiters.push_back(std::move(done));
 
-    struct Reading
-    {
-        int pending = 0;
-        bool failed = false;
-        QHash<QString, QString> values;
-    };
-    auto reading = std::make_shared<Reading>();
-    auto *bound = new QTimer(m_context);
+    QPointer<QTimer> bound = new QTimer(m_context.get());
     bound->setSingleShot(true);
-    QObject::connect(bound, &QTimer::timeout, m_context, [this, bound] {
-        bound->deleteLater();
-        finishLoad(false, {});
-    });
-    for (const QString &item : items) {
-        auto *job = makeJob<QKeychain::ReadPasswordJob>(m_service, item);
-        ++reading->pending;
-        QObject::connect(job, &QKeychain::Job::finished, m_context,
-                         [this, reading, bound, item](QKeychain::Job *finished) {
-                             auto *read = static_cast<QKeychain::ReadPasswordJob *>(finished);
-                             if (read->error() == QKeychain::NoError)
-                                 reading->values.insert(item, read->textData());
-                             else if (read->error() != QKeychain::EntryNotFound)
-                                 reading->failed = true;
-                             if (--reading->pending == 0) {
-                                 bound->stop();
-                                 bound->deleteLater();
-                                 finishLoad(!reading->failed, reading->values);
-                             }
-                         });
-        job->start();
-    }
-    if (reading->pending == 0) {
-        bound->deleteLater();
-        finishLoad(true, {});
-        return;
-    }
+    const int readsAbandoned = m_readsAbandoned;
+    auto answer = [this, alive = QPointer(m_context.get()), readsAbandoned,
+                   bound](bool answered, const VLSecretBackend::Values &values) {
+        if (!alive || readsAbandoned != m_readsAbandoned)
+            return;
+        if (bound)
+            bound->deleteLater();
+        finishLoad(answered, values);
+    };
+    QObject::connect(bound, &QTimer::timeout, m_context.get(), [answer] { answer(false, {}); });
     bound->start(timeout);
+    m_backend->read(items, answer);
 }
 
-void VLKeychainCredentialStore::finishLoad(bool answered, const QHash<QString, QString> &values)
+void VLKeychainCredentialStore::finishLoad(bool answered, const VLSecretBackend::Values &values)
 {
     if (!m_loading)
         return;
     m_loading = false;
     if (!answered) {
         // Answers that come later must not fill the cache of a store we gave up on.
-        m_context->deleteLater();
-        m_context = new QObject;
+        ++m_readsAbandoned;
         m_state = State::Unavailable;
         qCInfo(vlAppLog) << "No secure credential store: secrets are kept for this run only";
     } else {
@@ -154,67 +122,46 @@ void VLKeychainCredentialStore::finishLoad(bool answered, const QHash<QString, Q
 void VLKeychainCredentialStore::setValue(const QString &item, const QString &value)
 {
     m_values.insert(item, value);
-    if (m_state == State::NotLoaded)
-        m_changedBeforeLoad.insert(item);
-    if (m_state != State::Available)
-        return;
-    enqueue([this, item, value]() -> QKeychain::Job * {
-        auto *job = makeJob<QKeychain::WritePasswordJob>(m_service, item);
-        job->setTextData(value);
-        QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
-            if (done->error() != QKeychain::NoError)
-                writeFailed();
-            startNextJob();
-        });
-        return job;
-    });
+    write(item, value);
 }
 
 void VLKeychainCredentialStore::removeValue(const QString &item)
 {
     m_values.remove(item);
+    write(item, std::nullopt);
+}
+
+void VLKeychainCredentialStore::write(const QString &item, std::optional<QString> value)
+{
     if (m_state == State::NotLoaded)
         m_changedBeforeLoad.insert(item);
     if (m_state != State::Available)
         return;
-    enqueue([this, item]() -> QKeychain::Job * {
-        auto *job = makeJob<QKeychain::DeletePasswordJob>(m_service, item);
-        QObject::connect(job, &QKeychain::Job::finished, m_context, [this](QKeychain::Job *done) {
-            if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound)
-                writeFailed();
-            startNextJob();
-        });
-        return job;
-    });
+    m_queue.emplace_back(item, std::move(value));
+    if (!m_writing)
+        startNextWrite();
 }
 
-void VLKeychainCredentialStore::enqueue(std::function<QKeychain::Job *()> makeJob)
+void VLKeychainCredentialStore::startNextWrite()
 {
-    m_queue.push_back(std::move(makeJob));
-    if (!m_jobRunning)
-        startNextJob();
-}
-
-void VLKeychainCredentialStore::startNextJob()
-{
-    m_jobRunning = false;
+    m_writing = false;
     if (m_queue.empty() || m_state != State::Available) {
         m_queue.clear();
         if (m_flushing)
             m_flushing->quit();
         return;
     }
-    std::function<QKeychain::Job *()> makeJob = std::move(m_queue.front());
+    auto [item, value] = std::move(m_queue.front());
     m_queue.pop_front();
-    m_jobRunning = true;
-    makeJob()->start();
-}
-
-void VLKeychainCredentialStore::writeFailed()
-{
-    if (m_state == State::Unavailable)
-        return;
-    m_state = State::Unavailable;
-    qCInfo(vlAppLog) << "The secure credential store refused a change: secrets are kept for this run only";
-    reportRefused();
+    m_writing = true;
+    m_backend->write(item, value, [this, alive = QPointer(m_context.get())](bool ok) {
+        if (!alive)
+            return;
+        if (!ok && m_state == State::Available) {
+            m_state = State::Unavailable;
+            qCInfo(vlAppLog) << "The secure credential store refused a change: secrets are kept for this run only";
+            reportRefused();
+        }
+        startNextWrite();
+    });
 }
