@@ -21,6 +21,33 @@
 
 #include <cstdio>
 
+namespace {
+
+class WindowIconAfterFirstShow : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+            QTimer::singleShot(0, qApp,
+                               [] { QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon"))); });
+        }
+        return false;
+    }
+};
+
+void setWindowIconAfterFirstShow()
+{
+    qApp->installEventFilter(new WindowIconAfterFirstShow(qApp));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // Options are read before the application exists: --help and --version need no display.
@@ -49,7 +76,6 @@ int main(int argc, char *argv[])
     // The installed desktop entry's name, so that the desktop matches windows to it.
     QApplication::setDesktopFileName(QStringLiteral("com.kestro.Velora"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(VLUtils::imageNamed(QStringLiteral("AppIcon")));
 
     // One client per session: a second start brings the running one forward instead.
     VLSingleInstance instance;
@@ -82,6 +108,10 @@ int main(int argc, char *argv[])
     VLSettingViewController::registerSettingPage();
     // The memory panel's dictionary sites, from a plugin loaded at their first showing.
     VLDictionaryPluginHost::registerDictionaryView();
+
+    // The desktop's icon of every window is drawn from the picture at four sizes when the
+    // first window is made, a good part of showing it: it is set once a window has shown.
+    setWindowIconAfterFirstShow();
 
     AppDelegate *delegate = new AppDelegate(&application);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);

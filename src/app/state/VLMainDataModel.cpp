@@ -332,6 +332,10 @@ bool VLMainDataModel::isNeedUpdate() const
 
 void VLMainDataModel::updateIsNeedUpdate(bool needUpdate)
 {
+    // Told at every start, before the first window shows: the file is written only for a change.
+    if (VLUserDefaults defaults;
+        defaults.contains(isNeedUpdateKey) && defaults.value(isNeedUpdateKey).toBool() == needUpdate)
+        return;
     storeDefault(isNeedUpdateKey, needUpdate);
 }
 
