@@ -481,6 +481,7 @@ const QList<Scene> &scenes()
          [](Context &c) { return window(c, std::make_unique<VLAddCorpusOneByOneWindowController>(longStore())); }},
         {u"download"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLDownloadTaskWindowController>()); }},
+        {u"login"_s, false, [](Context &c) { return window(c, std::make_unique<VLLoginWindowController>()); }},
         {u"version"_s, false, [](Context &c) { return window(c, std::make_unique<VLVersionWindowController>()); }},
         {u"help"_s, false, [](Context &c) { return window(c, std::make_unique<VLHelpCenterWindowController>()); }},
         {u"widget"_s, false,

@@ -18,9 +18,32 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 const QColor errorBorderColor = VLPalette::errorText();
+
+// The form draws with palettes and fonts, not style sheets: a style sheet restyles all that its
+// widget holds, which made up a good part of building this first window.
+void setTextLook(QWidget *widget, QRgb color, int pixelSize, bool bold = false)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(color));
+    widget->setPalette(palette);
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void setBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
 
 QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
 {
@@ -31,7 +54,14 @@ QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
     cell->setObjectName(identifier + QStringLiteral("Cell"));
     cell->setFrame(false);
     cell->setAttribute(Qt::WA_MacShowFocusRect, false);
-    cell->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 14px; padding: 0 10px; }"));
+    // On the frame's white panel.
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    cell->setPalette(palette);
+    QFont font = cell->font();
+    font.setPixelSize(14);
+    cell->setFont(font);
+    cell->setTextMargins(10, 0, 10, 0);
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cell);
@@ -69,21 +99,29 @@ void VLLoginWindowController::windowDidLoad()
     m_ui = std::make_unique<Ui::VLLoginWindowController>();
     m_ui->setupUi(shown);
     shown->setWindowTitle(VLProductName::displayName());
-    shown->setAttribute(Qt::WA_StyledBackground);
-    shown->setStyleSheet(QStringLiteral("#VLLoginWindowController { background: white; }"));
-    m_ui->backGroundView->setStyleSheet(QStringLiteral("#backGroundView { background: rgba(0, 0, 0, 26); }"));
-    m_ui->displayView->setStyleSheet(QStringLiteral("#displayView { background: white; border-radius: 8px; }"));
-    const QString breakStyle = QStringLiteral("background: rgb(225, 225, 225);");
-    m_ui->breakView->setStyleSheet(breakStyle);
-    m_ui->breakViewRight->setStyleSheet(breakStyle);
-    m_ui->appIconImage->setPixmap(VLUtils::imageNamed(QStringLiteral("AppIcon")).pixmap(QSize(56, 56)));
+    // The form is white in any theme: its fields' placeholders and marks take the designed colours.
+    VLPalette::apply(shown);
+    setBackground(shown, Qt::white);
+    setBackground(m_ui->backGroundView, QColor(0, 0, 0, 26));
+    // White with round corners: drawn by eventFilter.
+    m_ui->displayView->installEventFilter(this);
+    setBackground(m_ui->breakView, QColor(225, 225, 225));
+    setBackground(m_ui->breakViewRight, QColor(225, 225, 225));
+    setTextLook(m_ui->titleLabel, 0x222222, 20, true);
+    for (QWidget *text :
+         {static_cast<QWidget *>(m_ui->rememberPwdButton), static_cast<QWidget *>(m_ui->noAccountLabel)})
+        setTextLook(text, 0x555555, 12);
+    for (QWidget *text : {m_ui->breakLabel, m_ui->qqLoginLabel, m_ui->wechatLoginLabel, m_ui->weiboLoginLabel})
+        setTextLook(text, 0x6b6b6b, 12);
+    m_ui->appIconImage->setPixmap(
+        VLUtils::pixmapNamed(QStringLiteral("AppIcon"), QSize(56, 56), shown->devicePixelRatioF()));
 
     setNationalLanguage();
     VLButtonStyle::setOrangeBackgroundColor(m_ui->loginButton);
-    const QColor linkColor = QColor::fromRgbF(1.0f, 0.4f, 0.0f, 1.0f);
-    VLButtonStyle::setTitleColor(m_ui->forgetPwdButton, linkColor, 12);
-    VLButtonStyle::setTitleColor(m_ui->registerAccountButton, linkColor, 12);
-    VLButtonStyle::setTitleColor(m_ui->versionButton, VLPalette::secondaryText(), 11);
+    // Orange that reads 4.5:1 on the white form, grey that does on the band below it.
+    VLButtonStyle::setTitleColor(m_ui->forgetPwdButton, VLPalette::warningText(), 12);
+    VLButtonStyle::setTitleColor(m_ui->registerAccountButton, VLPalette::warningText(), 12);
+    VLButtonStyle::setTitleColor(m_ui->versionButton, QColor(0x55, 0x55, 0x55), 11);
 
     makeInputCells();
 
@@ -321,6 +359,13 @@ void VLLoginWindowController::closeForHandOver()
 
 bool VLLoginWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_ui && watched == m_ui->displayView && event->type() == QEvent::Paint) {
+        QPainter painter(m_ui->displayView);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(m_ui->displayView->rect(), 8, 8);
+    }
     if (isWindowLoaded() && watched == window() && event->type() == QEvent::Close && !m_closingForHandOver) {
         // The user closed the login window: that ends the application.
         clickCloseButton();

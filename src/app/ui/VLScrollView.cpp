@@ -1,5 +1,6 @@
 #include "VLScrollView.h"
 
+#include <QPainter>
 #include <QWheelEvent>
 
 VLScrollView::VLScrollView(QWidget *parent) : QScrollArea(parent)
@@ -10,14 +11,15 @@ VLScrollView::VLScrollView(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(true);
     // Only the field inside takes the focus: the frame is no Tab stop of its own.
     setFocusPolicy(Qt::NoFocus);
-    applyBorder();
+    // The field sits inside the outline that event() draws.
+    setViewportMargins(1, 1, 1, 1);
 }
 
 void VLScrollView::setBorder(qreal width, const QColor &color)
 {
     m_borderWidth = width;
     m_borderColor = color;
-    applyBorder();
+    update();
 }
 
 void VLScrollView::wheelEvent(QWheelEvent *event)
@@ -28,11 +30,18 @@ void VLScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
 }
 
-void VLScrollView::applyBorder()
+bool VLScrollView::event(QEvent *event)
 {
+    if (event->type() != QEvent::Paint)
+        return QScrollArea::event(event);
+    // A white panel with a round outline, drawn here rather than by a style sheet (which
+    // restyles the field inside too).
     const bool marked = m_borderWidth > 0;
-    const QColor color = marked ? m_borderColor : QColor(0xd0, 0xd4, 0xda);
-    setStyleSheet(QStringLiteral("VLScrollView { background: white; border: %1px solid %2; border-radius: 4px; }")
-                      .arg(marked ? qMax(1, qRound(m_borderWidth)) : 1)
-                      .arg(color.name()));
+    const qreal width = marked ? qMax<qreal>(1, qRound(m_borderWidth)) : 1;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(marked ? m_borderColor : QColor(0xd0, 0xd4, 0xda), width));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 4, 4);
+    return true;
 }

@@ -19,11 +19,10 @@ public:
     QColor borderColor() const { return m_borderColor; }
 
 protected:
+    bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void applyBorder();
-
     bool m_enableWheel = false;
     qreal m_borderWidth = 0;
     QColor m_borderColor;

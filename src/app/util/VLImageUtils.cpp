@@ -66,6 +66,29 @@ QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio)
     return QPixmap(imagePath(name, ".png"));
 }
 
+QPixmap pixmapNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    const QString svg = imagePath(name, ".svg");
+    if (name.isEmpty() || !QFile::exists(svg)) {
+        QPixmap pixmap = pixmapNamed(name, devicePixelRatio);
+        if (pixmap.isNull())
+            return pixmap;
+        pixmap = pixmap.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    }
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return QPixmap();
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
 QImage rotateImage(const QImage &image, double radians)
 {
     if (image.isNull())

@@ -13,6 +13,9 @@ namespace VLUtils {
 QIcon imageNamed(const QString &name);
 // The same image at its own size, drawn for the given pixel density.
 QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio = 1.0);
+// The same image at `size`: drawn straight from the picture, without the icon engine that
+// QIcon loads as a plugin.
+QPixmap pixmapNamed(const QString &name, const QSize &size, qreal devicePixelRatio);
 bool hasImageNamed(const QString &name);
 
 // A new image holding the given one turned by `radians` counter-clockwise (the widget's
