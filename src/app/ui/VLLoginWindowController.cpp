@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 const QColor errorBorderColor = VLPalette::errorText();
@@ -374,6 +375,12 @@ bool VLLoginWindowController::eventFilter(QObject *watched, QEvent *event)
     // credential store has answered.
     if (isWindowLoaded() && watched == window() && event->type() == QEvent::Show && !m_storeNoticeChecked) {
         m_storeNoticeChecked = true;
+        // The links' hand is read from the cursor theme's files: once the window shows, not on
+        // the way to it.
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget *link : {m_ui->forgetPwdButton, m_ui->registerAccountButton, m_ui->versionButton})
+                link->setCursor(Qt::PointingHandCursor);
+        });
         if (mainDataModel()->takeCredentialStoreNotice()) {
             VLModalHost::runLater(this, [this] {
                 VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("CredentialStoreUnavailable")),
