@@ -72,6 +72,7 @@ void VLBasicWindowController::showWindow()
     if (!shown)
         return;
     VLProductName::applyAsDisplayName();
+    windowWillShow();
     if (!shown->isVisible())
         fitToScreen(shown);
     shown->show();

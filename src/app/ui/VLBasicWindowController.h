@@ -47,6 +47,8 @@ protected:
     virtual QWidget *createWindow();
     // Loads the form and sets the window up; the base does nothing.
     virtual void windowDidLoad() {}
+    // Called by showWindow before the window is placed and shown; the base does nothing.
+    virtual void windowWillShow() {}
     // The usual pair at a form's foot: this window's "Confirm" and "Cancel" texts, blue and
     // grey. Confirm runs once the click has returned (it may alert); Cancel runs at once.
     void setUpConfirmCancelButtons(QPushButton *confirm, QPushButton *cancel, std::function<void()> confirmAction,

@@ -133,7 +133,16 @@ void VLLoginWindowController::windowDidLoad()
     connect(m_ui->versionButton, &QPushButton::clicked, this, &VLLoginWindowController::onMainMenuVersionItemAction);
     fillRememberedFields();
     shown->installEventFilter(this);
-    shown->setFixedSize(shown->sizeHint().expandedTo(QSize(420, 540)));
+    // Measuring the form loads a font for each of its sizes: a turn of its own, so that start-up
+    // handles a reply that came meanwhile (and sends its next request) first.
+    QTimer::singleShot(0, this, [this] { windowWillShow(); });
+}
+
+void VLLoginWindowController::windowWillShow()
+{
+    if (std::exchange(m_sized, true))
+        return;
+    window()->setFixedSize(window()->sizeHint().expandedTo(QSize(420, 540)));
 }
 
 void VLLoginWindowController::reloadRememberedFields()

@@ -69,6 +69,7 @@ public:
 
 protected:
     void windowDidLoad() override;
+    void windowWillShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -87,4 +88,5 @@ private:
     bool m_closingForHandOver = false;
     bool m_loginRunning = false;
     bool m_storeNoticeChecked = false;
+    bool m_sized = false;
 };
