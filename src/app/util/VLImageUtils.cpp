@@ -40,23 +40,34 @@ QIcon imageNamed(const QString &name)
     return icon;
 }
 
+namespace {
+
+// The picture at `size` (its own when empty) for that pixel density; null when it is no SVG.
+QPixmap renderedSvg(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    const QString svg = imagePath(name, ".svg");
+    if (name.isEmpty() || !QFile::exists(svg))
+        return QPixmap();
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return QPixmap();
+    QPixmap pixmap((size.isEmpty() ? renderer.defaultSize() : size) * devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+} // namespace
+
 QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio)
 {
     if (name.isEmpty())
         return QPixmap();
-    const QString svg = imagePath(name, ".svg");
-    if (QFile::exists(svg)) {
-        QSvgRenderer renderer(svg);
-        if (!renderer.isValid())
-            return QPixmap();
-        QPixmap pixmap(renderer.defaultSize() * devicePixelRatio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        pixmap.setDevicePixelRatio(devicePixelRatio);
-        return pixmap;
-    }
+    if (QFile::exists(imagePath(name, ".svg")))
+        return renderedSvg(name, QSize(), devicePixelRatio);
     const QString dense = imagePath(name, "@2x.png");
     if (devicePixelRatio > 1.0 && QFile::exists(dense)) {
         QPixmap pixmap(dense);
@@ -68,23 +79,14 @@ QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio)
 
 QPixmap pixmapNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
-    const QString svg = imagePath(name, ".svg");
-    if (name.isEmpty() || !QFile::exists(svg)) {
-        QPixmap pixmap = pixmapNamed(name, devicePixelRatio);
-        if (pixmap.isNull())
-            return pixmap;
-        pixmap = pixmap.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pixmap.setDevicePixelRatio(devicePixelRatio);
-        return pixmap;
-    }
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+    if (name.isEmpty())
         return QPixmap();
-    QPixmap pixmap(size * devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
+    if (QFile::exists(imagePath(name, ".svg")))
+        return renderedSvg(name, size, devicePixelRatio);
+    QPixmap pixmap = pixmapNamed(name, devicePixelRatio);
+    if (pixmap.isNull())
+        return pixmap;
+    pixmap = pixmap.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
