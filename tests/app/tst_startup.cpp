@@ -158,7 +158,14 @@ private Q_SLOTS:
         QVERIFY(m_host->alerts().isEmpty());
         QVERIFY(m_host->dialogs().isEmpty());
         QVERIFY(m_delegate->loginWindowController());
-        QVERIFY(m_delegate->loginWindowController()->window()->isVisible());
+        QWidget *login = m_delegate->loginWindowController()->window();
+        QVERIFY(login->isVisible());
+        // What the window sets off start-up's way comes once it shows: its size, its links' hand.
+        QVERIFY(login->width() >= 420 && login->minimumSize() == login->maximumSize());
+        for (const char *link : {"forgetPwdButton", "registerAccountButton", "versionButton"}) {
+            auto *button = login->findChild<QPushButton *>(QString::fromLatin1(link));
+            QVERIFY2(vlWaitUntil([button] { return button->cursor().shape() == Qt::PointingHandCursor; }), link);
+        }
         QCOMPARE(m_delegate->state(), AppDelegate::State::SignedOut);
         QCOMPARE(m_host->terminations(), 0);
     }
