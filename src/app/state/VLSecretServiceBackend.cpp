@@ -154,43 +154,30 @@ void VLSecretServiceBackend::read(const QStringList &items, std::function<void(b
         m_fallback->read(items, std::move(done));
         return;
     }
-    if (!m_session.path().isEmpty()) {
-        readSecrets(items, std::move(done));
-        return;
-    }
-    if (!bus().isConnected()) {
+    const bool needSession = m_session.path().isEmpty();
+    if (needSession && !bus().isConnected()) {
         done(false, {});
         return;
     }
-    call(servicePath, serviceInterface, QStringLiteral("OpenSession"),
-         {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))},
-         [this, items, done = std::move(done)](const QDBusMessage &reply) mutable {
-             const auto session = argumentAt<QDBusObjectPath>(reply, 1);
-             if (isError(reply) || session.path().isEmpty()) {
-                 m_fallback = std::make_unique<VLQtKeychainBackend>(m_service);
-                 m_fallback->read(items, std::move(done));
-                 return;
-             }
-             m_session = session;
-             readSecrets(items, std::move(done));
-         });
-}
-
-void VLSecretServiceBackend::readSecrets(const QStringList &items, std::function<void(bool, Values)> done)
-{
-    // The searches go out side by side; the secrets come in one call at the end.
+    // The session and the searches go out side by side (a search needs no session); the
+    // secrets come in one call once all are back.
     struct Reading
     {
         qsizetype pending = 0;
         bool failed = false;
+        bool refused = false;
         QHash<QString, QString> itemOfPath;
         Paths found;
         Paths locked;
         std::function<void(bool, Values)> done;
     };
     auto reading = std::make_shared<Reading>();
-    reading->pending = items.size();
+    reading->pending = items.size() + (needSession ? 1 : 0);
     reading->done = std::move(done);
+    if (reading->pending == 0) {
+        reading->done(true, {});
+        return;
+    }
 
     auto fetch = [this, reading] {
         if (reading->found.isEmpty()) {
@@ -211,9 +198,14 @@ void VLSecretServiceBackend::readSecrets(const QStringList &items, std::function
                  reading->done(true, std::move(values));
              });
     };
-    auto searched = [this, reading, fetch] {
+    auto answered = [this, reading, items, fetch] {
         if (--reading->pending > 0)
             return;
+        if (reading->refused) {
+            m_fallback = std::make_unique<VLQtKeychainBackend>(m_service);
+            m_fallback->read(items, std::move(reading->done));
+            return;
+        }
         if (reading->failed) {
             reading->done(false, {});
             return;
@@ -229,12 +221,20 @@ void VLSecretServiceBackend::readSecrets(const QStringList &items, std::function
             fetch();
         });
     };
-    if (items.isEmpty()) {
-        reading->done(true, {});
-        return;
+    if (needSession) {
+        call(servicePath, serviceInterface, QStringLiteral("OpenSession"),
+             {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))},
+             [this, reading, answered](const QDBusMessage &reply) {
+                 const auto session = argumentAt<QDBusObjectPath>(reply, 1);
+                 if (isError(reply) || session.path().isEmpty())
+                     reading->refused = true;
+                 else
+                     m_session = session;
+                 answered();
+             });
     }
     for (const QString &item : items) {
-        search(item, [reading, item, searched](bool ok, const Paths &unlocked, const Paths &locked) {
+        search(item, [reading, item, answered](bool ok, const Paths &unlocked, const Paths &locked) {
             reading->failed = reading->failed || !ok;
             // The first item that can be read is the one the keychain library would read.
             const Paths &from = unlocked.isEmpty() ? locked : unlocked;
@@ -242,7 +242,7 @@ void VLSecretServiceBackend::readSecrets(const QStringList &items, std::function
                 reading->itemOfPath.insert(from.first().path(), item);
                 (unlocked.isEmpty() ? reading->locked : reading->found).append(from.first());
             }
-            searched();
+            answered();
         });
     }
 }

@@ -45,7 +45,6 @@ private:
     void search(const QString &item, std::function<void(bool ok, Paths unlocked, Paths locked)> then);
     void unlock(const Paths &objects, std::function<void(bool ok, Paths unlocked)> then);
     void prompt(const QDBusObjectPath &prompt, std::function<void(bool completed, QVariant result)> then);
-    void readSecrets(const QStringList &items, std::function<void(bool, Values)> done);
     void storeItem(const QString &item, const QString &value, const QString &collection, bool retried,
                    std::function<void(bool)> done);
     void createDefaultCollection(std::function<void(bool ok, QString collection)> then);
