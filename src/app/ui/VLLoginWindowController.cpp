@@ -7,6 +7,7 @@
 #include "VLAlert.h"
 #include "VLButtonStyle.h"
 #include "VLScrollView.h"
+#include "VLTextFit.h"
 #include "VLVersionWindowController.h"
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/services/VLWebSiteService.h"
@@ -26,14 +27,14 @@ const QColor errorBorderColor = VLPalette::errorText();
 
 // The form draws with palettes and fonts, not style sheets: a style sheet restyles all that its
 // widget holds, which made up a good part of building this first window.
-void setTextLook(QWidget *widget, QRgb color, int pixelSize, bool bold = false)
+// Sizes are the design's (VLTextFit), as the links' are: the form follows the desktop's font.
+void setTextLook(QWidget *widget, QRgb color, int designSize, bool bold = false)
 {
     QPalette palette = widget->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, QColor(color));
     widget->setPalette(palette);
-    QFont font = widget->font();
-    font.setPixelSize(pixelSize);
+    QFont font = VLTextFit::fontForDesignSize(designSize);
     font.setBold(bold);
     widget->setFont(font);
 }
@@ -59,9 +60,7 @@ QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
     QPalette palette = cell->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     cell->setPalette(palette);
-    QFont font = cell->font();
-    font.setPixelSize(14);
-    cell->setFont(font);
+    cell->setFont(VLTextFit::fontForDesignSize(14));
     cell->setTextMargins(10, 0, 10, 0);
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,8 +113,6 @@ void VLLoginWindowController::windowDidLoad()
         setTextLook(text, 0x555555, 12);
     for (QWidget *text : {m_ui->breakLabel, m_ui->qqLoginLabel, m_ui->wechatLoginLabel, m_ui->weiboLoginLabel})
         setTextLook(text, 0x6b6b6b, 12);
-    m_ui->appIconImage->setPixmap(
-        VLUtils::pixmapNamed(QStringLiteral("AppIcon"), QSize(56, 56), shown->devicePixelRatioF()));
 
     setNationalLanguage();
     VLButtonStyle::setOrangeBackgroundColor(m_ui->loginButton);
@@ -133,16 +130,33 @@ void VLLoginWindowController::windowDidLoad()
     connect(m_ui->versionButton, &QPushButton::clicked, this, &VLLoginWindowController::onMainMenuVersionItemAction);
     fillRememberedFields();
     shown->installEventFilter(this);
-    // Measuring the form loads a font for each of its sizes: a turn of its own, so that start-up
-    // handles a reply that came meanwhile (and sends its next request) first.
-    QTimer::singleShot(0, this, [this] { windowWillShow(); });
+    // Drawing the picture and measuring the form (a font for each of its sizes) come in turns of
+    // their own, so that start-up handles a reply that came meanwhile, and sends its next
+    // request, first. Showing the window runs what is left.
+    m_unfinished = {[this] {
+                        m_ui->appIconImage->setPixmap(VLUtils::pixmapNamed(QStringLiteral("AppIcon"), QSize(56, 56),
+                                                                           window()->devicePixelRatioF()));
+                    },
+                    [this] { window()->setFixedSize(window()->sizeHint().expandedTo(QSize(420, 540))); }};
+    finishNextPart();
+}
+
+void VLLoginWindowController::finishNextPart()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_unfinished.empty())
+            return;
+        std::function<void()> part = std::move(m_unfinished.front());
+        m_unfinished.pop_front();
+        part();
+        finishNextPart();
+    });
 }
 
 void VLLoginWindowController::windowWillShow()
 {
-    if (std::exchange(m_sized, true))
-        return;
-    window()->setFixedSize(window()->sizeHint().expandedTo(QSize(420, 540)));
+    for (auto &part : std::exchange(m_unfinished, {}))
+        part();
 }
 
 void VLLoginWindowController::reloadRememberedFields()

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include <QLineEdit>
@@ -70,6 +72,7 @@ public:
 protected:
     void windowDidLoad() override;
     void windowWillShow() override;
+    void finishNextPart();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -88,5 +91,6 @@ private:
     bool m_closingForHandOver = false;
     bool m_loginRunning = false;
     bool m_storeNoticeChecked = false;
-    bool m_sized = false;
+    // What building the form leaves for later turns of the event loop.
+    std::deque<std::function<void()>> m_unfinished;
 };
