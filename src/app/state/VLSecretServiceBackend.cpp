@@ -277,8 +277,12 @@ void VLSecretServiceBackend::unlock(const Paths &objects, std::function<void(boo
 void VLSecretServiceBackend::prompt(const QDBusObjectPath &prompt, std::function<void(bool, QVariant)> then)
 {
     auto *waiter = new PromptWaiter(m_context.get(), std::move(then));
-    bus().connect(m_busName, prompt.path(), promptInterface, QStringLiteral("Completed"), waiter,
-                  SLOT(completed(bool, QDBusVariant)));
+    // Only the service's own Completed counts: the bus matches the sender to its name.
+    if (!bus().connect(m_busName, prompt.path(), promptInterface, QStringLiteral("Completed"), waiter,
+                       SLOT(completed(bool, QDBusVariant)))) {
+        waiter->answer(false, {});
+        return;
+    }
     // No window of ours to put the prompt over: the service places it itself.
     call(prompt.path(), promptInterface, QStringLiteral("Prompt"), {QString()},
          [waiter = QPointer(waiter)](const QDBusMessage &reply) {
