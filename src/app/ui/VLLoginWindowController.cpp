@@ -49,9 +49,12 @@ void setBackground(QWidget *widget, const QColor &color)
 
 QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
 {
-    auto *holder = new QWidget;
+    // Made where it stays, and in the field's font before the field exists: the field lays its
+    // text out once, not again for each change that reaches it.
+    auto *holder = new QWidget(frame->viewport());
     holder->setObjectName(identifier);
     holder->setAutoFillBackground(false);
+    holder->setFont(VLTextFit::fontForDesignSize(14));
     auto *cell = new QLineEdit(holder);
     cell->setObjectName(identifier + QStringLiteral("Cell"));
     cell->setFrame(false);
@@ -60,7 +63,6 @@ QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
     QPalette palette = cell->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     cell->setPalette(palette);
-    cell->setFont(VLTextFit::fontForDesignSize(14));
     cell->setTextMargins(10, 0, 10, 0);
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
