@@ -3,6 +3,7 @@
 #include "app/VLSingleInstance.h"
 #include "app/services/VLTerminationSignals.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLDictionaryPluginHost.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
@@ -87,13 +88,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     VLTerminationSignals::install(&application);
-    // The first window's text needs the font configuration read and a face opened, a good part
-    // of start-up; a worker does that while the start-up requests wait for the server.
-    QThreadPool::globalInstance()->start([] {
+    // The first window's text needs the font configuration read and a face opened, and its
+    // picture drawn, a good part of start-up; a worker does that while the start-up requests
+    // wait for the server.
+    QThreadPool::globalInstance()->start([devicePixelRatio = application.devicePixelRatio()] {
         QFont font;
         QFontMetrics(font).horizontalAdvance(QStringLiteral("Velora"));
         font.setBold(true);
         QFontMetrics(font).horizontalAdvance(QStringLiteral("Velora"));
+        VLLoginWindowController::preparePicture(devicePixelRatio);
     });
 
     // A successful sign-in hands over to the desktop widget.

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -143,6 +144,9 @@ private Q_SLOTS:
     {
         makeSim();
         VLMainDataModel::shareModel()->updateIsNeedUpdate(true); // an earlier run knew of an update
+        // As the application does: the form's picture drawn ahead on a worker.
+        QThreadPool::globalInstance()->start([] { VLLoginWindowController::preparePicture(qApp->devicePixelRatio()); });
+        QThreadPool::globalInstance()->waitForDone();
         launch();
         QCOMPARE(*m_startup, true);
         QCOMPARE(actionsOf(m_sim->sim()),
@@ -160,7 +164,11 @@ private Q_SLOTS:
         QVERIFY(m_delegate->loginWindowController());
         QWidget *login = m_delegate->loginWindowController()->window();
         QVERIFY(login->isVisible());
-        // What the window sets off start-up's way comes once it shows: its size, its links' hand.
+        // What the window sets off start-up's way comes once it shows: its picture, its size,
+        // its links' hand.
+        const QPixmap picture = login->findChild<QLabel *>(QStringLiteral("appIconImage"))->pixmap();
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(56, 56));
+        QVERIFY(picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2).alpha() > 0);
         QVERIFY(login->width() >= 420 && login->minimumSize() == login->maximumSize());
         for (const char *link : {"forgetPwdButton", "registerAccountButton", "versionButton"}) {
             auto *button = login->findChild<QPushButton *>(QString::fromLatin1(link));

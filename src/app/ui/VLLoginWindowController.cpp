@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPainter>
 #include <QTimer>
 
@@ -74,6 +75,34 @@ QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
     return cell;
 }
 } // namespace
+
+namespace {
+
+const QSize loginPictureSize(56, 56);
+QMutex preparedLoginPictureMutex;
+QImage preparedLoginPicture;
+
+// The picture drawn ahead, if it was for this density; else drawn now.
+QImage takePicture(qreal devicePixelRatio)
+{
+    QImage picture;
+    {
+        const QMutexLocker locker(&preparedLoginPictureMutex);
+        picture = std::exchange(preparedLoginPicture, QImage());
+    }
+    if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio)
+        picture = VLUtils::svgImageNamed(QStringLiteral("AppIcon"), loginPictureSize, devicePixelRatio);
+    return picture;
+}
+
+} // namespace
+
+void VLLoginWindowController::preparePicture(qreal devicePixelRatio)
+{
+    QImage picture = VLUtils::svgImageNamed(QStringLiteral("AppIcon"), loginPictureSize, devicePixelRatio);
+    const QMutexLocker locker(&preparedLoginPictureMutex);
+    preparedLoginPicture = std::move(picture);
+}
 
 VLLoginWindowController::VLLoginWindowController(QObject *parent) : VLBasicWindowController(parent)
 {
@@ -136,8 +165,7 @@ void VLLoginWindowController::windowDidLoad()
     // their own, so that start-up handles a reply that came meanwhile, and sends its next
     // request, first. Showing the window runs what is left.
     m_unfinished = {[this] {
-                        m_ui->appIconImage->setPixmap(VLUtils::pixmapNamed(QStringLiteral("AppIcon"), QSize(56, 56),
-                                                                           window()->devicePixelRatioF()));
+                        m_ui->appIconImage->setPixmap(QPixmap::fromImage(takePicture(window()->devicePixelRatioF())));
                     },
                     [this] { window()->setFixedSize(window()->sizeHint().expandedTo(QSize(420, 540))); }};
     finishNextPart();

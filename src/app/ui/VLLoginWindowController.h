@@ -36,6 +36,10 @@ public:
     explicit VLLoginWindowController(QObject *parent = nullptr);
     ~VLLoginWindowController() override;
 
+    // Draws the form's picture for the window built next. Any thread may: start-up's worker
+    // does, while the main thread waits for the server.
+    static void preparePicture(qreal devicePixelRatio);
+
     VLLoginWindowControllerDelegate *delegate() const { return m_delegate; }
     void setDelegate(VLLoginWindowControllerDelegate *delegate) { m_delegate = delegate; }
 

@@ -40,34 +40,30 @@ QIcon imageNamed(const QString &name)
     return icon;
 }
 
-namespace {
-
-// The picture at `size` (its own when empty) for that pixel density; null when it is no SVG.
-QPixmap renderedSvg(const QString &name, const QSize &size, qreal devicePixelRatio)
+QImage svgImageNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
 {
     const QString svg = imagePath(name, ".svg");
     if (name.isEmpty() || !QFile::exists(svg))
-        return QPixmap();
+        return QImage();
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
-        return QPixmap();
-    QPixmap pixmap((size.isEmpty() ? renderer.defaultSize() : size) * devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+        return QImage();
+    QImage image((size.isEmpty() ? renderer.defaultSize() : size) * devicePixelRatio,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
 }
-
-} // namespace
 
 QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio)
 {
     if (name.isEmpty())
         return QPixmap();
     if (QFile::exists(imagePath(name, ".svg")))
-        return renderedSvg(name, QSize(), devicePixelRatio);
+        return QPixmap::fromImage(svgImageNamed(name, QSize(), devicePixelRatio));
     const QString dense = imagePath(name, "@2x.png");
     if (devicePixelRatio > 1.0 && QFile::exists(dense)) {
         QPixmap pixmap(dense);
@@ -82,7 +78,7 @@ QPixmap pixmapNamed(const QString &name, const QSize &size, qreal devicePixelRat
     if (name.isEmpty())
         return QPixmap();
     if (QFile::exists(imagePath(name, ".svg")))
-        return renderedSvg(name, size, devicePixelRatio);
+        return QPixmap::fromImage(svgImageNamed(name, size, devicePixelRatio));
     QPixmap pixmap = pixmapNamed(name, devicePixelRatio);
     if (pixmap.isNull())
         return pixmap;
