@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 // A locked keyring: the store's reads and writes go through the service's unlock prompt. The
 // service here is a small stand-in on the session bus (a real prompt needs a person), which
-// answers as the specification of the secret service says.
+// answers as the freedesktop Secret Service API has it.
 namespace {
 
 struct FakeSecret
