@@ -5,7 +5,6 @@
 
 #include "ProgressOverlay.h"
 #include "VLAlert.h"
-#include "VLButtonStyle.h"
 #include "VLScrollView.h"
 #include "VLTextFit.h"
 #include "VLVersionWindowController.h"
@@ -38,6 +37,32 @@ void setTextLook(QWidget *widget, QRgb color, int designSize, bool bold = false)
     QFont font = VLTextFit::fontForDesignSize(designSize);
     font.setBold(bold);
     widget->setFont(font);
+}
+
+// A flat button whose title has that colour (the disabled one stays the palette's).
+void setLinkLook(QAbstractButton *button, const QColor &color, int designSize)
+{
+    QPalette palette = button->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, color);
+    button->setPalette(palette);
+    button->setFont(VLTextFit::fontForDesignSize(designSize));
+}
+
+// The sign-in button: white on the warning orange, round corners, as VLButtonStyle's orange
+// buttons look (which it cannot use: a style sheet restyles the button at every polish).
+void paintOrangeButton(QAbstractButton *button)
+{
+    const QPalette designed = VLPalette::designed();
+    const bool enabled = button->isEnabled();
+    QPainter painter(button);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(enabled ? VLPalette::warningButton() : designed.color(QPalette::Disabled, QPalette::Button));
+    painter.drawRoundedRect(QRectF(button->rect()), 3, 3);
+    painter.setPen(enabled ? QColor(Qt::white) : designed.color(QPalette::Disabled, QPalette::ButtonText));
+    painter.setFont(button->font());
+    painter.drawText(button->rect().adjusted(8, 2, -8, -2), Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
 }
 
 void setBackground(QWidget *widget, const QColor &color)
@@ -146,11 +171,13 @@ void VLLoginWindowController::windowDidLoad()
         setTextLook(text, 0x6b6b6b, 12);
 
     setNationalLanguage();
-    VLButtonStyle::setOrangeBackgroundColor(m_ui->loginButton);
-    // Orange that reads 4.5:1 on the white form, grey that does on the band below it.
-    VLButtonStyle::setTitleColor(m_ui->forgetPwdButton, VLPalette::warningText(), 12);
-    VLButtonStyle::setTitleColor(m_ui->registerAccountButton, VLPalette::warningText(), 12);
-    VLButtonStyle::setTitleColor(m_ui->versionButton, QColor(0x55, 0x55, 0x55), 11);
+    // The orange button is painted by eventFilter; the links are flat buttons in orange that
+    // reads 4.5:1 on the white form and grey that does on the band below it.
+    m_ui->loginButton->setFont(VLTextFit::fontForDesignSize(14));
+    m_ui->loginButton->installEventFilter(this);
+    setLinkLook(m_ui->forgetPwdButton, VLPalette::warningText(), 12);
+    setLinkLook(m_ui->registerAccountButton, VLPalette::warningText(), 12);
+    setLinkLook(m_ui->versionButton, QColor(0x55, 0x55, 0x55), 11);
 
     makeInputCells();
 
@@ -413,6 +440,10 @@ void VLLoginWindowController::closeForHandOver()
 
 bool VLLoginWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_ui && watched == m_ui->loginButton && event->type() == QEvent::Paint) {
+        paintOrangeButton(m_ui->loginButton);
+        return true;
+    }
     if (m_ui && watched == m_ui->displayView && event->type() == QEvent::Paint) {
         QPainter painter(m_ui->displayView);
         painter.setRenderHint(QPainter::Antialiasing);
