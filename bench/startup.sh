@@ -4,6 +4,7 @@
 # for two bare Qt Widgets programs: one empty window, and a login-like one (two fields, a button, a
 # network access manager whose one request to the simulator goes before the window shows). All
 # run under the same Xvfb, alternated.
+# The time ratio is printed from the medians and as the median of each round's own ratio.
 # Each velora run then signs in with the simulator's demo account, typed into the login window,
 # and measures resident memory again one second after the desktop widget shows.
 # Usage: bench/startup.sh BUILD-FOLDER [runs] [OTHER-VELORA-FOLDER...]   (default 7 runs of each)
@@ -175,6 +176,11 @@ for k in $(seq 0 $(( count - 1 ))); do
   echo "  signed in                $signin_ms ms from Return to the widget (about), $(( widget_kib / 1024 )) MiB resident 1 s later"
   echo "  against the login-like program:"
   ratio "time ratio" "$velora_ms" "$login_ms" 1.2
+  # The same from each round's own pair: a stretch where the machine is slow slows both of a
+  # round, and drops out of its ratio.
+  paired=$(paste -d' ' <(cut -d' ' -f1 "$work/velora.$k") <(cut -d' ' -f1 "$work/login") |
+    awk '{ printf "%.4f\n", $1 / $2 }' | median)
+  ratio "time, round by round" "$paired" 1 1.2
   ratio "resident, login window" "$velora_kib" "$login_kib" 1.3
   ratio "resident, widget shown" "$widget_kib" "$login_kib" 1.4
   echo "  against the empty window:"
