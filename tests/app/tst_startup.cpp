@@ -18,6 +18,7 @@
 #include "app/ui/VLScrollView.h"
 #include "app/ui/VLVersionWindowController.h"
 #include "app/ui/VLSystemPromptWindowController.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
 #include <QApplication>
@@ -111,6 +112,17 @@ class TestStartup : public QObject
         QVERIFY(!overlay || !overlay->isCovering());
     }
 
+    // Signs the demo user in with the password remembered, then ends that run.
+    void signInRememberedAndEnd()
+    {
+        makeSim();
+        registerWidget();
+        launch();
+        signIn(QStringLiteral("demo"), QStringLiteral("velora-demo"), true);
+        QCOMPARE(m_widgets.shown, 1);
+        m_delegate.reset();
+    }
+
     void registerWidget()
     {
         VLDesktopWidgetHost::registerFactory([this] { return std::make_unique<TestWidget>(m_widgets); });
@@ -176,6 +188,37 @@ private Q_SLOTS:
         }
         QCOMPARE(m_delegate->state(), AppDelegate::State::SignedOut);
         QCOMPARE(m_host->terminations(), 0);
+    }
+
+    // The keyboard alone signs in: the name field has the focus, Tab walks the form in order
+    // and Space ticks the box; Return on the painted sign-in button presses it.
+    void signInByKeysAlone()
+    {
+        makeSim();
+        registerWidget();
+        launch();
+        VLLoginWindowController *login = m_delegate->loginWindowController();
+        QVERIFY(VLUserInput::showWindow(login->window()));
+        QTRY_COMPARE(QApplication::focusWidget(), login->userNameCell());
+        VLUserInput::type(QStringLiteral("demo"));
+        VLUserInput::key(Qt::Key_Tab);
+        VLUserInput::type(QStringLiteral("velora-demo"));
+        VLUserInput::key(Qt::Key_Tab);
+        VLUserInput::key(Qt::Key_Space);
+        QVERIFY(login->isRememberPwdChecked());
+        VLUserInput::key(Qt::Key_Tab);
+        QWidget *signInButton = login->window()->findChild<QPushButton *>(QStringLiteral("loginButton"));
+        QCOMPARE(QApplication::focusWidget(), signInButton);
+        for (const char *link : {"forgetPwdButton", "registerAccountButton", "versionButton"}) {
+            VLUserInput::key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(link));
+        }
+        for (int i = 0; i < 3; ++i)
+            VLUserInput::key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), signInButton);
+        VLUserInput::key(Qt::Key_Return);
+        QTRY_COMPARE(m_widgets.shown, 1);
+        QVERIFY(VLMainDataModel::shareModel()->isSelectSavePwd());
     }
 
     void otherVersionShowsTheUpdateNotice_data()
@@ -544,14 +587,9 @@ private Q_SLOTS:
 
     void rememberPasswordAcrossARestart()
     {
-        makeSim();
-        registerWidget();
-        launch();
-        signIn(QStringLiteral("demo"), QStringLiteral("velora-demo"), true);
-        QCOMPARE(m_widgets.shown, 1);
+        signInRememberedAndEnd();
 
         // Restart: the window opens with the name and the password.
-        m_delegate.reset();
         restartedModel(m_keyring);
         launch();
         VLLoginWindowController *login = m_delegate->loginWindowController();
@@ -583,14 +621,9 @@ private Q_SLOTS:
     void loginWindowShowsWhatTheStoreAnswersLate()
     {
         QFETCH(bool, answers);
-        makeSim();
-        registerWidget();
-        launch();
-        signIn(QStringLiteral("demo"), QStringLiteral("velora-demo"), true);
-        QCOMPARE(m_widgets.shown, 1);
+        signInRememberedAndEnd();
 
         // A restart whose store has not answered yet when start-up begins.
-        m_delegate.reset();
         m_keyring->answers = answers;
         m_keyring->answerDelay = std::chrono::milliseconds(300);
         VLMainDataModel::resetSharedModelForTesting();

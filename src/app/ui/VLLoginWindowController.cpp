@@ -53,7 +53,8 @@ void setLinkLook(QAbstractButton *button, const QColor &color, int designSize)
 // buttons look (which it cannot use: a style sheet restyles the button at every polish).
 void paintOrangeButton(QAbstractButton *button)
 {
-    const QPalette designed = VLPalette::designed();
+    // The window has the designed palette: its disabled colours are the designed ones.
+    const QPalette &designed = button->palette();
     const bool enabled = button->isEnabled();
     QPainter painter(button);
     painter.setRenderHint(QPainter::Antialiasing);
