@@ -1,11 +1,18 @@
 #include "VLSingleInstance.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +21,51 @@ constexpr int answerTimeoutMs = 5000;
 // How long a start waits for another start that is taking over at the same moment.
 constexpr int lockTimeoutMs = 10000;
 constexpr char acknowledgement = '1';
+
+// Held while a start looks for a running client and takes the socket, so that two starts at the
+// same moment take turns. The kernel lets go of it when its holder ends, however it ends: a lock
+// is never stale, and nothing is written or synced to the disk for it.
+class StartLock
+{
+public:
+    explicit StartLock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+    }
+    ~StartLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StartLock(const StartLock &) = delete;
+    StartLock &operator=(const StartLock &) = delete;
+
+    bool take(int timeoutMs)
+    {
+        if (m_fd < 0)
+            return false;
+        const QDeadlineTimer deadline(timeoutMs);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return false;
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// A folder only its owner can enter keeps others from the socket already; elsewhere the socket
+// itself is made the user's own (which costs a temporary folder at every start).
+bool isPrivateFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return info.isDir() && info.ownerId() == ::geteuid() && !(info.permissions() & others);
+}
 
 } // namespace
 
@@ -39,11 +91,10 @@ QString VLSingleInstance::defaultServerName()
 
 VLSingleInstance::Start VLSingleInstance::start(const QStringList &arguments)
 {
-    QLockFile lock(m_serverName + QStringLiteral(".lock"));
-    // A lock whose holder died is stale and taken over; a living holder is another start in
-    // the middle of this same step, which is quick.
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(lockTimeoutMs);
+    // A living holder is another start in the middle of this same step, which is quick. Not the
+    // earlier versions' ".lock": they would take this empty file for a lock held.
+    StartLock lock(m_serverName + QStringLiteral(".start"));
+    const bool locked = lock.take(lockTimeoutMs);
     switch (handOver(arguments)) {
     case HandOver::Done: return Start::HandedOver;
     case HandOver::NoAnswer: return Start::NoAnswer;
@@ -83,7 +134,8 @@ VLSingleInstance::HandOver VLSingleInstance::handOver(const QStringList &argumen
 bool VLSingleInstance::listen()
 {
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!isPrivateFolder(QFileInfo(m_serverName).absolutePath()))
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_serverName)) {
         if (m_server->serverError() != QAbstractSocket::AddressInUseError)
             return false;

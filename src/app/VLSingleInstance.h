@@ -8,8 +8,8 @@ class QLocalServer;
 
 // One client per user session. The first start listens on a local socket in the user's runtime
 // folder; a later start hands its arguments to it and ends. A socket left by a client that
-// crashed is taken over. A short-lived lock file beside it keeps two starts at the same moment
-// from both taking over.
+// crashed is taken over. A lock on a file beside it, held for that step alone, keeps two starts
+// at the same moment from both taking over.
 class VLSingleInstance final : public QObject
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +77,26 @@ private Q_SLOTS:
             std::async(std::launch::async, [&] { return VLSingleInstance(name).start(arguments); });
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(activated.at(0).at(0).toStringList(), arguments);
+        QCOMPARE(second.get(), VLSingleInstance::Start::HandedOver);
+    }
+
+    // The lock's file, left behind by a start that was killed holding it, holds nobody up: the
+    // lock went with its holder.
+    void lockOfAKilledStartIsFree()
+    {
+        const QString name = m_runtime.filePath(QStringLiteral("left.instance"));
+        const QString lockFile = name + QStringLiteral(".start");
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\" && flock 9 && kill -9 $$"), lockFile});
+        QVERIFY(QFile::exists(lockFile));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("lock could not be taken")));
+        VLSingleInstance first(name);
+        QCOMPARE(first.start({}), VLSingleInstance::Start::Primary);
+        // And it is taken again by the next start, which hands over.
+        QSignalSpy activated(&first, &VLSingleInstance::activated);
+        std::future<VLSingleInstance::Start> second =
+            std::async(std::launch::async, [&] { return VLSingleInstance(name).start({}); });
+        QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(second.get(), VLSingleInstance::Start::HandedOver);
     }
 
