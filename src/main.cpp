@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/VLCommandLine.h"
 #include "app/VLSingleInstance.h"
+#include "app/VLStartupWarmUp.h"
 #include "app/services/VLTerminationSignals.h"
 #include "app/state/VLMainDataModel.h"
-#include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLDictionaryPluginHost.h"
 #include "app/util/VLImageUtils.h"
 #include "app/util/VLLogging.h"
@@ -16,8 +16,6 @@
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -69,6 +67,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     VLLogging::installMessagePattern();
+    // Read while the application is made, which does not need it.
+    VLStartupWarmUp::readFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestro"));
     QApplication::setApplicationName(QStringLiteral("Velora"));
@@ -88,16 +88,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     VLTerminationSignals::install(&application);
-    // The first window's text needs the font configuration read and a face opened, and its
-    // picture drawn, a good part of start-up; a worker does that while the start-up requests
-    // wait for the server.
-    QThreadPool::globalInstance()->start([devicePixelRatio = application.devicePixelRatio()] {
-        QFont font;
-        QFontMetrics(font).horizontalAdvance(QStringLiteral("Velora"));
-        font.setBold(true);
-        QFontMetrics(font).horizontalAdvance(QStringLiteral("Velora"));
-        VLLoginWindowController::preparePicture(devicePixelRatio);
-    });
+    // The first window's text needs Qt's font database, which takes a good part of start-up to
+    // fill: a worker fills it, and draws that window's picture, while the requests wait for the
+    // server.
+    VLStartupWarmUp::start(application.devicePixelRatio());
 
     // A successful sign-in hands over to the desktop widget.
     VLMainWindowController::registerDesktopWidget();
@@ -122,5 +116,6 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = application.exec();
     delete delegate;
+    VLStartupWarmUp::finish();
     return status;
 }

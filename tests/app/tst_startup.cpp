@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/VLBusyStateOwner.h"
 #include "app/VLDesktopWidgetHost.h"
+#include "app/VLStartupWarmUp.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLLoginWindowController.h"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -156,9 +156,9 @@ private Q_SLOTS:
     {
         makeSim();
         VLMainDataModel::shareModel()->updateIsNeedUpdate(true); // an earlier run knew of an update
-        // As the application does: the form's picture drawn ahead on a worker.
-        QThreadPool::globalInstance()->start([] { VLLoginWindowController::preparePicture(qApp->devicePixelRatio()); });
-        QThreadPool::globalInstance()->waitForDone();
+        // As the application does: the fonts and the form's picture made ready on a worker, which
+        // the form waits for as start-up goes on.
+        VLStartupWarmUp::start(qApp->devicePixelRatio());
         launch();
         QCOMPARE(*m_startup, true);
         QCOMPARE(actionsOf(m_sim->sim()),
