@@ -1,5 +1,6 @@
 #include "VLLoginWindowController.h"
 
+#include "app/VLStartupWarmUp.h"
 #include "app/l10n/VLProductName.h"
 #include "app/ui/VLPalette.h"
 
@@ -180,19 +181,23 @@ void VLLoginWindowController::windowDidLoad()
     setLinkLook(m_ui->registerAccountButton, VLPalette::warningText(), 12);
     setLinkLook(m_ui->versionButton, QColor(0x55, 0x55, 0x55), 11);
 
-    makeInputCells();
-
     connect(m_ui->registerAccountButton, &QPushButton::clicked, this, &VLLoginWindowController::registerAccountAction);
     connect(m_ui->forgetPwdButton, &QPushButton::clicked, this, &VLLoginWindowController::forgetPwdAction);
     connect(m_ui->rememberPwdButton, &QCheckBox::clicked, this, &VLLoginWindowController::selectRememberAction);
     connect(m_ui->loginButton, &QPushButton::clicked, this, &VLLoginWindowController::loginAction);
     connect(m_ui->versionButton, &QPushButton::clicked, this, &VLLoginWindowController::onMainMenuVersionItemAction);
-    fillRememberedFields();
     shown->installEventFilter(this);
-    // Drawing the picture and measuring the form (a font for each of its sizes) come in turns of
-    // their own, so that start-up handles a reply that came meanwhile, and sends its next
-    // request, first. Showing the window runs what is left.
+    // The native window needs no fonts: made now, showing it is quicker.
+    shown->winId();
+    // The fields lay their text out as they are made, and measuring the form opens a font for
+    // each of its sizes: both wait for Qt's font database, which start-up's worker may still be
+    // filling, and come in turns of their own, so that start-up handles the replies that come
+    // meanwhile. Showing the window (or reaching a field) runs what is left at once.
     m_unfinished = {[this] {
+                        makeInputCells();
+                        fillRememberedFields();
+                    },
+                    [this] {
                         m_ui->appIconImage->setPixmap(QPixmap::fromImage(takePicture(window()->devicePixelRatioF())));
                     },
                     [this] { window()->setFixedSize(window()->sizeHint().expandedTo(QSize(420, 540))); }};
@@ -201,7 +206,7 @@ void VLLoginWindowController::windowDidLoad()
 
 void VLLoginWindowController::finishNextPart()
 {
-    QTimer::singleShot(0, this, [this] {
+    VLStartupWarmUp::whenFontsReady(this, [this] {
         if (m_unfinished.empty())
             return;
         std::function<void()> part = std::move(m_unfinished.front());
@@ -213,14 +218,32 @@ void VLLoginWindowController::finishNextPart()
 
 void VLLoginWindowController::windowWillShow()
 {
+    finishAllParts();
+}
+
+void VLLoginWindowController::finishAllParts()
+{
     for (auto &part : std::exchange(m_unfinished, {}))
         part();
+}
+
+QLineEdit *VLLoginWindowController::userNameCell()
+{
+    finishAllParts();
+    return m_userNameCell;
+}
+
+QLineEdit *VLLoginWindowController::userPwdCell()
+{
+    finishAllParts();
+    return m_userPwdCell;
 }
 
 void VLLoginWindowController::reloadRememberedFields()
 {
     initialUserNameAndPwd();
-    if (isWindowLoaded())
+    // Fields not made yet are filled when they are.
+    if (m_userNameCell)
         fillRememberedFields();
 }
 
@@ -312,6 +335,7 @@ bool VLLoginWindowController::judgeUserInput() const
 void VLLoginWindowController::loginAction()
 {
     window();
+    finishAllParts();
     if (m_loginRunning)
         return;
     // The password is checked first.

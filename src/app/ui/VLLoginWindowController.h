@@ -65,8 +65,9 @@ public:
 
     QString userName() const { return m_userName; }
     QString userPwd() const { return m_userPwd; }
-    QLineEdit *userNameCell() const { return m_userNameCell; }
-    QLineEdit *userPwdCell() const { return m_userPwdCell; }
+    // The fields, made first if they are not yet (the form makes them once the fonts are in).
+    QLineEdit *userNameCell();
+    QLineEdit *userPwdCell();
     VLScrollView *userNameScrollView() const;
     VLScrollView *userPwdScrollView() const;
     bool isRememberPwdChecked() const;
@@ -82,6 +83,7 @@ protected:
 private:
     void makeInputCells();
     void fillRememberedFields();
+    void finishAllParts();
     void controlTextDidChange(QLineEdit *field);
     void loginDidEnd(const VLUserLoginHTTPResponse &reply);
     void giveWindowBack();
