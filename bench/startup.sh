@@ -4,7 +4,8 @@
 # for two bare Qt Widgets programs: one empty window, and a login-like one (two fields, a button, a
 # network access manager whose one request to the simulator goes before the window shows). All
 # run under the same Xvfb, alternated.
-# The time ratio is printed from the medians and as the median of each round's own ratio.
+# The time ratio is printed from the medians, as the median of each round's own ratio and from
+# the lower quartiles.
 # Each velora run then signs in with the simulator's demo account, typed into the login window,
 # and measures resident memory again one second after the desktop widget shows.
 # Usage: bench/startup.sh BUILD-FOLDER [runs] [OTHER-VELORA-FOLDER...]   (default 7 runs of each)
@@ -141,6 +142,8 @@ measure_velora() {
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The lower quartile: a shared machine's slow stretches lengthen runs, never shorten them.
+quartile() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR - 1) / 4) + 1] }'; }
 
 count=${#veloras[@]}
 : >"$work/bare"; : >"$work/login"
@@ -181,6 +184,8 @@ for k in $(seq 0 $(( count - 1 ))); do
   paired=$(paste -d' ' <(cut -d' ' -f1 "$work/velora.$k") <(cut -d' ' -f1 "$work/login") |
     awk '{ printf "%.4f\n", $1 / $2 }' | median)
   ratio "time, round by round" "$paired" 1 1.2
+  ratio "time, lower quartiles" "$(cut -d' ' -f1 "$work/velora.$k" | quartile)" \
+    "$(cut -d' ' -f1 "$work/login" | quartile)" 1.2
   ratio "resident, login window" "$velora_kib" "$login_kib" 1.3
   ratio "resident, widget shown" "$widget_kib" "$login_kib" 1.4
   echo "  against the empty window:"
