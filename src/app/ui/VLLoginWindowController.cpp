@@ -101,13 +101,15 @@ QLineEdit *makeCell(VLScrollView *frame, const QString &identifier)
     frame->viewport()->setAutoFillBackground(false);
     return cell;
 }
-} // namespace
-
-namespace {
 
 const QSize loginPictureSize(56, 56);
 QMutex preparedLoginPictureMutex;
 QImage preparedLoginPicture;
+
+QImage drawPicture(qreal devicePixelRatio)
+{
+    return VLUtils::svgImageNamed(QStringLiteral("AppIcon"), loginPictureSize, devicePixelRatio);
+}
 
 // The picture drawn ahead, if it was for this density; else drawn now.
 QImage takePicture(qreal devicePixelRatio)
@@ -118,7 +120,7 @@ QImage takePicture(qreal devicePixelRatio)
         picture = std::exchange(preparedLoginPicture, QImage());
     }
     if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio)
-        picture = VLUtils::svgImageNamed(QStringLiteral("AppIcon"), loginPictureSize, devicePixelRatio);
+        picture = drawPicture(devicePixelRatio);
     return picture;
 }
 
@@ -126,7 +128,7 @@ QImage takePicture(qreal devicePixelRatio)
 
 void VLLoginWindowController::preparePicture(qreal devicePixelRatio)
 {
-    QImage picture = VLUtils::svgImageNamed(QStringLiteral("AppIcon"), loginPictureSize, devicePixelRatio);
+    QImage picture = drawPicture(devicePixelRatio);
     const QMutexLocker locker(&preparedLoginPictureMutex);
     preparedLoginPicture = std::move(picture);
 }

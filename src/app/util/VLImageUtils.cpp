@@ -73,20 +73,6 @@ QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio)
     return QPixmap(imagePath(name, ".png"));
 }
 
-QPixmap pixmapNamed(const QString &name, const QSize &size, qreal devicePixelRatio)
-{
-    if (name.isEmpty())
-        return QPixmap();
-    if (QFile::exists(imagePath(name, ".svg")))
-        return QPixmap::fromImage(svgImageNamed(name, size, devicePixelRatio));
-    QPixmap pixmap = pixmapNamed(name, devicePixelRatio);
-    if (pixmap.isNull())
-        return pixmap;
-    pixmap = pixmap.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
-
 QImage rotateImage(const QImage &image, double radians)
 {
     if (image.isNull())

@@ -13,9 +13,6 @@ namespace VLUtils {
 QIcon imageNamed(const QString &name);
 // The same image at its own size, drawn for the given pixel density.
 QPixmap pixmapNamed(const QString &name, qreal devicePixelRatio = 1.0);
-// The same image at `size`: drawn straight from the picture, without the icon engine that
-// QIcon loads as a plugin.
-QPixmap pixmapNamed(const QString &name, const QSize &size, qreal devicePixelRatio);
 // The SVG picture of that name drawn into an image at `size` (its own when empty), which any
 // thread may do; null when there is no such SVG.
 QImage svgImageNamed(const QString &name, const QSize &size, qreal devicePixelRatio);
