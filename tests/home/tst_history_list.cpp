@@ -387,7 +387,12 @@ private Q_SLOTS:
         bool closedFirst = false;
         m_modal->setDuringModal([&] {
             if (m_modal->alerts().size() == 1) {
-                closedFirst = vlWaitUntil([&] { return sim().last(controller, removeAction)->closedByClient; }, 2000);
+                closedFirst = vlWaitUntil(
+                    [&] {
+                        const std::optional<VLSimJournalEntry> entry = sim().last(controller, removeAction);
+                        return entry && entry->closedByClient;
+                    },
+                    2000);
                 QVERIFY(host.calls.isEmpty());
             }
         });

@@ -532,7 +532,12 @@ private Q_SLOTS:
         m_modal->setDuringModal([&] {
             if (m_modal->alerts().size() != 1)
                 return; // the question before the delete
-            closedFirst = vlWaitUntil([&] { return sim().last(project, remove)->closedByClient; }, 2000);
+            closedFirst = vlWaitUntil(
+                [&] {
+                    const std::optional<VLSimJournalEntry> entry = sim().last(project, remove);
+                    return entry && entry->closedByClient;
+                },
+                2000);
             loadsUnderAlert = sim().count(project, search);
         });
         m_modal->answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);

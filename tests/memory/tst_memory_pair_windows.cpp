@@ -433,8 +433,12 @@ private Q_SLOTS:
         bool closedFirst = false;
         int reloadsUnderAlert = -1;
         m_modal->setDuringModal([&] {
-            closedFirst =
-                vlWaitUntil([&] { return m_sim->sim().last(u"api/Memory"_s, u"SaveCorpora"_s)->closedByClient; }, 2000);
+            closedFirst = vlWaitUntil(
+                [&] {
+                    const std::optional<VLSimJournalEntry> entry = m_sim->sim().last(u"api/Memory"_s, u"SaveCorpora"_s);
+                    return entry && entry->closedByClient;
+                },
+                2000);
             reloadsUnderAlert = reloads;
         });
         VLUserInput::click(window.tgtTextView()->viewport());

@@ -637,7 +637,8 @@ void tst_email_page::changesGivenUpOnShowWhatTheServerHolds()
     const QStringList keys = alertKeys(modal);
     QVERIFY2(keys.contains(QStringLiteral("-1001")) || keys.contains(QStringLiteral("DelectFail")),
              qPrintable(keys.join(u',')));
-    QVERIFY(simulator->sim().last(tovikEmail, action)->closedByClient);
+    const std::optional<VLSimJournalEntry> sent = simulator->sim().last(tovikEmail, action);
+    QVERIFY(sent && sent->closedByClient);
     QCOMPARE(page.common()->commonEmailList(), common);
     QCOMPARE(page.page.sendEmailViewController()->sendEmailList(), send);
     simulator->sim().release(tovikEmail, action);
