@@ -28,6 +28,9 @@ struct VLSimJournalEntry
     // cut or never answered.
     int httpStatus = 0;
     std::optional<int> serviceCode;
+    // The client closed the connection while the answer was still to come (held, delayed or
+    // never to be sent): it gave up on the request.
+    bool closedByClient = false;
 
     QByteArray header(QByteArrayView name) const; // case-insensitive; the first one
 };

@@ -54,8 +54,10 @@ bool VLSimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
 {
     const quint64 id = ++m_lastExchange;
     // A client that gives up takes its waiting exchange with it.
-    const QMetaObject::Connection onDisconnect =
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] { m_exchanges.erase(id); });
+    const QMetaObject::Connection onDisconnect = connect(socket, &QTcpSocket::disconnected, this, [this, id] {
+        m_exchanges.erase(id);
+        Q_EMIT clientLeft(id);
+    });
     m_exchanges.emplace(id,
                         Exchange{std::make_unique<QHttpServerResponder>(makeResponder(request, socket)), socket,
                                  onDisconnect});

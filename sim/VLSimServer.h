@@ -49,6 +49,10 @@ public:
     // Closes every connection still waiting for an answer.
     void closeAll();
 
+Q_SIGNALS:
+    // The client closed the connection of an exchange still waiting for its answer.
+    void clientLeft(quint64 exchange);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;

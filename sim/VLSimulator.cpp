@@ -200,6 +200,10 @@ bool VLSimulator::start(QString *error, quint16 mainPort, quint16 webPort)
     m_web = new VLSimServer(VLSimHost::Web, this);
     m_main->setRequestHandler(handler);
     m_web->setRequestHandler(handler);
+    for (VLSimServer *server : {m_main.data(), m_web.data()}) {
+        connect(server, &VLSimServer::clientLeft, this,
+                [this, host = server->host()](quint64 exchange) { clientLeft(host, exchange); });
+    }
     QString why;
     if (!m_main->start(mainPort, &why) || !m_web->start(webPort, &why)) {
         if (error)
@@ -218,6 +222,7 @@ void VLSimulator::stop()
             delete server;
         }
     }
+    m_unanswered.clear();
 }
 
 bool VLSimulator::isRunning() const
@@ -373,6 +378,7 @@ void VLSimulator::handle(VLSimServer &server, quint64 exchange, const QHttpServe
     entry.bodySize = request.body.size();
     entry.clientPort = server.clientPort(exchange);
     m_journal.append(entry);
+    m_unanswered[{server.host(), exchange}] = entry.sequence;
     Q_EMIT requestReceived(request.controller, request.action);
 
     const Outcome outcome = answer(request, bodyIsObject);
@@ -380,9 +386,10 @@ void VLSimulator::handle(VLSimServer &server, quint64 exchange, const QHttpServe
         return; // held by the server until the client gives up or stop()
 
     const quint64 sequence = entry.sequence;
-    auto send = [this, target = QPointer<VLSimServer>(&server), exchange, sequence, outcome] {
+    auto send = [this, target = QPointer<VLSimServer>(&server), host = server.host(), exchange, sequence, outcome] {
         if (!target)
             return;
+        m_unanswered.erase({host, exchange});
         if (outcome.kind == Outcome::Cut) {
             target->cut(exchange, outcome.reply);
         } else if (outcome.kind == Outcome::Drop) {
@@ -495,5 +502,21 @@ void VLSimulator::recordAnswer(quint64 sequence, const VLSimReply &reply)
         }
         if (it->sequence < sequence)
             return;
+    }
+}
+
+void VLSimulator::clientLeft(VLSimHost host, quint64 exchange)
+{
+    const auto it = m_unanswered.find({host, exchange});
+    if (it == m_unanswered.end())
+        return;
+    const quint64 sequence = it->second;
+    m_unanswered.erase(it);
+    for (auto entry = m_journal.rbegin(); entry != m_journal.rend() && entry->sequence >= sequence; ++entry) {
+        if (entry->sequence == sequence) {
+            entry->closedByClient = true;
+            Q_EMIT clientClosedConnection(entry->controller, entry->action);
+            return;
+        }
     }
 }

@@ -84,6 +84,9 @@ public:
 Q_SIGNALS:
     // After the request is in the journal, before it is answered.
     void requestReceived(const QString &controller, const QString &action);
+    // The client closed the connection of a request whose answer had not gone out yet; its
+    // journal entry then says closedByClient.
+    void clientClosedConnection(const QString &controller, const QString &action);
 
 private:
     using ActionKey = std::pair<QString, QString>;
@@ -111,6 +114,7 @@ private:
     Outcome answer(VLSimRequest &request, bool bodyIsObject);
     VLSimReply normalReply(const Route &route, const VLSimRequest &request);
     void recordAnswer(quint64 sequence, const VLSimReply &reply);
+    void clientLeft(VLSimHost host, quint64 exchange);
 
     VLSimOptions m_options;
     VLSimStore m_store;
@@ -124,4 +128,6 @@ private:
     std::map<ActionKey, int> m_delays;
     // Held actions and the sends they keep back.
     std::map<ActionKey, QList<std::function<void()>>> m_held;
+    // The journal entry of each exchange whose answer has not gone out yet.
+    std::map<std::pair<VLSimHost, quint64>, quint64> m_unanswered;
 };

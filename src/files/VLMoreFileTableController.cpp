@@ -465,6 +465,8 @@ void VLMoreFileTableController::removeProjectById(const QString &projectId)
                 return;
             if (!reply.isSuccess()) {
                 VLAlert::showAlertWithHttpResponse(reply);
+                if (self)
+                    self->reloadAfterGivingUp(reply);
                 return;
             }
             self->m_removeList.removeAll(projectId);
@@ -472,6 +474,16 @@ void VLMoreFileTableController::removeProjectById(const QString &projectId)
                 host->tableViewNeedReloadDataByDeleteRow(self, emptied);
         },
         pageContext());
+}
+
+void VLMoreFileTableController::reloadAfterGivingUp(const KRBasicHTTPResponseObject &reply)
+{
+    // Given up on, the delete may have happened: the page shows what the server holds.
+    if (!reply.gaveUp())
+        return;
+    setIsOpen(false);
+    if (VLMoreFileTableControllerDelegate *host = delegate())
+        host->tableViewNeedReloadDataByDeleteList(this, false);
 }
 
 void VLMoreFileTableController::removeProjectList(const QStringList &ids)
@@ -489,6 +501,8 @@ void VLMoreFileTableController::removeProjectList(const QStringList &ids)
                 return;
             if (!reply.isSuccess()) {
                 VLAlert::showAlertWithHttpResponse(reply);
+                if (self)
+                    self->reloadAfterGivingUp(reply);
                 return;
             }
             self->setIsOpen(false);

@@ -2,6 +2,7 @@
 
 #include "VLOperationCellView.h"
 
+#include "api/http/KRBasicHTTPResponseObject.h"
 #include "api/records/VLProjectRecords.h"
 #include "app/ui/VLBasicTableController.h"
 #include "home/VLDownloadTaskWindowController.h"
@@ -102,6 +103,7 @@ private:
         qint64 task = -1; // -1 for a project row
     };
     RowRef rowRef(int row) const;
+    void reloadAfterGivingUp(const KRBasicHTTPResponseObject &reply);
     qint64 taskCountOf(qint64 project) const;
     QList<TaskFile> tasksOf(qint64 project) const;
     QString languageName(qint32 number) const;

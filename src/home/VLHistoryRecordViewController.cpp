@@ -2,6 +2,7 @@
 
 #include "ui_VLHistoryRecordViewController.h"
 
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLProjectHTTPManager.h"
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
@@ -16,6 +17,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -94,6 +98,17 @@ void VLHistoryRecordViewController::setDelegate(VLHistoryRecordViewControllerDel
 
 void VLHistoryRecordViewController::refreshWithProjectList(const QList<SearchPTask> &projects)
 {
+    // A delete given up on that the server carried out after all goes as a delete does.
+    QPointer<VLHistoryRecordViewController> self(this);
+    for (const QString &projectId : std::exchange(m_deletesInDoubt, {})) {
+        const bool listed = std::any_of(projects.begin(), projects.end(), [&](const SearchPTask &project) {
+            return orEmpty(project.Project.value_or(VLProject()).Id) == projectId;
+        });
+        if (!listed)
+            projectWasDeleted(projectId);
+        if (!self)
+            return;
+    }
     m_projectList = projects;
     view();
     m_ui->moreButton->setEnabled(!m_projectList.isEmpty());
@@ -255,6 +270,8 @@ void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &proje
         if (settle != KRSettle::Completed)
             ProgressOverlay::dismissFromView(page);
     };
+    // The user waits on it under the overlay.
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     VLProjectHTTPManager().removeProjectByParasWithRequest(
         request,
         [self, page, projectId](const VLProjectRemoveProjectByParasHTTPResponse &reply, const KRError &) {
@@ -263,6 +280,12 @@ void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &proje
                 return;
             if (!reply.isSuccess()) {
                 VLAlert::showAlertWithHttpResponse(reply);
+                // Given up on, the delete may have happened: the list shows what the server holds.
+                if (reply.gaveUp() && self) {
+                    self->m_deletesInDoubt.append(projectId);
+                    if (VLHistoryRecordViewControllerDelegate *host = self->delegate())
+                        host->refreshProjectListWithController(self);
+                }
                 return;
             }
             self->projectWasDeleted(projectId);

@@ -9,6 +9,7 @@
 #include "app/ui/VLBasicViewController.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 
 #include <memory>
@@ -97,6 +98,8 @@ private:
     qint64 m_projectSelect = -1;
     std::optional<SearchPTask> m_selectedProject;
     std::optional<TaskFile> m_selectedTask;
+    // Projects whose delete was given up on: the next list tells whether the server deleted them.
+    QStringList m_deletesInDoubt;
     VLHistoryRecordViewControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;

@@ -269,6 +269,7 @@ void VLAddCorpusOneByOneWindowController::onConfirmButtonAction()
                                           QStringLiteral("NoEmptyProject"));
     m_numberOfRequestDone = 0;
     m_numberOfOperationDone = 0;
+    m_someGivenUp = false;
     m_saved = QList<bool>(m_requestList.size(), false);
     m_saving = true;
     unsentTextDidChange();
@@ -302,6 +303,7 @@ void VLAddCorpusOneByOneWindowController::sendRequest()
                 ++self->m_numberOfOperationDone;
                 self->m_saved[row] = true;
             }
+            self->m_someGivenUp = self->m_someGivenUp || reply.gaveUp();
             self->sendRequest();
         },
         vlWithPageTimeout(std::move(context)));
@@ -357,7 +359,7 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
     } else {
         closeWithoutAsking();
     }
-    if (saved > 0) {
+    if (saved > 0 || m_someGivenUp) {
         if (VLAddCorpusOneByOneWindowControllerDelegate *host = delegate())
             host->addCorpusOneByOneWindowControllerOperationDone(this);
         else

@@ -112,6 +112,8 @@ private:
     QList<bool> m_saved;
     qint64 m_numberOfRequestDone = 0;
     qint64 m_numberOfOperationDone = 0;
+    // A row of the run was given up on: whether the server stored it is not known.
+    bool m_someGivenUp = false;
     QStandardItemModel *m_model = nullptr;
     bool m_saving = false;
 };

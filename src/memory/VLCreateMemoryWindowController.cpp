@@ -488,6 +488,7 @@ void VLCreateMemoryWindowController::createMemoryStoreWithCompletion(StepComplet
                 // The overlay goes before the alert, so the window is usable under it.
                 ProgressOverlay::dismissFromView(self->window());
                 VLAlert::showAlertWithHttpResponse(reply);
+                vlReloadIfGivenUp(reply);
             } else if (!reply.Result.value_or(QString()).isEmpty()) {
                 self->m_memoryStoreId = *reply.Result;
             }

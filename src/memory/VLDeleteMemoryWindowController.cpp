@@ -79,6 +79,7 @@ void VLDeleteMemoryWindowController::onConfirmButtonAction()
             self->endSending();
             if (!reply.isSuccess()) {
                 VLAlert::showAlertWithReplyText(reply);
+                vlReloadIfGivenUp(reply);
                 if (self)
                     self->workDidSettle();
                 return;

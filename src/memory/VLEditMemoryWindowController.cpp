@@ -146,6 +146,7 @@ void VLEditMemoryWindowController::onConfirmButtonAction()
             if (!reply.isSuccess()) {
                 self->sendDidFail();
                 VLAlert::showAlertWithHttpResponse(reply);
+                vlReloadIfGivenUp(reply);
                 if (self)
                     self->workDidSettle();
                 return;

@@ -145,6 +145,7 @@ void VLMemoryDetailEditWindowController::onSaveCorpora()
             if (!reply.isSuccess()) {
                 self->sendDidFail();
                 VLAlert::showAlertWithHttpResponse(reply);
+                vlReloadIfGivenUp(reply);
                 if (self)
                     self->workDidSettle();
                 return;

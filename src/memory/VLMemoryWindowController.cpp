@@ -65,6 +65,12 @@ KRRequestContext vlWithPageTimeout(KRRequestContext context)
     return context;
 }
 
+void vlReloadIfGivenUp(const KRBasicHTTPResponseObject &reply)
+{
+    if (reply.gaveUp())
+        Q_EMIT VLMemoryNotices::instance()->storesDidChange();
+}
+
 VLMemoryNotices *VLMemoryNotices::instance()
 {
     static QPointer<VLMemoryNotices> notices;

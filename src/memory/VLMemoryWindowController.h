@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/http/KRBasicHTTPResponseObject.h"
 #include "api/http/KRSession.h"
 #include "app/ui/VLBasicWindowController.h"
 
@@ -11,6 +12,9 @@
 // The memory pages' requests give up after this long without progress, as the start-up
 // reads do: a person is waiting on each of them.
 KRRequestContext vlWithPageTimeout(KRRequestContext context = {});
+// A change given up on (a save, a delete, a create) may have reached the server all the same:
+// the memory pages on show load what it now holds. Called once the give-up's alert has closed.
+void vlReloadIfGivenUp(const KRBasicHTTPResponseObject &reply);
 
 // What the memory pages hear from windows and runs that outlive the page that opened them.
 class VLMemoryNotices : public QObject

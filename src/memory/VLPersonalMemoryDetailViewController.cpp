@@ -633,8 +633,10 @@ void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus
         [self](const KRMemoryDeleteCorporaByIdsResponse &reply, const KRError &) {
             if (!self)
                 return;
-            if (!reply.isSuccess())
-                return VLAlert::showAlertWithHttpResponse(reply);
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                return vlReloadIfGivenUp(reply);
+            }
             VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectSentenceSuccess")),
                                              QStringLiteral("DelectSentenceSuccess"));
             if (self)

@@ -791,8 +791,10 @@ void VLPersonalMemoryViewController::confirmAndDeleteMemory(const VLTBMemoryLang
         [self](const VLMemoryRemoveDocsHTTPResponse &reply, const KRError &) {
             if (!self)
                 return;
-            if (!reply.isSuccess())
-                return VLAlert::showAlertWithReplyText(reply);
+            if (!reply.isSuccess()) {
+                VLAlert::showAlertWithReplyText(reply);
+                return vlReloadIfGivenUp(reply);
+            }
             VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("DelectMemorySuccess")),
                                              QStringLiteral("DelectMemorySuccess"));
             if (self)

@@ -308,6 +308,9 @@ void VLAddEmailViewController::appendEmail(const QString &address)
             if (reply.ServiceCode != 0) {
                 self->finishAppend(address, false);
                 VLAlert::showAlertWithHttpResponse(reply);
+                // Given up on, it may have been added: the page shows what the server holds.
+                if (reply.gaveUp() && self && self->m_sdelegate)
+                    self->m_sdelegate->onRefreshAllEmailTableWith(self);
             } else if (reply.isCodeSuccess()) {
                 self->finishAppend(address, true);
                 VLAlert::showInformationWithTips(self->localizedStringForKey(QStringLiteral("AddSuccess")),
@@ -360,6 +363,9 @@ void VLAddEmailViewController::removeEmail(const QString &address, VLAddEmailCel
                 if (self)
                     self->reloadData();
                 VLAlert::showAlertWithTips(failed, QStringLiteral("DelectFail"));
+                // Given up on, it may have been removed: the page shows what the server holds.
+                if (reply.gaveUp() && self && self->m_sdelegate)
+                    self->m_sdelegate->onRefreshAllEmailTableWith(self);
                 return;
             }
             if (self) {

@@ -331,6 +331,9 @@ void VLEmailSettingViewController::addEmailButtonAction()
                 self->dismissWaiting();
             if (reply.ServiceCode != 0) {
                 VLAlert::showAlertWithHttpResponse(reply);
+                // Given up on, it may have been added: the page shows what the server holds.
+                if (reply.gaveUp() && self)
+                    self->initUserEmailData();
             } else if (reply.isCodeSuccess()) {
                 VLAlert::showInformationWithTips(done, QStringLiteral("Success"));
                 if (self)
@@ -368,6 +371,9 @@ void VLEmailSettingViewController::removeEmailButtonAction()
                     self->dismissWaiting();
                 if (reply.ServiceCode != 0) {
                     VLAlert::showAlertWithHttpResponse(reply);
+                    // Given up on, it may have been removed: the page shows what the server holds.
+                    if (reply.gaveUp() && self)
+                        self->initUserEmailData();
                     return;
                 }
                 VLAlert::showInformationWithTips(done, QStringLiteral("Success"));

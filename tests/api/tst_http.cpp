@@ -496,6 +496,66 @@ private Q_SLOTS:
         QCOMPARE(outcome.reply.ServiceCode, -1001);
     }
 
+    // The give-up ends the exchange before anyone hears of it: the completion (which shows the
+    // alert) finds the connection already closed, so the server can no longer act on a request
+    // the user is told has failed, nor answer it. Sent with and without a completion, as a POST
+    // and as a GET.
+    void giveUpClosesTheConnectionFirst_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("withCompletion");
+        QTest::newRow("POST") << QStringLiteral("Echo") << true;
+        QTest::newRow("GET") << QStringLiteral("Lookup") << true;
+        QTest::newRow("no completion") << QStringLiteral("Echo") << false;
+    }
+    void giveUpClosesTheConnectionFirst()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, withCompletion);
+        const QString controller = QStringLiteral("api/Test");
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(0.3);
+        sim().hold(controller, action);
+        const auto closed = [&] {
+            const std::optional<VLSimJournalEntry> entry = sim().last(controller, action);
+            return entry && entry->closedByClient;
+        };
+        int calls = 0;
+        qint32 code = 0;
+        bool closedBeforeTold = false;
+        QList<KRSettle> settles;
+        const auto told = [&](qint32 serviceCode) {
+            ++calls;
+            code = serviceCode;
+            // The alert's nested loop: the close must come while it is up, not after it.
+            closedBeforeTold = vlWaitUntil(closed, 2000);
+        };
+        const KRRequestContext context{nullptr, [&](KRSettle s) {
+                                           settles.append(s);
+                                           if (!withCompletion)
+                                               told(0);
+                                       }};
+        if (action == QLatin1String("Lookup")) {
+            TestHTTPManager().lookupWithRequest(
+                {}, [&](const TestLookupHTTPResponse &reply, const KRError &) { told(reply.ServiceCode); }, context);
+        } else if (withCompletion) {
+            TestHTTPManager().echoWithRequest(
+                {}, [&](const TestEchoHTTPResponse &reply, const KRError &) { told(reply.ServiceCode); }, context);
+        } else {
+            TestHTTPManager().echoWithRequest({}, nullptr, context);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(settles.size(), 1, 5000);
+        QCOMPARE(calls, 1);
+        QVERIFY(closedBeforeTold);
+        if (withCompletion)
+            QCOMPARE(code, -1001);
+        QCOMPARE(sim().heldCount(controller, action), 1);
+        // The late answer finds no one.
+        sim().release(controller, action);
+        QTest::qWait(vlScaledTimeout(50));
+        QCOMPARE(calls, 1);
+        QCOMPARE(settles, QList<KRSettle>{KRSettle::Completed});
+    }
+
     void transportFailureWithoutCompletionHasNoEffect()
     {
         EventCounter events;

@@ -474,6 +474,61 @@ private Q_SLOTS:
         QVERIFY(!VLMainDataModel::shareModel()->currentUser());
     }
 
+    // A sign-in is waited on as the start-up reads are: a server that holds its answer is given
+    // up on after the start-up time-out, not the request time-out. The connection is closed
+    // before the time-out text shows, the window is the user's again under it, and the late
+    // answer signs nobody in; the next try goes through.
+    void signInGivesUpAfterTheStartupTimeout()
+    {
+        makeSim();
+        registerWidget();
+        launch();
+        VLConfiguration::current().timeoutInterval = vlScaledSeconds(60.0);
+        VLConfiguration::current().startupTimeoutInterval = vlScaledSeconds(0.3);
+        const QString user = QStringLiteral("api/User");
+        const QString loginAction = QStringLiteral("LoginVer2");
+        VLSimulator &sim = m_sim->sim();
+        sim.hold(user, loginAction);
+        VLLoginWindowController *login = m_delegate->loginWindowController();
+        QVERIFY(VLUserInput::showWindow(login->window()));
+        QTRY_COMPARE(QApplication::focusWidget(), login->userNameCell());
+        VLUserInput::type(QStringLiteral("demo"));
+        VLUserInput::key(Qt::Key_Tab);
+        VLUserInput::type(QStringLiteral("velora-demo"));
+        bool closedFirst = false;
+        bool windowBack = false;
+        m_host->setDuringModal([&] {
+            closedFirst = vlWaitUntil(
+                [&] {
+                    const std::optional<VLSimJournalEntry> entry = sim.last(user, loginAction);
+                    return entry && entry->closedByClient;
+                },
+                2000);
+            const ProgressOverlay *overlay = ProgressOverlay::overlayForView(login->window());
+            windowBack = !login->isLoginRunning() && !(overlay && overlay->isCovering());
+        });
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(login->isLoginRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(m_host->alerts().size(), 1, 10000);
+        m_host->setDuringModal({});
+        const VLAlertRequest &alert = m_host->lastAlert().request;
+        QCOMPARE(alert.scriptKey(), QStringLiteral("-1001"));
+        QCOMPARE(alert.messageText, login->localizedStringForKey(QStringLiteral("-1001")));
+        QVERIFY(closedFirst);
+        QVERIFY(windowBack);
+        QCOMPARE(sim.heldCount(user, loginAction), 1);
+        sim.release(user, loginAction);
+        QTest::qWait(vlScaledTimeout(100));
+        QCOMPARE(m_widgets.created, 0);
+        QVERIFY(!VLMainDataModel::shareModel()->currentUser());
+        QCOMPARE(m_delegate->loginWindowController(), login);
+        QCOMPARE(login->userPwdCell()->text(), QStringLiteral("velora-demo"));
+        QCOMPARE(QApplication::focusWidget(), login->userPwdCell());
+        VLUserInput::key(Qt::Key_Return);
+        QTRY_COMPARE(m_widgets.shown, 1);
+        QCOMPARE(sim.count(user, loginAction), 2);
+    }
+
     void emptyFieldsMarkTheirFrameAndSendNothing()
     {
         makeSim();

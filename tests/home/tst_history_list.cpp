@@ -1,7 +1,10 @@
 #include "VLAlertKeys.h"
 #include "VLHistoryTestState.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
+
+#include "api/http/VLConfiguration.h"
 
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLWidgetModalHost.h"
@@ -53,11 +56,17 @@ public:
     {
         calls.append(u"more"_s);
     }
+    void historyRecordViewControllerDidDeleteProject(VLHistoryRecordViewController *, const QString &projectId) override
+    {
+        deleted.append(projectId);
+    }
 
     QWidget page;
     QWidget *panel = nullptr;
     VLHistoryRecordViewController list;
     QStringList calls;
+    // The projects the host was told are gone.
+    QStringList deleted;
     std::function<void()> onRefresh;
 };
 
@@ -342,6 +351,79 @@ private Q_SLOTS:
         vlWaitUntil([] { return false; }, 50);
         QCOMPARE(sim().count(u"api/Project"_s, u"RemoveProjectByParas"_s), 0);
         QCOMPARE(host.calls.size(), 2);
+        m_fixture->store().projects.projects.clear();
+    }
+
+    // A delete given up on (by the keys, as a person may): the connection is closed before the
+    // time-out alert, the host reloads the list once it closes, and only a reloaded list
+    // without the project makes it go as a delete does.
+    void aDeleteGivenUpOnReloadsTheList_data()
+    {
+        QTest::addColumn<bool>("serverDeleted");
+        QTest::newRow("the server deleted it") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void aDeleteGivenUpOnReloadsTheList()
+    {
+        QFETCH(bool, serverDeleted);
+        const QString controller = u"api/Project"_s;
+        const QString removeAction = u"RemoveProjectByParas"_s;
+        TestHost host;
+        for (const QString &id : {u"p0"_s, u"p1"_s}) {
+            VLSimProject stored;
+            stored.Id = id;
+            stored.Owner = m_fixture->store().findAccount(sim().options().demoAccount)->Id;
+            m_fixture->store().projects.projects.push_back(stored);
+        }
+        host.list.refreshWithProjectList(projects(2));
+        VLConfiguration &configuration = VLConfiguration::current();
+        const VLConfiguration kept = configuration;
+        configuration.timeoutInterval = 600;
+        configuration.startupTimeoutInterval = vlScaledSeconds(0.3);
+        if (serverDeleted)
+            sim().hold(controller, removeAction);
+        else
+            sim().injectFault(controller, removeAction, VLSimFault::NoAnswer);
+        bool closedFirst = false;
+        m_modal->setDuringModal([&] {
+            if (m_modal->alerts().size() == 1) {
+                closedFirst = vlWaitUntil(
+                    [&] {
+                        const std::optional<VLSimJournalEntry> entry = sim().last(controller, removeAction);
+                        return entry && entry->closedByClient;
+                    },
+                    2000);
+                QVERIFY(host.calls.isEmpty());
+            }
+        });
+        // The host answers the reload with what the server holds.
+        host.onRefresh = [&] {
+            QList<SearchPTask> held = projects(2);
+            if (serverDeleted)
+                held.removeLast();
+            host.list.refreshWithProjectList(held);
+        };
+        m_modal->answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
+        QVERIFY(VLUserInput::showWindow(&host.page));
+        VLCellTableView *table = host.list.tableView();
+        for (int i = 0; i < 5 && QApplication::focusWidget() != table; ++i)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table);
+        VLUserInput::key(Qt::Key_Down);
+        VLUserInput::key(Qt::Key_Delete);
+        const bool told = vlWaitUntil([&] { return m_modal->alerts().size() == 2; });
+        configuration = kept;
+        m_modal->setDuringModal({});
+        QVERIFY(told);
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"-1001"_s);
+        QVERIFY(closedFirst);
+        QCOMPARE(host.calls, QStringList{u"refresh"_s});
+        QCOMPARE(host.deleted, serverDeleted ? QStringList{u"p1"_s} : QStringList());
+        QCOMPARE(rows(host.list), serverDeleted ? QStringList{u"P0"_s} : QStringList({u"P0"_s, u"P1"_s}));
+        // A later list says nothing more of it.
+        host.list.refreshWithProjectList(projects(1));
+        QCOMPARE(host.deleted.size(), serverDeleted ? 1 : 0);
+        sim().release(controller, removeAction);
         m_fixture->store().projects.projects.clear();
     }
 

@@ -504,6 +504,58 @@ private Q_SLOTS:
         QVERIFY(!covered());
     }
 
+    // A delete given up on may or may not have happened: the connection is closed before the
+    // time-out alert shows, and once it closes the list shows what the server holds.
+    void aDeleteGivenUpOnShowsWhatTheServerHolds_data()
+    {
+        QTest::addColumn<bool>("serverDeleted");
+        QTest::newRow("the server deleted it") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void aDeleteGivenUpOnShowsWhatTheServerHolds()
+    {
+        QFETCH(bool, serverDeleted);
+        const QString remove = u"RemoveProjectInfoByPId"_s;
+        vlSeedNumberedProjects(*m_fixture, 3);
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        VLConfiguration &configuration = VLConfiguration::current();
+        const VLConfiguration kept = configuration;
+        configuration.timeoutInterval = 600;
+        configuration.startupTimeoutInterval = vlScaledSeconds(0.3);
+        if (serverDeleted)
+            sim().hold(project, remove); // deleted at once, the answer kept back
+        else
+            sim().injectFault(project, remove, VLSimFault::NoAnswer);
+        bool closedFirst = false;
+        int loadsUnderAlert = -1;
+        m_modal->setDuringModal([&] {
+            if (m_modal->alerts().size() != 1)
+                return; // the question before the delete
+            closedFirst = vlWaitUntil(
+                [&] {
+                    const std::optional<VLSimJournalEntry> entry = sim().last(project, remove);
+                    return entry && entry->closedByClient;
+                },
+                2000);
+            loadsUnderAlert = sim().count(project, search);
+        });
+        m_modal->answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
+        QVERIFY(VLUserInput::clickWhenShown(operations(0)->sButton()));
+        const bool told = vlWaitUntil([&] { return m_modal->alerts().size() == 2; }, 5000);
+        configuration = kept;
+        m_modal->setDuringModal({});
+        QVERIFY(told);
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"-1001"_s);
+        QVERIFY(closedFirst);
+        QCOMPARE(loadsUnderAlert, 1);
+        QVERIFY(loaded(2));
+        QCOMPARE(shownProjects(),
+                 serverDeleted ? QStringList({u"Project 2"_s, u"Project 1"_s})
+                               : QStringList({u"Project 3"_s, u"Project 2"_s, u"Project 1"_s}));
+        sim().release(project, remove);
+    }
+
     void batchDeleteClearsEveryTick()
     {
         vlSeedNumberedProjects(*m_fixture, 12);

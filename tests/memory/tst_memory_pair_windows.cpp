@@ -1,6 +1,10 @@
 // The add-pairs, edit-pair and delete windows on their own, against the in-process simulator.
 #include "VLPairTestSupport.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
+#include "VLWaitUntil.h"
+
+#include "api/http/VLConfiguration.h"
 
 #include "memory/VLAddCorpusOneByOneWindowController.h"
 #include "memory/VLDeleteMemoryWindowController.h"
@@ -401,6 +405,58 @@ private Q_SLOTS:
         QCOMPARE(window.tgtTextView()->toPlainText(), target);
         QCOMPARE(m_recorder->edited, 0);
         QCOMPARE(m_sim->store().memories.findCorpus(stored.Id)->TgtText, u"rent"_s);
+    }
+
+    // An edit given up on: the connection is closed before the time-out alert shows, the window
+    // keeps the typed text, and once the alert closes the pages on show load what the server
+    // holds (here it stored the pair at once and only its answer was kept back).
+    void editGivenUpOnReloadsThePages()
+    {
+        const VLSimCorpus &stored = addPair(*m_sim, m_memoryId, u"租金"_s, u"rent"_s);
+        VLESCorpus pair;
+        pair.Id = stored.Id;
+        pair.MemoryId = m_memoryId;
+        pair.SrcText = stored.SrcText;
+        pair.TgtText = stored.TgtText;
+        VLMemoryDetailEditWindowController window;
+        window.setDelegate(m_recorder.get());
+        window.setCorpus(pair);
+        window.setSrcLanguage(numberedLanguages().at(0));
+        window.setTgtLanguage(numberedLanguages().at(1));
+        window.showWindow();
+        QVERIFY(VLUserInput::showWindow(window.window()));
+        VLConfiguration::current().timeoutInterval = 600;
+        VLConfiguration::current().startupTimeoutInterval = vlScaledSeconds(0.3);
+        m_sim->sim().hold(u"api/Memory"_s, u"SaveCorpora"_s);
+        int reloads = 0;
+        connect(VLMemoryNotices::instance(), &VLMemoryNotices::storesDidChange, this, [&] { ++reloads; });
+        bool closedFirst = false;
+        int reloadsUnderAlert = -1;
+        m_modal->setDuringModal([&] {
+            closedFirst = vlWaitUntil(
+                [&] {
+                    const std::optional<VLSimJournalEntry> entry = m_sim->sim().last(u"api/Memory"_s, u"SaveCorpora"_s);
+                    return entry && entry->closedByClient;
+                },
+                2000);
+            reloadsUnderAlert = reloads;
+        });
+        VLUserInput::click(window.tgtTextView()->viewport());
+        VLUserInput::key(Qt::Key_End, Qt::ControlModifier);
+        VLUserInput::type(u" is due"_s);
+        VLUserInput::click(window.confirmButton());
+        QVERIFY(vlWaitUntil([&] { return !m_modal->alerts().isEmpty(); }));
+        m_modal->setDuringModal({});
+        disconnect(VLMemoryNotices::instance(), nullptr, this, nullptr);
+        QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"-1001"_s);
+        QVERIFY(closedFirst);
+        QCOMPARE(reloadsUnderAlert, 0);
+        QCOMPARE(reloads, 1);
+        QCOMPARE(m_recorder->edited, 0);
+        QVERIFY(window.window()->isVisible());
+        QCOMPARE(window.tgtTextView()->toPlainText(), u"rent is due"_s);
+        QCOMPARE(m_sim->store().memories.findCorpus(stored.Id)->TgtText, u"rent is due"_s);
+        m_sim->sim().release(u"api/Memory"_s, u"SaveCorpora"_s);
     }
 
     // The delete window: its question, RemoveDocs with the store's id, the alert and the call.

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,6 +176,8 @@ private Q_SLOTS:
     void codeAnswersShowTheirOwnTexts();
     void deleteWorksAgainAfterItsRequestSettles_data();
     void deleteWorksAgainAfterItsRequestSettles();
+    void changesGivenUpOnShowWhatTheServerHolds_data();
+    void changesGivenUpOnShowWhatTheServerHolds();
     void logoutTakesWhatThePageHadReady();
     void aLongAddressIsCutWithItsWholeTextInTheTooltip();
 };
@@ -592,6 +595,53 @@ void tst_email_page::deleteWorksAgainAfterItsRequestSettles()
     runStep(page, QStringLiteral("delete 1"));
     QCOMPARE(changesSent(), (QStringList{remove + QStringLiteral(":a@x.com"), remove + QStringLiteral(":a@x.com")}));
     QCOMPARE(page.common()->commonEmailList(), QStringList{QStringLiteral("b@x.com")});
+}
+
+// A change given up on may have been made all the same (here the server made it at once and
+// kept only its answer back): once the time-out alert closes the page shows the server's lists.
+void tst_email_page::changesGivenUpOnShowWhatTheServerHolds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("common");
+    QTest::addColumn<QStringList>("send");
+    const QString a = QStringLiteral("a@x.com");
+    const QString b = QStringLiteral("b@x.com");
+    QTest::newRow("delete a common address")
+        << QStringLiteral("TovikEmailRemove") << QStringList{QStringLiteral("delete 1")} << QStringList{b}
+        << QStringList{b};
+    QTest::newRow("add an address to the send list")
+        << QStringLiteral("TovikEmailSendAppend") << QStringList{QStringLiteral("common 1"), QStringLiteral("add")}
+        << QStringList{a, b} << QStringList{b, a};
+    QTest::newRow("remove one from the send list")
+        << QStringLiteral("TovikEmailSendRemove") << QStringList{QStringLiteral("send 0"), QStringLiteral("remove")}
+        << QStringList{a, b} << QStringList();
+}
+
+void tst_email_page::changesGivenUpOnShowWhatTheServerHolds()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, common);
+    QFETCH(QStringList, send);
+    setServerLists({registered(), QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}, {QStringLiteral("b@x.com")});
+    const auto restore = qScopeGuard([kept = VLConfiguration::current()] { VLConfiguration::current() = kept; });
+    VLConfiguration::current().timeoutInterval = 600;
+    VLConfiguration::current().startupTimeoutInterval = vlScaledSeconds(0.3);
+    simulator->sim().hold(tovikEmail, action);
+    VLScriptedModalHost modal;
+    modal.answerAlert(QStringLiteral("AlertConfirmDelect"), VLModalResponse::FirstButton);
+    EmailPage page;
+    for (const QString &step : std::as_const(steps))
+        runStep(page, step);
+    const QStringList keys = alertKeys(modal);
+    QVERIFY2(keys.contains(QStringLiteral("-1001")) || keys.contains(QStringLiteral("DelectFail")),
+             qPrintable(keys.join(u',')));
+    const std::optional<VLSimJournalEntry> sent = simulator->sim().last(tovikEmail, action);
+    QVERIFY(sent && sent->closedByClient);
+    QCOMPARE(page.common()->commonEmailList(), common);
+    QCOMPARE(page.page.sendEmailViewController()->sendEmailList(), send);
+    simulator->sim().release(tovikEmail, action);
 }
 
 void tst_email_page::logoutTakesWhatThePageHadReady()

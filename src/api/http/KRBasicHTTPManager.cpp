@@ -163,11 +163,7 @@ public:
         m_idle.setSingleShot(true);
         const double seconds = context.timeoutInterval.value_or(m_manager->timeoutInterval());
         m_idle.setInterval(std::max(1, static_cast<int>(seconds * 1000.0)));
-        connect(&m_idle, &QTimer::timeout, this, [this] {
-            m_timedOut = true;
-            if (m_reply)
-                m_reply->abort();
-        });
+        connect(&m_idle, &QTimer::timeout, this, [this] { giveUp(); });
         connect(session, &KRSession::ended, this, [this] { cancel(); });
         if (!context.resultDirectory.isEmpty()) {
             const auto probe = KRReplyRegistry::shared().create(m_replyClassName);
@@ -265,6 +261,23 @@ public:
     }
 
 private:
+    // Nothing moved for the time-out. The connection goes first: an abort that reported through
+    // the reply's finished signal would tell the caller (and open its alert) inside the abort,
+    // and the network thread would only hear of it once that alert had closed, leaving the
+    // server free to answer and act meanwhile.
+    void giveUp()
+    {
+        if (m_done || !m_reply)
+            return;
+        m_timedOut = true;
+        QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        m_body.clear();
+        failurePath(KRBasicHTTPManager::transportFailure(QNetworkReply::TimeoutError, true));
+    }
+
     // The body is moved out of the reply as it arrives, into one buffer sized by the announced
     // length: the reply's own buffer never holds it all, and no copy of it is made at the end.
     // A piece at a time, the rest after the events that wait (or once the buffer's pages are

@@ -16,6 +16,10 @@ public:
     std::optional<QString> Result;
 
     bool isSuccess() const { return ServiceCode == 0; }
+    // The client gave up waiting and closed the connection: whether the server acted on the
+    // request is not known, so a page that asked for a change shows what the server now holds.
+    bool gaveUp() const { return ServiceCode == timedOutCode; }
+    static constexpr qint32 timedOutCode = -1001;
     QString errorText() const { return ErrorResult.value_or(QString()); }
 
     // A reply class whose base64 Result a request may have decoded into a file as it arrived

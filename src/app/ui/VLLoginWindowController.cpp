@@ -9,6 +9,7 @@
 #include "VLScrollView.h"
 #include "VLTextFit.h"
 #include "VLVersionWindowController.h"
+#include "api/http/VLConfiguration.h"
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/services/VLWebSiteService.h"
 #include "app/state/VLMainDataModel.h"
@@ -361,6 +362,8 @@ void VLLoginWindowController::loginAction()
     request.Ip = QString();
     QPointer<VLLoginWindowController> self(this);
     KRRequestContext context;
+    // A person waits on it with nothing else to do: it gives up as the start-up reads do.
+    context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
     // An event (maintenance, expired passport) or a logout ends the request without its
     // completion: the window must come back all the same.
     context.settle = [self](KRSettle settle) {
