@@ -28,7 +28,9 @@ VLEditTaskViewController::VLEditTaskViewController(const SearchPTask &pTask, con
                             [this] {
                                 ProgressOverlay::dismissFromView(view());
                                 m_loading = false;
-                            }})
+                            },
+                        .askFirst = [this](std::function<void()> goOn,
+                                           std::function<void()> stayed) { askBeforeHeldLoad(goOn, stayed); }})
 {
     m_page = std::make_shared<VLSentencePage>();
     m_fontSizeArray = {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
@@ -172,6 +174,7 @@ void VLEditTaskViewController::initTableView()
                          localizedStringForKey(QStringLiteral("TableFormatted"))});
     m_tableController = table;
     m_ui->tableLayout->addWidget(table->view());
+    table->setTaskId(m_TId);
 }
 
 void VLEditTaskViewController::initMemoryStoreQueryView()
@@ -361,20 +364,40 @@ void VLEditTaskViewController::memoryStoreQueryViewControllerDidTapCloseRelatedS
 
 void VLEditTaskViewController::removeSelfViewAction()
 {
-    if (m_tableController && m_tableController->hasUnsentText()) {
-        QPointer<VLEditTaskViewController> self(this);
-        m_tableController->askBeforeLeavingRows([self] {
-            if (self)
-                self->removeSelfViewAction();
-        });
-        return;
-    }
-    if (m_tableController)
-        m_tableController->endEditing();
+    if (!m_tableController)
+        return popSelf();
+    QPointer<VLEditTaskViewController> self(this);
+    m_tableController->leaveRows(view(), [self] {
+        if (self)
+            self->popSelf();
+    });
+}
+
+void VLEditTaskViewController::popSelf()
+{
     if (QWidget *page = isViewLoaded() ? view() : nullptr) {
         page->hide();
         page->setParent(nullptr);
     }
     if (VLEditTaskViewControllerDelegate *host = delegate())
         host->popVLEditTaskViewWith(this);
+}
+
+void VLEditTaskViewController::askBeforeHeldLoad(const std::function<void()> &goOn, const std::function<void()> &stayed)
+{
+    // Only a load of other rows takes a text away: the page's own reload shows it again.
+    const bool otherRows = m_requestedPage != m_currentPage || m_reloadTabView || m_requestedPageSize.has_value();
+    if (!m_tableController || !m_tableController->hasUnsentText() || !otherRows)
+        return goOn();
+    QPointer<VLEditTaskViewController> self(this);
+    m_tableController->askBeforeLeavingRows(goOn, [self, stayed] {
+        stayed();
+        if (!self)
+            return;
+        // The page on screen stays, and so does its pager.
+        self->m_reloadTabView = false;
+        self->m_requestedPageSize.reset();
+        const QScopedValueRollback restoring(self->m_restoringPager, true);
+        VLLoadAfterSaves::showPageInPager(self->tabController(), self->m_currentPage, self->m_pageSize);
+    });
 }

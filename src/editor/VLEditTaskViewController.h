@@ -115,6 +115,10 @@ protected:
     void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
 
 private:
+    // A held load's wait is over: asks about text a failed save left, before other rows come.
+    void askBeforeHeldLoad(const std::function<void()> &goOn, const std::function<void()> &stayed);
+    // Back to the more-files page, once the rows may go.
+    void popSelf();
     void initTableView();
     void initMemoryStoreQueryView();
     // A new pager for the count on that page; the last page when that page is gone, else 0.

@@ -23,6 +23,8 @@ public:
     virtual void onNotifyTextViewBecomeResponderWith(VLFirstCommentRowView *rowView) = 0;
     // The comment input lost the focus (a reload held back for it may go out).
     virtual void onNotifyTextViewResignResponderWith(VLFirstCommentRowView *) {}
+    // Its window or the session ends with a comment typed here: send it as "Submit" would.
+    virtual void submitAtEndWith(VLFirstCommentRowView *) {}
 };
 
 // The input row of a comment area: the new comment's text and its submit button.
@@ -46,6 +48,12 @@ public:
     void onResignFirstResponderCallWith(VLTextView *textView) override;
 
 private:
+    // A comment typed here, focused or not, is open work: closing the window, quitting and
+    // logging out send it.
+    void keepAsOpenWork();
+    void endAsOpenWork();
+    bool m_ending = false;
+
     std::unique_ptr<Ui::VLFirstCommentRowView> m_ui;
     VLFirstCommentRowViewDelegate *m_delegate = nullptr;
 };

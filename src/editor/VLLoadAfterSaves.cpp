@@ -9,6 +9,9 @@ VLLoadAfterSaves::VLLoadAfterSaves(Host host, QObject *parent) : QObject(parent)
 
 bool VLLoadAfterSaves::holdLoad()
 {
+    // A load asked for while the question is up goes with the answer.
+    if (m_asking)
+        return true;
     if (m_sending || !m_host.savesPending())
         return false;
     if (m_holding)
@@ -16,7 +19,9 @@ bool VLLoadAfterSaves::holdLoad()
     m_holding = true;
     m_session = KRSession::current();
     const quint64 held = ++m_generation;
-    QTimer::singleShot(int(VLOpenWork::waitLimit() * 1000), this, [this, held] {
+    // A save ends by its answer or its give-up (each of its requests after the page
+    // time-out); this only ends a wait for one that never settles.
+    QTimer::singleShot(int((2 * VLOpenWork::waitLimit() + 1) * 1000), this, [this, held] {
         if (m_holding && m_generation == held)
             sendHeldLoad();
     });
@@ -38,6 +43,29 @@ void VLLoadAfterSaves::sendHeldLoad()
         m_host.drop();
         return;
     }
+    if (!m_host.askFirst) {
+        sendNow();
+        return;
+    }
+    QPointer<VLLoadAfterSaves> self(this);
+    m_asking = true;
+    m_host.askFirst(
+        [self] {
+            if (!self)
+                return;
+            self->m_asking = false;
+            self->sendNow();
+        },
+        [self] {
+            if (!self)
+                return;
+            self->m_asking = false;
+            self->m_host.drop();
+        });
+}
+
+void VLLoadAfterSaves::sendNow()
+{
     // The page may go while it sends.
     QPointer<VLLoadAfterSaves> self(this);
     m_sending = true;

@@ -42,6 +42,8 @@ public:
         QString companyKey;
         // The session the edit was made in.
         QPointer<KRSession> session;
+        // The task of the sentence (not sent): where a text the session ended under comes back.
+        QString taskId;
     };
 
     enum class Outcome {

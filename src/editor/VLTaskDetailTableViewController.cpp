@@ -3,6 +3,7 @@
 #include "app/state/VLOpenWork.h"
 
 #include "VLAlignmentTextFieldCell.h"
+#include "VLSentenceDrafts.h"
 #include "VLTextWrap.h"
 #include "VLSentencePageLoader.h"
 #include "VLSentenceSaver.h"
@@ -137,6 +138,28 @@ VLTaskDetailTableViewController::VLTaskDetailTableViewController(QObject *parent
     : VLBasicTableController(parent), m_memory(std::make_shared<VLSentenceSaver::Memory>())
 {
     m_rows.setPage(std::make_shared<VLSentencePage>());
+    // A session that ends under texts not on the server (an expired passport) cannot send
+    // them: they are kept for the account, for its next sign-in.
+    if (KRSession *session = KRSession::current())
+        connect(session, &KRSession::ended, this, [this] {
+            for (const VLSentenceSaver::Capture &save : std::as_const(m_unsent))
+                VLSentenceDrafts::keep(save);
+        });
+}
+
+void VLTaskDetailTableViewController::setTaskId(const QString &taskId)
+{
+    m_taskId = taskId;
+    const std::optional<VLUserInfo> user = VLMainDataModel::shareModel()->currentUser();
+    const QString account = user ? user->Account.value_or(QString()) : QString();
+    const QList<VLSentenceSaver::Capture> kept = VLSentenceDrafts::take(account, taskId);
+    if (kept.isEmpty())
+        return;
+    for (const VLSentenceSaver::Capture &save : kept)
+        m_unsent.insert(save.id, save);
+    holdUnsentText();
+    if (m_model)
+        reloadData();
 }
 
 VLTaskDetailTableViewController::~VLTaskDetailTableViewController()
@@ -239,6 +262,21 @@ void VLTaskDetailTableViewController::viewDidLoad()
     });
     table->viewport()->installEventFilter(this);
     table->installEventFilter(this);
+    // The user left without the text: it is not kept.
+    connect(VLOpenWork::shared(), &VLOpenWork::unsentTextLetGo, this, [this](QWidget *holder) {
+        if (!holder)
+            return;
+        if (holder == m_table.data()) {
+            m_unsent.clear();
+            for (const QPointer<VLSentenceEditCellView> &cell : std::as_const(m_cells)) {
+                if (cell)
+                    cell->setUnsaved(false);
+            }
+        }
+        if (holder == m_commentHolder.data())
+            m_unsentComment.reset();
+    });
+    holdUnsentText();
     reloadData();
 }
 
@@ -648,6 +686,7 @@ void VLTaskDetailTableViewController::onFinishedTextViewEditWith(VLSentenceEditC
                 VLSentenceSaver::Capture save;
                 // An edit whose start this table never saw belongs to the session of now.
                 save.session = m_editSessionKnown ? m_editSession : QPointer<KRSession>(KRSession::current());
+                save.taskId = m_taskId;
                 save.id = page->sentenceIdArray.value(sentence);
                 save.srcText = record.Src;
                 save.tgtText = text;
@@ -681,8 +720,16 @@ void VLTaskDetailTableViewController::startSave(const VLSentenceSaver::Capture &
     ++m_savesInFlight;
     const bool sent =
         VLSentenceSaver::start(save, m_memory, [table, save, reloadWhenAnswered](VLSentenceSaver::Outcome outcome) {
+            // The session ended under it: nothing can send it now, and it is not lost.
+            if (outcome == VLSentenceSaver::Outcome::Dropped && (!save.session || save.session->isEnded()))
+                VLSentenceDrafts::keep(save);
             if (!table)
                 return;
+            // A maintenance notice took the answer while the session goes on: the text is
+            // not on the server, and stays as unsent.
+            const bool sessionGoesOn = save.session && !save.session->isEnded();
+            if (outcome == VLSentenceSaver::Outcome::Dropped && sessionGoesOn)
+                outcome = VLSentenceSaver::Outcome::Failed;
             if (outcome != VLSentenceSaver::Outcome::Dropped)
                 table->saveWasAnswered(save, outcome, reloadWhenAnswered);
             if (--table->m_savesInFlight == 0)
@@ -730,23 +777,64 @@ void VLTaskDetailTableViewController::holdUnsentText()
         if (!table)
             return;
         const QList<VLSentenceSaver::Capture> saves = table->m_unsent.values();
-        for (const VLSentenceSaver::Capture &save : saves)
+        for (VLSentenceSaver::Capture save : saves) {
+            // Sent now, in this session (a kept text comes from an earlier one).
+            save.session = KRSession::current();
             table->startSave(save, false);
+        }
     });
 }
 
-void VLTaskDetailTableViewController::askBeforeLeavingRows(std::function<void()> leave)
+void VLTaskDetailTableViewController::askBeforeLeavingRows(std::function<void()> leave, std::function<void()> stayed)
 {
     endEditing();
     QPointer<VLTaskDetailTableViewController> table(this);
-    VLOpenWork::shared()->askBeforeDiscarding(m_table ? static_cast<QWidget *>(m_table.data()) : view(),
-                                              [table, leave = std::move(leave)] {
-                                                  if (table) {
-                                                      table->m_unsent.clear();
-                                                      table->holdUnsentText();
-                                                  }
-                                                  leave();
-                                              });
+    VLOpenWork::shared()->askBeforeDiscarding(
+        m_table ? static_cast<QWidget *>(m_table.data()) : view(),
+        [table, leave = std::move(leave)] {
+            if (table) {
+                table->m_unsent.clear();
+                table->holdUnsentText();
+                table->m_unsentComment.reset();
+                table->holdUnsentComment();
+            }
+            leave();
+        },
+        nullptr, std::move(stayed));
+}
+
+void VLTaskDetailTableViewController::leaveRows(QWidget *covered, std::function<void()> leave,
+                                                std::function<void()> stayed)
+{
+    endEditing();
+    QPointer<VLTaskDetailTableViewController> table(this);
+    QPointer<KRSession> session(KRSession::current());
+    auto ask = [table, session, leave = std::move(leave), stayed = std::move(stayed)] {
+        if (!table || !session || session->isEnded())
+            return;
+        table->askBeforeLeavingRows(leave, stayed);
+    };
+    if (m_savesInFlight == 0) {
+        ask();
+        return;
+    }
+    // Waits for this table's own saves, which end by their answer or their give-up.
+    QPointer<QWidget> overlay(covered);
+    if (overlay)
+        ProgressOverlay::showWaitingHUDFromView(overlay);
+    auto done = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto finished = [done, connection, overlay, ask] {
+        if (*done)
+            return;
+        *done = true;
+        QObject::disconnect(*connection);
+        if (overlay)
+            ProgressOverlay::dismissFromView(overlay);
+        ask();
+    };
+    *connection = connect(this, &VLTaskDetailTableViewController::savesDidSettle, this, finished);
+    QTimer::singleShot(int((2 * VLOpenWork::waitLimit() + 1) * 1000), this, finished);
 }
 
 bool VLTaskDetailTableViewController::onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward)
@@ -927,11 +1015,20 @@ void VLTaskDetailTableViewController::addCommentRowViewWith(VLCommentRowView *)
 }
 
 void VLTaskDetailTableViewController::sendComment(const QString &id, const QString &note,
-                                                  const std::optional<QString> &segId, bool create)
+                                                  const std::optional<QString> &segId, bool create, bool atEnd)
 {
     QPointer<VLTaskDetailTableViewController> table(this);
     QPointer<QWidget> area(hostArea());
     ProgressOverlay::showWaitingHUDFromView(area);
+    // Sent at the end: the window, the quit or the logout waits for it, and a comment that
+    // did not reach the server is asked about.
+    auto counted = std::make_shared<bool>(atEnd);
+    if (atEnd)
+        VLOpenWork::shared()->saveStarted();
+    const auto settled = [counted] {
+        if (std::exchange(*counted, false))
+            VLOpenWork::shared()->saveSettled();
+    };
     VLFileFragmentEditFileFragmentSecComsHTTPRequest request;
     request.Id = id;
     request.note = note;
@@ -941,14 +1038,37 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
     request.isCreate = create;
     KRRequestContext context;
     context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
-    context.settle = [area](KRSettle how) {
-        if (how != KRSettle::Completed)
-            ProgressOverlay::dismissFromView(area);
+    context.settle = [area, settled, table, atEnd, id, note](KRSettle how) {
+        if (how == KRSettle::Completed)
+            return;
+        ProgressOverlay::dismissFromView(area);
+        // A maintenance notice took the answer: the comment is not on the server.
+        if (atEnd && table && KRSession::current() && !KRSession::current()->isEnded()) {
+            table->m_unsentComment = std::make_pair(id, note);
+            table->holdUnsentComment();
+        }
+        settled();
     };
     VLFileFragmentHTTPManager().editFileFragmentSecComsWithRequest(
         request,
-        [table, area](const VLFileFragmentEditFileFragmentSecComsHTTPResponse &reply, const KRError &) {
+        [table, area, settled, atEnd, id, note](const VLFileFragmentEditFileFragmentSecComsHTTPResponse &reply,
+                                                const KRError &) {
             ProgressOverlay::dismissFromView(area);
+            if (atEnd && table) {
+                if (reply.isSuccess()) {
+                    if (table->m_unsentComment && table->m_unsentComment->second == note)
+                        table->m_unsentComment.reset();
+                } else {
+                    table->m_unsentComment = std::make_pair(id, note);
+                }
+                table->holdUnsentComment();
+            }
+            if (atEnd && !reply.isSuccess()) {
+                VLAlert::showAlertWithHttpResponse(reply);
+                settled();
+                return;
+            }
+            settled();
             if (!table || !reply.isSuccess())
                 return;
             // The area closes on screen too, so the rows agree with the state also when the
@@ -960,8 +1080,38 @@ void VLTaskDetailTableViewController::sendComment(const QString &id, const QStri
         context);
 }
 
+void VLTaskDetailTableViewController::holdUnsentComment()
+{
+    if (!m_unsentComment) {
+        if (m_commentHolder)
+            VLOpenWork::shared()->unsentTextGone(m_commentHolder);
+        return;
+    }
+    if (!m_commentHolder && m_table) {
+        m_commentHolder = new QWidget(m_table);
+        m_commentHolder->hide();
+    }
+    if (!m_commentHolder)
+        return;
+    QPointer<VLTaskDetailTableViewController> table(this);
+    VLOpenWork::shared()->unsentTextHeld(m_commentHolder, [table] {
+        if (table && table->m_unsentComment)
+            table->sendComment(table->m_unsentComment->first, table->m_unsentComment->second, std::nullopt, true, true);
+    });
+}
+
+void VLTaskDetailTableViewController::submitAtEndWith(VLFirstCommentRowView *rowView)
+{
+    const QString text = rowView->contentTextView()->text();
+    if (VLUtils::isBlank(text) || !m_rows.hasArea())
+        return;
+    sendComment(sentencePage()->sentenceIdArray.value(m_rows.areaSentence()), text, std::nullopt, true, true);
+}
+
 void VLTaskDetailTableViewController::submitButtonDidClickWith(VLFirstCommentRowView *rowView)
 {
+    // Sent now: the end of the window does not send it again.
+    VLOpenWork::shared()->editClosed(rowView->contentTextView());
     const QString text = rowView->contentTextView()->text();
     if (VLUtils::isBlank(text)) {
         showAlertLater(QStringLiteral("cantEmpty"));

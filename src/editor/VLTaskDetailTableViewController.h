@@ -64,6 +64,10 @@ public:
     void setSrcLanguageNo(const QString &no) { m_srcLanguageNo = no; }
     QString tgtLanguageNo() const { return m_tgtLanguageNo; }
     void setTgtLanguageNo(const QString &no) { m_tgtLanguageNo = no; }
+    // The task the rows belong to. Targets of it that an earlier session of the signed-in
+    // account ended under come back as not saved.
+    QString taskId() const { return m_taskId; }
+    void setTaskId(const QString &taskId);
 
     // The edit state.
     const VLSentenceRowModel &rowModel() const { return m_rows; }
@@ -96,10 +100,14 @@ public:
 
     // Targets whose save failed or gave up keep their text, marked, by sentence id, also over
     // reloads; leaving such a target again saves it again.
-    bool hasUnsentText() const { return !m_unsent.isEmpty(); }
+    bool hasUnsentText() const { return !m_unsent.isEmpty() || m_unsentComment.has_value(); }
     // Before a page, task or filter change takes the rows: asks when a target is not saved
     // (VLOpenWork) and runs `leave` unless the user stays; the unsent texts then go.
-    void askBeforeLeavingRows(std::function<void()> leave);
+    void askBeforeLeavingRows(std::function<void()> leave, std::function<void()> stayed = {});
+    // A way out of the rows: ends the running edit, waits (under the overlay over `covered`)
+    // until its save has been answered or has given up, then asks as askBeforeLeavingRows
+    // does. `stayed` runs when the user stays. Nothing runs when the session ends meanwhile.
+    void leaveRows(QWidget *covered, std::function<void()> leave, std::function<void()> stayed = {});
 
     // The comment and match areas under sentence `sentence`.
     void onAddCommentRowMethodWithRow(int sentence);
@@ -127,6 +135,7 @@ public:
     bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward) override;
     // VLFirstCommentRowViewDelegate
     void submitButtonDidClickWith(VLFirstCommentRowView *rowView) override;
+    void submitAtEndWith(VLFirstCommentRowView *rowView) override;
     void onNotifyTextViewBecomeResponderWith(VLFirstCommentRowView *rowView) override;
     void onNotifyTextViewResignResponderWith(VLFirstCommentRowView *rowView) override;
     // VLCommentRowViewDelegate
@@ -172,7 +181,11 @@ private:
     void matchesButton(VLSentenceEditCellView *cell, bool anotherSentence);
     void commentsButton(bool anotherSentence);
     void putTextInTarget(VLSentenceEditCellView *cell, const QString &text);
-    void sendComment(const QString &id, const QString &note, const std::optional<QString> &segId, bool create);
+    // `atEnd`: sent because its window or the session ends; it counts as a save in flight,
+    // and a failure keeps the text as unsent.
+    void sendComment(const QString &id, const QString &note, const std::optional<QString> &segId, bool create,
+                     bool atEnd = false);
+    void holdUnsentComment();
 
     VLSentenceRowModel m_rows;
     VLSentenceTableModel *m_model = nullptr;
@@ -183,6 +196,7 @@ private:
     bool m_delegateIsObject = false;
     QString m_srcLanguageNo;
     QString m_tgtLanguageNo;
+    QString m_taskId;
     bool m_isBusy = false;
     int m_savesInFlight = 0;
     QString m_editingText;
@@ -195,6 +209,9 @@ private:
     QHash<int, QPointer<VLSentenceEditCellView>> m_cells;
     // The saves that failed or gave up, by sentence id.
     QHash<QString, VLSentenceSaver::Capture> m_unsent;
+    // A comment sent at the end that did not reach the server: the sentence id and its text.
+    std::optional<std::pair<QString, QString>> m_unsentComment;
+    QPointer<QWidget> m_commentHolder;
     QHash<const QWidget *, QPersistentModelIndex> m_viewIndex;
     bool m_reloadPending = false;
     bool m_heightsScheduled = false;

@@ -38,7 +38,9 @@ VLMyFileViewController::VLMyFileViewController(QObject *parent)
                             [this] {
                                 ProgressOverlay::dismissFromView(view());
                                 m_loading = false;
-                            }})
+                            },
+                        .askFirst = [this](std::function<void()> goOn,
+                                           std::function<void()> stayed) { askBeforeHeldLoad(goOn, stayed); }})
 {
 }
 
@@ -323,6 +325,8 @@ void VLMyFileViewController::initTableControllerView()
                          localizedStringForKey(QStringLiteral("TableFormatted"))});
     m_tableController = table;
     m_ui->tableLayout->addWidget(table->view(), 0, 0);
+    if (m_TId)
+        table->setTaskId(*m_TId);
     if (m_emptyView->isVisible())
         m_emptyView->raise();
 }
@@ -439,15 +443,16 @@ void VLMyFileViewController::savesDidSettle()
 void VLMyFileViewController::getTaskDetailWithPId(const QString &projectId, const QString &taskId, qint64 projectIndex)
 {
     view();
-    if (m_tableController && m_tableController->hasUnsentText()) {
+    if (m_tableController && !m_leavingRows) {
         QPointer<VLMyFileViewController> self(this);
-        m_tableController->askBeforeLeavingRows([self, projectId, taskId, projectIndex] {
-            if (self)
-                self->getTaskDetailWithPId(projectId, taskId, projectIndex);
+        m_tableController->leaveRows(view(), [self, projectId, taskId, projectIndex] {
+            if (!self)
+                return;
+            const QScopedValueRollback leaving(self->m_leavingRows, true);
+            self->getTaskDetailWithPId(projectId, taskId, projectIndex);
         });
         return;
     }
-    endEditing();
     m_PId = projectId;
     m_TId = taskId;
     if (projectIndex >= 0 && projectIndex < m_projectList.size()) {
@@ -512,9 +517,17 @@ void VLMyFileViewController::memoryStoreQueryViewControllerDidTapCloseRelatedSea
 
 void VLMyFileViewController::historyRecordViewControllerDidClickMoreButton(VLHistoryRecordViewController *)
 {
-    endEditing();
-    if (VLMyFileViewControllerDelegate *host = delegate())
-        host->myFileViewControllerDidSelectMoreFile(this);
+    QPointer<VLMyFileViewController> self(this);
+    const auto go = [self] {
+        if (!self)
+            return;
+        if (VLMyFileViewControllerDelegate *host = self->delegate())
+            host->myFileViewControllerDidSelectMoreFile(self);
+    };
+    if (m_tableController)
+        m_tableController->leaveRows(view(), go);
+    else
+        go();
 }
 
 void VLMyFileViewController::onReloadTableView(VLTaskDetailTableViewController *table)
@@ -555,9 +568,19 @@ void VLMyFileViewController::reloadPage(qint64 page, qint64 pageSize, bool newSi
 void VLMyFileViewController::siftSearchButtonAction()
 {
     view();
-    endEditing();
-    m_reloadTabView = true;
-    getProjectDetailWithPId(m_PId, m_TId, 1, taskState());
+    QPointer<VLMyFileViewController> self(this);
+    const auto load = [self] {
+        if (!self)
+            return;
+        self->m_reloadTabView = true;
+        self->getProjectDetailWithPId(self->m_PId, self->m_TId, 1, self->taskState());
+    };
+    if (m_tableController && m_tableController->hasUnsentText())
+        m_tableController->askBeforeLeavingRows(load);
+    else {
+        endEditing();
+        load();
+    }
 }
 
 void VLMyFileViewController::fontSizeSelectionDidChange()
@@ -681,4 +704,23 @@ void VLMyFileViewController::hideRightView()
     m_ui->rightCustomView->hide();
     m_ui->rightScalingButton->setIcon(VLUtils::imageNamed(QStringLiteral("historyView_scalingArrow_left")));
     reloadTable();
+}
+
+void VLMyFileViewController::askBeforeHeldLoad(const std::function<void()> &goOn, const std::function<void()> &stayed)
+{
+    // Only a load of other rows takes a text away: the page's own reload shows it again.
+    const bool otherRows = m_requestedPage != m_currentPage || m_reloadTabView || m_requestedPageSize.has_value();
+    if (!m_tableController || !m_tableController->hasUnsentText() || !otherRows)
+        return goOn();
+    QPointer<VLMyFileViewController> self(this);
+    m_tableController->askBeforeLeavingRows(goOn, [self, stayed] {
+        stayed();
+        if (!self)
+            return;
+        // The page on screen stays, and so does its pager.
+        self->m_reloadTabView = false;
+        self->m_requestedPageSize.reset();
+        const QScopedValueRollback restoring(self->m_restoringPager, true);
+        VLLoadAfterSaves::showPageInPager(self->tabController(), self->m_currentPage, self->m_pageSize);
+    });
 }

@@ -122,6 +122,8 @@ protected:
     void reloadPage(qint64 page, qint64 pageSize, bool newSize) override;
 
 private:
+    // A held load's wait is over: asks about text a failed save left, before other rows come.
+    void askBeforeHeldLoad(const std::function<void()> &goOn, const std::function<void()> &stayed);
     void initTableControllerView();
     // A new pager for the count on the current page; the last page when that page is gone, else 0.
     qint64 initTabControllerView();
@@ -150,6 +152,8 @@ private:
     // A load has been asked for and not answered.
     bool m_loading = false;
     bool m_restoringPager = false;
+    // The rows may go: the task change asked about them already.
+    bool m_leavingRows = false;
     QPointer<VLMemoryStoreQueryViewController> m_memoryStoreQueryViewController;
     QPointer<VLDownloadTaskWindowController> m_downloadTaskWindowController;
     QWidget *m_emptyView = nullptr;

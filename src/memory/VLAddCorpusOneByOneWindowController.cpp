@@ -3,6 +3,7 @@
 #include "ui_VLAddCorpusOneByOneWindowController.h"
 
 #include "api/managers/VLMemoryHTTPManager.h"
+#include "app/state/VLAccountDrafts.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -108,7 +110,21 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     QWidget *shown = window();
     m_ui = std::make_unique<Ui::VLAddCorpusOneByOneWindowController>();
     m_ui->setupUi(shown);
-    m_requestList = {createRequest()};
+    m_requestList.clear();
+    const std::optional<VLUserInfo> user = mainDataModel()->currentUser();
+    for (const std::any &kept :
+         VLAccountDrafts::take(user ? user->Account.value_or(QString()) : QString(), reopenKeyFor(m_memoryLang))) {
+        if (const auto *rows = std::any_cast<QList<VLMemorySaveCorporaHTTPRequest>>(&kept))
+            m_requestList.append(*rows);
+    }
+    if (!m_requestList.isEmpty()) {
+        m_notSavedLabel = new QLabel(localizedStringForKey(QStringLiteral("RowsNotSaved")), shown);
+        m_notSavedLabel->setTextFormat(Qt::PlainText);
+        m_notSavedLabel->setWordWrap(true);
+        m_ui->windowLayout->insertWidget(0, m_notSavedLabel);
+    } else {
+        m_requestList = {createRequest()};
+    }
     m_model = new QStandardItemModel(0, 1, this);
     QTableView *table = m_ui->tableView;
     table->setModel(m_model);
@@ -134,8 +150,18 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     connect(m_ui->cancelButton, &QPushButton::clicked, this,
             &VLAddCorpusOneByOneWindowController::onCancelButtonAction);
     setEscapeButton(m_ui->cancelButton);
-    shown->resize(shown->width(), bareWindowHeight + rowHeight);
+    const int rows = int(std::min<qsizetype>(m_requestList.size(), maximumGrownRows - 1));
+    shown->resize(shown->width(),
+                  bareWindowHeight + std::max(1, rows) * rowHeight
+                      + (m_notSavedLabel ? m_notSavedLabel->sizeHint().height() : 0));
     reloadTable();
+    unsentTextDidChange();
+}
+
+bool VLAddCorpusOneByOneWindowController::hasKeptRowsFor(const VLTBMemoryLang &memoryLang)
+{
+    const std::optional<VLUserInfo> user = VLMainDataModel::shareModel()->currentUser();
+    return VLAccountDrafts::has(user ? user->Account.value_or(QString()) : QString(), reopenKeyFor(memoryLang));
 }
 
 void VLAddCorpusOneByOneWindowController::reloadTable()
@@ -349,6 +375,7 @@ void VLAddCorpusOneByOneWindowController::saveRunDidEnd()
                 refused.append(m_requestList.at(row));
         }
         m_requestList = refused;
+        m_saved.clear();
         if (m_ui && !isSessionEnded()) {
             const int rows = int(std::min<qsizetype>(m_requestList.size(), maximumGrownRows - 1));
             setWindowHeight(bareWindowHeight + rows * rowHeight);
@@ -402,8 +429,34 @@ std::function<void()> VLAddCorpusOneByOneWindowController::unsentTextSender()
     };
 }
 
+void VLAddCorpusOneByOneWindowController::unsentTextWasLetGo()
+{
+    m_requestList = {createRequest()};
+    m_saved.clear();
+    if (m_notSavedLabel)
+        m_notSavedLabel->hide();
+    reloadTable();
+}
+
 void VLAddCorpusOneByOneWindowController::sessionDidEnd()
 {
+    // Rows typed and not on the server cannot be sent now: they wait for the account's next
+    // sign-in, in memory only.
+    QList<VLMemorySaveCorporaHTTPRequest> unsaved;
+    QString account;
+    for (qsizetype row = 0; row < m_requestList.size(); ++row) {
+        if (m_saved.value(row))
+            continue;
+        const VLMemorySaveCorporaHTTPRequest &request = m_requestList.at(row);
+        const QList<VLESCorpus> pairs = request.MemoryCopus.value_or(QList<VLESCorpus>());
+        const VLESCorpus pair = pairs.isEmpty() ? VLESCorpus() : pairs.first();
+        if (pair.SrcText.value_or(QString()).isEmpty() && pair.TgtText.value_or(QString()).isEmpty())
+            continue;
+        account = pair.Account.value_or(account);
+        unsaved.append(request);
+    }
+    if (!unsaved.isEmpty())
+        VLAccountDrafts::keep(account, reopenKeyFor(m_memoryLang), QString(), unsaved);
     m_requestList.clear();
     m_saved.clear();
     reloadTable();

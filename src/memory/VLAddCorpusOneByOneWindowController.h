@@ -17,6 +17,8 @@ class QStandardItemModel;
 class QTableView;
 class VLAddCorpusOneByOneWindowController;
 
+class QLabel;
+
 namespace Ui {
 class VLAddCorpusOneByOneWindowController;
 }
@@ -59,6 +61,11 @@ public:
         return QStringLiteral("pairs:") + memoryLang.Memory.value_or(VLTBMemory()).Id.value_or(QString());
     }
     QString reopenKey() const override { return reopenKeyFor(m_memoryLang); }
+    // Rows of the store that a session of the signed-in account ended under: they come back
+    // in the next add-pairs window of the store.
+    static bool hasKeptRowsFor(const VLTBMemoryLang &memoryLang);
+    // The rows came back from an ended session: a line above them says they are not saved.
+    QLabel *notSavedLabel() const { return m_notSavedLabel; }
 
     QTableView *tableView() const;
     QPushButton *confirmButton() const;
@@ -88,8 +95,10 @@ protected:
     void windowDidLoad() override;
     bool hasUnsentText() const override;
     std::function<void()> unsentTextSender() override;
-    // Its rows hold the user's account and store: they go with the session.
+    // Its rows hold the user's account and store: they go with the session, and those not on
+    // the server are kept for the account's next sign-in.
     void sessionDidEnd() override;
+    void unsentTextWasLetGo() override;
 
 private:
     VLAddCorpusOneByOneWindowControllerDelegate *delegate() const;
@@ -116,4 +125,5 @@ private:
     bool m_someGivenUp = false;
     QStandardItemModel *m_model = nullptr;
     bool m_saving = false;
+    QPointer<QLabel> m_notSavedLabel;
 };

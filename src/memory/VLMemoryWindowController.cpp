@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 QList<VLMemoryWindowController *> &liveMemoryWindows()
 {
@@ -20,9 +22,14 @@ VLMemoryWindowController::VLMemoryWindowController(QObject *parent)
     : VLBasicWindowController(parent), m_session(KRSession::current())
 {
     liveMemoryWindows().append(this);
+    connect(VLOpenWork::shared(), &VLOpenWork::unsentTextLetGo, this, [this](QWidget *holder) {
+        if (holder && isWindowLoaded() && holder == window())
+            unsentTextWasLetGo();
+    });
     if (m_session)
         connect(m_session, &KRSession::ended, this, [this] {
             sessionDidEnd();
+            countWorkInFlight();
             deleteIfReleased();
         });
 }
@@ -30,6 +37,8 @@ VLMemoryWindowController::VLMemoryWindowController(QObject *parent)
 VLMemoryWindowController::~VLMemoryWindowController()
 {
     liveMemoryWindows().removeOne(this);
+    if (std::exchange(m_countedInFlight, false))
+        VLOpenWork::shared()->saveSettled();
     if (m_holdsUnsentText && window())
         VLOpenWork::shared()->unsentTextGone(window());
 }
@@ -82,6 +91,7 @@ VLMemoryNotices *VLMemoryNotices::instance()
 KRRequestContext VLMemoryWindowController::beginWork(bool covered)
 {
     KRRequestContext context = beginSending(covered);
+    countWorkInFlight();
     std::function<void(KRSettle)> ended = std::move(context.settle);
     context.settle = [ended = std::move(ended), self = QPointer<VLMemoryWindowController>(this)](KRSettle settle) {
         if (ended)
@@ -157,6 +167,9 @@ bool VLMemoryWindowController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // Rows that came back from an ended session are unsent from the moment they show.
+    if (event->type() == QEvent::Show && isWindowLoaded() && watched == window())
+        unsentTextDidChange();
     if (event->type() == QEvent::Hide && isWindowLoaded() && watched == window()) {
         unsentTextDidChange();
         // Later, not inside the window's own hide.
@@ -185,14 +198,28 @@ void VLMemoryWindowController::closeWithoutAsking()
     unsentTextDidChange();
 }
 
+void VLMemoryWindowController::countWorkInFlight()
+{
+    const bool busy = isBusy() && !isSessionEnded();
+    if (busy && !m_countedInFlight) {
+        m_countedInFlight = true;
+        VLOpenWork::shared()->saveStarted();
+    } else if (!busy && m_countedInFlight) {
+        m_countedInFlight = false;
+        VLOpenWork::shared()->saveSettled();
+    }
+}
+
 void VLMemoryWindowController::workDidSettle()
 {
+    countWorkInFlight();
     unsentTextDidChange();
     deleteIfReleased();
 }
 
 void VLMemoryWindowController::unsentTextDidChange()
 {
+    countWorkInFlight();
     if (!isWindowLoaded() || !window())
         return;
     const bool unsent = isShown() && !isBusy() && !isSessionEnded() && hasUnsentText();

@@ -96,9 +96,13 @@ protected:
 
     // Closes it without asking about its typed text: the user was asked, or is gone.
     void closeWithoutAsking();
+    // The user chose to leave without the typed text of this window.
+    virtual void unsentTextWasLetGo() {}
 
 private:
     void deleteIfReleased();
+    // Its work on the way counts as a save in flight for the end of a window or the session.
+    void countWorkInFlight();
 
     void adoptByOwner();
 
@@ -109,4 +113,5 @@ private:
     bool m_holdsUnsentText = false;
     // A close that has been asked about, or needs no asking.
     bool m_closeAllowed = false;
+    bool m_countedInFlight = false;
 };

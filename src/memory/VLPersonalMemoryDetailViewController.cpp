@@ -213,6 +213,10 @@ void VLPersonalMemoryDetailViewController::viewDidLoad()
     connect(VLMemoryNotices::instance(), &VLMemoryNotices::storesDidChange, this, [this] { reloadIfShown({}); });
     connect(VLMemoryNotices::instance(), &VLMemoryNotices::importDidEnd, this,
             [this](const QString &memoryId) { reloadIfShown(memoryId); });
+
+    // Rows that a session of this account ended under come back in their window, not saved.
+    if (VLAddCorpusOneByOneWindowController::hasKeptRowsFor(m_memoryLang))
+        VLModalHost::runLater(this, [this] { onImportCorpusOneByOneButtonAction(); });
 }
 
 bool VLPersonalMemoryDetailViewController::eventFilter(QObject *watched, QEvent *event)

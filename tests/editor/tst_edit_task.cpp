@@ -379,7 +379,8 @@ private Q_SLOTS:
         type(2, u"edited before the reload"_s);
         if (action == u"back") {
             m_page->removeSelfButton()->click();
-            QCOMPARE(m_host->pops, 1);
+            // Back waits for the save it started: a save that fails asks before the rows go.
+            QVERIFY(vlWaitUntil([&] { return m_host->pops == 1; }));
             QVERIFY(!m_page->view()->parentWidget());
         } else if (action == u"font") {
             m_page->fontSizeComboBox()->setCurrentIndex(5);

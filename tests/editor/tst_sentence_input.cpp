@@ -308,23 +308,73 @@ private Q_SLOTS:
         QCOMPARE(text(1)->text(), u"target 1 saved"_s);
     }
 
-    // A page change that waits for a hanging save waits the page time-out at most, under the
-    // overlay, and then shows the page.
-    void aPageWaitsForAHangingSaveAtMostTheTimeOut()
+    // A page change (the pager, Back) waits for the save of the edit it ended, at most as long
+    // as that save takes to give up, under the overlay. When the save fails or gives up, the
+    // change asks before it takes the text away: staying keeps the page and the text, marked;
+    // leaving goes on.
+    void aPageChangeAfterAFailedSaveAsks_data()
     {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<qint64>("answer");
+        QTest::addColumn<bool>("leaves");
+        const qint64 stay = VLScriptedModalHost::PressEscape;
+        const qint64 leave = VLModalResponse::SecondButton;
+        QTest::newRow("gave up, pager, stay") << u"hang"_s << u"pager"_s << stay << false;
+        QTest::newRow("gave up, pager, leave") << u"hang"_s << u"pager"_s << leave << true;
+        QTest::newRow("server error, pager, leave") << u"500"_s << u"pager"_s << leave << true;
+        QTest::newRow("server error, Back, stay") << u"500"_s << u"back"_s << stay << false;
+        QTest::newRow("gave up, Back, leave") << u"hang"_s << u"back"_s << leave << true;
+    }
+    void aPageChangeAfterAFailedSaveAsks()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, way);
+        QFETCH(qint64, answer);
+        QFETCH(bool, leaves);
         VLConfiguration::current().startupTimeoutInterval = vlScaledTimeout(600) / 1000.0;
         seed(25);
         openPage();
-        sim().hold(fragment, u"TransUpdate"_s);
+        if (failure == u"hang"_s)
+            sim().hold(fragment, u"TransUpdate"_s);
+        else
+            sim().injectFault(fragment, u"TransUpdate"_s, VLSimFault::Http500);
         startEdit(1);
-        VLUserInput::type(u" held"_s);
-        VLUserInput::click(pageButton(2));
-        QVERIFY(vlWaitUntil([&] { return sim().heldCount(fragment, u"TransUpdate"_s) == 1; }));
-        QVERIFY(m_page->isLoading());
+        VLUserInput::type(u" kept"_s);
+        m_modal->answerAlert(u"UnsentTextAlert"_s, answer);
+        if (way == u"pager"_s)
+            VLUserInput::click(pageButton(2));
+        else
+            VLUserInput::click(m_page->removeSelfButton());
+        QVERIFY(vlWaitUntil([&] { return count(u"TransUpdate"_s) == 1; }));
         QCOMPARE(count(pageAction), 1);
-        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2 && !m_page->isLoading(); }, 4000));
-        QCOMPARE(sim().last(fragment, pageAction)->params.value(u"PageIndex"_s).toInt(), 2);
-        QCOMPARE(m_page->currentPage(), 2);
+        QCOMPARE(m_pageHost->pops, 0);
+        QVERIFY(vlWaitUntil(
+            [&] {
+                return !m_modal->alerts().isEmpty() && m_modal->lastAlert().request.scriptKey() == u"UnsentTextAlert"_s;
+            },
+            4000));
+        // The save's failure is told first, then the question.
+        QCOMPARE(m_modal->alerts().size(), 2);
+        if (leaves) {
+            if (way == u"pager"_s) {
+                QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2 && !m_page->isLoading(); }));
+                QCOMPARE(sim().last(fragment, pageAction)->params.value(u"PageIndex"_s).toInt(), 2);
+                QCOMPARE(m_page->currentPage(), 2);
+            } else {
+                QVERIFY(vlWaitUntil([&] { return m_pageHost->pops == 1; }));
+            }
+            QVERIFY(!VLOpenWork::shared()->hasUnsentText());
+        } else {
+            QVERIFY(!vlWaitUntil([&] { return count(pageAction) > 1 || m_pageHost->pops > 0; }, 300));
+            QVERIFY(!m_page->isLoading());
+            QCOMPARE(m_page->currentPage(), 1);
+            QCOMPARE(m_page->tabController()->selectIndex(), 1);
+            QCOMPARE(text(1)->text(), u"target 1 kept"_s);
+            QVERIFY(cell(1)->isUnsaved());
+            QVERIFY(VLOpenWork::shared()->hasUnsentText(m_pageHost.get()));
+        }
+        sim().release(fragment, u"TransUpdate"_s);
     }
 
     // A load that waited for a save belongs to the session it was asked in: after logout it

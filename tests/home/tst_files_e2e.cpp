@@ -181,6 +181,8 @@ void tst_files_e2e::translateEditFindDownloadAndDelete()
 
     // 4. More files: the project found by name.
     myFile->historyRecordViewController()->moreButton()->click();
+    // The page goes once the save of its last edit has been answered.
+    QVERIFY(vlWaitUntil([&] { return home->moreViewController(); }));
     auto *more = qobject_cast<VLMoreFileViewController *>(home->moreViewController());
     QVERIFY(more);
     QVERIFY(

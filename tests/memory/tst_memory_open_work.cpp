@@ -21,6 +21,7 @@
 #include "app/state/VLOpenWork.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,24 +76,40 @@ class TestMemoryOpenWork : public QObject
         auto *operations = qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(cell);
         return operations && VLUserInput::clickWhenShown(operations->editButton());
     }
-    // The window of that kind opened with clicks, and the user's text typed into it.
-    VLMemoryWindowController *openAndType(Window kind)
+    // The row of the store "Contracts" on the list page, once the list is shown.
+    int contractsRow() const
     {
         VLPersonalMemoryViewController *list = listPage();
         if (!list || !vlWaitUntil([&] { return list->memoryLangList().size() >= 2; }))
-            return nullptr;
+            return -1;
         int row = -1;
         for (int i = 0; i < list->memoryLangList().size(); ++i)
             row = list->memoryLangList().at(i).Memory->MeName == u"Contracts"_s ? i : row;
+        return row;
+    }
+    // The pair page of "Contracts", opened with a click on its name.
+    VLPersonalMemoryDetailViewController *openPairs() const
+    {
+        const int row = contractsRow();
+        VLPersonalMemoryViewController *list = listPage();
+        auto *name = row < 0 ? nullptr : qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(list->cellAt(row, 0));
+        if (!name || !VLUserInput::clickWhenShown(name->titleButton()))
+            return nullptr;
+        auto *pairs = qobject_cast<VLPersonalMemoryDetailViewController *>(list->personalMemoryDetailViewController());
+        if (!pairs || !vlWaitUntil([&] { return pairs->lastResponse() && pairs->tableModel()->rowCount() >= 1; }))
+            return nullptr;
+        return pairs;
+    }
+    // The window of that kind opened with clicks, and the user's text typed into it.
+    VLMemoryWindowController *openAndType(Window kind)
+    {
+        const int row = contractsRow();
+        VLPersonalMemoryViewController *list = listPage();
+        if (row < 0)
+            return nullptr;
         VLPersonalMemoryDetailViewController *pairs = nullptr;
-        if (kind == Window::AddPairs || kind == Window::EditPair) {
-            auto *name = qobject_cast<VLPersonalMemoryStoreNormalTableCellView *>(list->cellAt(row, 0));
-            if (!name || !VLUserInput::clickWhenShown(name->titleButton()))
-                return nullptr;
-            pairs = qobject_cast<VLPersonalMemoryDetailViewController *>(list->personalMemoryDetailViewController());
-            if (!pairs || !vlWaitUntil([&] { return pairs->lastResponse() && pairs->tableModel()->rowCount() == 1; }))
-                return nullptr;
-        }
+        if ((kind == Window::AddPairs || kind == Window::EditPair) && !(pairs = openPairs()))
+            return nullptr;
         VLMemoryWindowController *window = nullptr;
         switch (kind) {
         case Window::Create:
@@ -310,6 +327,90 @@ private Q_SLOTS:
         QVERIFY(window);
         VLUserInput::click(static_cast<VLMemoryDetailEditWindowController *>(window.data())->confirmButton());
         QVERIFY(vlWaitUntil([&] { return textWasSent(Window::EditPair) && (!window || !window->isShown()); }));
+        QCOMPARE(questions(), 0);
+    }
+
+    // A pair on its way to the server holds the session's end until it is answered: nothing
+    // is asked, and the logout or the close comes after the answer.
+    void aSendInFlightHoldsTheEnd_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::newRow("log out") << Ending::LogOut;
+        QTest::newRow("home closed") << Ending::HomeClose;
+    }
+    void aSendInFlightHoldsTheEnd()
+    {
+        QFETCH(Ending, ending);
+        QPointer<VLMemoryWindowController> window = openAndType(Window::EditPair);
+        QVERIFY(window);
+        m_sim->sim().hold(u"api/Memory"_s, u"SaveCorpora"_s);
+        VLUserInput::click(static_cast<VLMemoryDetailEditWindowController *>(window.data())->confirmButton());
+        QVERIFY(vlWaitUntil([&] { return m_sim->sim().heldCount(u"api/Memory"_s, u"SaveCorpora"_s) == 1; }));
+        end(ending);
+        QVERIFY(
+            !vlWaitUntil([&] { return journaled(u"api/User"_s, u"LogOutVer2"_s) > 0 || !m_home->window()->isVisible(); },
+                         300));
+        m_sim->sim().release(u"api/Memory"_s, u"SaveCorpora"_s);
+        QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"SaveCorpora"_s) == 1; }));
+        if (ending == Ending::LogOut) {
+            QVERIFY(vlWaitUntil([&] { return journaled(u"api/User"_s, u"LogOutVer2"_s) == 1; }));
+            KRSession::endCurrent();
+        } else {
+            QVERIFY(vlWaitUntil([&] { return !m_home->window()->isVisible(); }));
+        }
+        QVERIFY(textWasSent(Window::EditPair));
+        QCOMPARE(questions(), 0);
+    }
+
+    // The passport expires on the second row of an add-pairs run: the row not on the server
+    // is kept in memory for the account, and comes back, marked as not saved, in the store's
+    // add-pairs window once the account signs in again and opens the store.
+    void rowsTheSessionEndedUnderComeBack()
+    {
+        QPointer<VLMemoryWindowController> window = openAndType(Window::AddPairs);
+        QVERIFY(window);
+        auto *add = static_cast<VLAddCorpusOneByOneWindowController *>(window.data());
+        VLUserInput::click(add->cellAt(0)->controlButton());
+        QVERIFY(vlWaitUntil([&] { return add->requestList().size() == 2 && add->cellAt(1); }));
+        typeInto(add->cellAt(1)->srcContentTextField(), u"押金"_s);
+        typeInto(add->cellAt(1)->tgtContentTextField(), u"deposit"_s);
+        const auto expiry = onCall(*m_sim, u"SaveCorpora"_s, 2, [this] {
+            m_sim->sim().injectFault(u"api/Memory"_s, u"SaveCorpora"_s, VLSimFault::ServiceCode1202);
+        });
+        VLUserInput::click(add->confirmButton());
+        QVERIFY(vlWaitUntil([&] { return answered(*m_sim, u"SaveCorpora"_s) == 2 && !window->isBusy(); }));
+        QObject::disconnect(*expiry);
+        // What the application does on an expired passport.
+        KRSession::endCurrent();
+        QVERIFY(vlWaitUntil([&] { return !window || !window->isShown(); }));
+        QCOMPARE(questions(), 0);
+        m_home.reset();
+
+        // The same account signs in again.
+        const QString passport = m_sim->signIn();
+        VLMainDataModel *model = VLMainDataModel::shareModel();
+        VLUserInfo user = *model->currentUser();
+        user.passport = passport;
+        model->updateCurrentUser(user);
+        m_home = std::make_unique<VLHomeWindowController>();
+        m_home->showWindow(nullptr, VLHomeWindowController::PersonalMemory);
+        QVERIFY(VLUserInput::showWindow(m_home->window()));
+        VLPersonalMemoryDetailViewController *pairs = openPairs();
+        QVERIFY(pairs);
+        QVERIFY(vlWaitUntil([&] { return (add = pairs->addCorpusOneByOneWindowController()) && add->isShown(); }));
+        QVERIFY(VLUserInput::showWindow(add->window()));
+        QCOMPARE(add->requestList().size(), 1);
+        QCOMPARE(add->cellAt(0)->srcContentTextField()->text(), u"押金"_s);
+        QCOMPARE(add->cellAt(0)->tgtContentTextField()->text(), u"deposit"_s);
+        QVERIFY(add->notSavedLabel() && add->notSavedLabel()->isVisible());
+        QVERIFY(VLOpenWork::shared()->hasUnsentText(add->window()));
+
+        window = add;
+        VLUserInput::click(add->confirmButton());
+        QVERIFY(
+            vlWaitUntil([&] { return answered(*m_sim, u"SaveCorpora"_s) == 3 && (!window || !window->isShown()); }));
+        const QJsonArray sent = lastParams(*m_sim, u"SaveCorpora"_s).value(u"MemoryCopus"_s).toArray();
+        QCOMPARE(sent.first().toObject().value(u"TgtText"_s).toString(), u"deposit"_s);
         QCOMPARE(questions(), 0);
     }
 };

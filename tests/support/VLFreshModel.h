@@ -5,18 +5,22 @@
 
 #include "VLMemoryCredentialStore.h"
 
+#include "app/state/VLAccountDrafts.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/state/VLUserDefaults.h"
 
 #include <memory>
 
-// A fresh start: no model, empty user defaults, and a model over an in-memory keyring.
+// A fresh start: no model, no drafts in memory, empty user defaults, and a model over an
+// in-memory keyring.
 // Dropping the old model saves its settings, so the defaults are cleared after it.
 inline VLMainDataModel *freshModel(
     std::shared_ptr<VLMemoryCredentialStore::Keyring> keyring = std::make_shared<VLMemoryCredentialStore::Keyring>(),
     bool clearDefaults = true)
 {
     VLMainDataModel::resetSharedModelForTesting();
+    // A new process keeps nothing in memory.
+    VLAccountDrafts::resetForTesting();
     if (clearDefaults) {
         VLUserDefaults defaults;
         defaults.clear();

@@ -1,6 +1,6 @@
 // Quitting from the widget's menu while a target is being typed in the home window: the
-// target is saved first, and the application ends once that save has been answered, has
-// failed, or has waited as long as the client waits for a save.
+// target is saved first, and the application ends once that save has been answered; one that
+// failed or gave up is asked about, and "Send" sends it again and waits for the answer.
 
 #include "VLSentenceTablePage.h"
 #include "VLSimFixture.h"
@@ -11,6 +11,7 @@
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "app/state/VLOpenWork.h"
+#include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLWidgetModalHost.h"
 #include "editor/VLSentencePageLoader.h"
 #include "editor/VLTaskDetailTableViewController.h"
@@ -47,7 +48,10 @@ public:
     {
         alerts.append(request.scriptKey());
         VLAlertAnswer answer;
-        answer.response = answers.value(request.scriptKey(), VLModalResponse::FirstButton);
+        QList<qint64> &queued = answers[request.scriptKey()];
+        answer.response = queued.isEmpty() ? VLModalResponse::FirstButton
+            : queued.size() > 1            ? queued.takeFirst()
+                                           : queued.first();
         for (const VLAlertCheckBox &box : request.checkBoxes)
             answer.checkStates.append(box.checked);
         return answer;
@@ -56,8 +60,8 @@ public:
     void terminateApplication() override { m_real.terminateApplication(); }
 
     QStringList alerts;
-    // Answers by message key; any other alert gets its first button.
-    QHash<QString, qint64> answers;
+    // Answers by message key, in turn (the last one stays); any other alert gets its first button.
+    QHash<QString, QList<qint64>> answers;
 
 private:
     VLWidgetModalHost m_real;
@@ -130,16 +134,35 @@ private Q_SLOTS:
     void quitFromTheMenuSavesFirst_data()
     {
         QTest::addColumn<QString>("save");
+        // The answers to the question about unsent text, in turn.
+        QTest::addColumn<QList<qint64>>("answers");
+        QTest::addColumn<int>("saves");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("answered") << u"answered"_s << u"target 1 typed"_s;
-        QTest::newRow("failed") << u"failed"_s << u"target 1"_s;
-        // The server takes the text but never answers.
-        QTest::newRow("hangs") << u"hangs"_s << u"target 1 typed"_s;
+        QTest::addColumn<QStringList>("alerts");
+        const qint64 leave = VLModalResponse::SecondButton;
+        const qint64 send = VLModalResponse::ThirdButton;
+        const QString unsent = u"UnsentTextAlert"_s;
+        QTest::newRow("answered") << u"answered"_s << QList<qint64>{} << 1 << u"target 1 typed"_s << QStringList{};
+        // The refused text is still the user's: the quit asks, and they leave without it.
+        QTest::newRow("failed, left") << u"failed"_s << QList<qint64>{leave} << 1 << u"target 1"_s
+                                      << QStringList{u"-1"_s, unsent};
+        // The server takes the text but never answers: the save gives up, and the quit asks.
+        QTest::newRow("hangs, left") << u"hangs"_s << QList<qint64>{leave} << 1 << u"target 1 typed"_s
+                                     << QStringList{u"-1001"_s, unsent};
+        // "Send" sends, and the application ends once the server has answered.
+        QTest::newRow("failed, sent") << u"failed"_s << QList<qint64>{send} << 2 << u"target 1 typed"_s
+                                      << QStringList{u"-1"_s, unsent};
+        // A send that fails again asks again.
+        QTest::newRow("failed twice, sent, left") << u"failed twice"_s << QList<qint64>{send, leave} << 2
+                                                  << u"target 1"_s << QStringList{u"-1"_s, unsent, u"-1"_s, unsent};
     }
     void quitFromTheMenuSavesFirst()
     {
         QFETCH(QString, save);
+        QFETCH(QList<qint64>, answers);
+        QFETCH(int, saves);
         QFETCH(QString, stored);
+        QFETCH(QStringList, alerts);
         typeIntoATarget();
         if (QTest::currentTestFailed())
             return;
@@ -147,12 +170,14 @@ private Q_SLOTS:
         QVERIFY(menu);
         QVERIFY2(VLOpenWork::shared()->hasOpenEdit(), "the edit ended when the widget came to the front");
         QCOMPARE(sim().count(fragment, transUpdate), 0);
-        if (save == u"failed"_s) {
+        if (save == u"failed"_s)
             sim().injectFault(fragment, transUpdate, VLSimFault::Http500);
-            // The refused text is still the user's: the quit asks, and they leave without it.
-            m_modal->answers.insert(u"UnsentTextAlert"_s, VLModalResponse::SecondButton);
-        } else if (save == u"hangs"_s)
+        else if (save == u"failed twice"_s)
+            sim().injectFault(fragment, transUpdate, VLSimFault::Http500, 2);
+        else if (save == u"hangs"_s)
             sim().hold(fragment, transUpdate);
+        if (!answers.isEmpty())
+            m_modal->answers.insert(u"UnsentTextAlert"_s, answers);
 
         int savesAtQuit = -1;
         QString storedAtQuit;
@@ -160,6 +185,14 @@ private Q_SLOTS:
             savesAtQuit = sim().count(fragment, transUpdate);
             storedAtQuit = storedTarget();
         });
+        // The send after "Send" is waited for under the overlay.
+        bool coveredWhileSending = false;
+        const QMetaObject::Connection sending =
+            connect(&sim(), &VLSimulator::requestReceived, this, [&](const QString &, const QString &action) {
+                if (action == transUpdate && sim().count(fragment, transUpdate) == 2)
+                    coveredWhileSending = ProgressOverlay::overlayForView(m_home->contentView())
+                        && ProgressOverlay::overlayForView(m_home->contentView())->isCovering();
+            });
         const QRect quitItem = menu->actionGeometry(m_widget->menuItems().exitItem);
         QTimer::singleShot(0, menu, [menu, quitItem] { VLUserInput::click(menu, quitItem.center()); });
         // Far beyond the client's own wait: a quit that never comes ends the loop with 1.
@@ -169,14 +202,14 @@ private Q_SLOTS:
         failsafe.start(vlScaledTimeout(15000));
         const int status = QCoreApplication::exec();
         disconnect(atQuit);
+        disconnect(sending);
         QCOMPARE(status, 0);
-        QCOMPARE(savesAtQuit, 1);
+        QCOMPARE(savesAtQuit, saves);
         QCOMPARE(storedAtQuit, stored);
         QVERIFY(!m_widget->window()->isVisible());
-        if (save == u"failed"_s) {
-            QCOMPARE(m_modal->alerts.size(), 2);
-            QCOMPARE(m_modal->alerts.constLast(), u"UnsentTextAlert"_s);
-        }
+        QCOMPARE(m_modal->alerts, alerts);
+        if (saves > 1)
+            QVERIFY(coveredWhileSending);
         if (save == u"hangs"_s)
             sim().release(fragment, transUpdate);
     }

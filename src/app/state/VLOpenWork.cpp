@@ -12,6 +12,23 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+// `window` is the holder, or a widget or window the holder lies in (a window parented to
+// another lies in it too).
+bool belongsTo(const QWidget *holder, const QWidget *window)
+{
+    if (!window)
+        return true;
+    for (const QWidget *w = holder; w; w = w->parentWidget()) {
+        if (w == window)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 VLOpenWork::VLOpenWork(QObject *parent) : QObject(parent) {}
 
 VLOpenWork *VLOpenWork::shared()
@@ -41,7 +58,7 @@ void VLOpenWork::editClosed(QWidget *editor)
 bool VLOpenWork::hasOpenEdit(const QWidget *window) const
 {
     for (const Edit &edit : m_edits) {
-        if (edit.editor && (!window || edit.editor->window() == window))
+        if (edit.editor && belongsTo(edit.editor, window))
             return true;
     }
     return false;
@@ -57,23 +74,6 @@ void VLOpenWork::saveSettled()
     if (m_savesInFlight > 0 && --m_savesInFlight == 0)
         Q_EMIT savesSettled();
 }
-
-namespace {
-
-// `window` is the holder, or a widget or window the holder lies in (a window parented to
-// another lies in it too).
-bool belongsTo(const QWidget *holder, const QWidget *window)
-{
-    if (!window)
-        return true;
-    for (const QWidget *w = holder; w; w = w->parentWidget()) {
-        if (w == window)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void VLOpenWork::unsentTextHeld(QWidget *holder, std::function<void()> send)
 {
@@ -96,7 +96,17 @@ bool VLOpenWork::hasUnsentText(const QWidget *window) const
     return false;
 }
 
-void VLOpenWork::askBeforeDiscarding(QWidget *window, std::function<void()> leave)
+namespace {
+QWidget *overlayPlace(QWidget *window)
+{
+    if (auto *main = qobject_cast<QMainWindow *>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
+}
+} // namespace
+
+void VLOpenWork::askBeforeDiscarding(QWidget *window, std::function<void()> leave, QWidget *covered,
+                                     std::function<void()> stayed)
 {
     QList<Unsent> concerned;
     for (const Unsent &unsent : std::as_const(m_unsent)) {
@@ -107,9 +117,12 @@ void VLOpenWork::askBeforeDiscarding(QWidget *window, std::function<void()> leav
         leave();
         return;
     }
-    // One question at a time: whatever asks while it shows waits for the user's answer to it.
-    if (m_asking)
+    // One question at a time: whatever asks while it shows does not go on (as if it stayed).
+    if (m_asking) {
+        if (stayed)
+            stayed();
         return;
+    }
     const bool canSend =
         std::all_of(concerned.cbegin(), concerned.cend(), [](const Unsent &unsent) { return bool(unsent.send); });
 
@@ -126,6 +139,9 @@ void VLOpenWork::askBeforeDiscarding(QWidget *window, std::function<void()> leav
         alert.addButtonWithTitle(texts->localizedStringForKey(QStringLiteral("UnsentTextSend")));
 
     const QPointer<QWidget> guard(window);
+    QPointer<QWidget> overlay(covered);
+    if (!overlay)
+        overlay = overlayPlace(concerned.first().holder->window());
     m_asking = true;
     const qint64 answer = alert.runModal();
     m_asking = false;
@@ -135,56 +151,39 @@ void VLOpenWork::askBeforeDiscarding(QWidget *window, std::function<void()> leav
         return;
     if (answer != VLModalResponse::SecondButton && !(canSend && answer == VLModalResponse::ThirdButton)) {
         Q_EMIT userStayed();
+        if (stayed)
+            stayed();
         return;
     }
     for (const Unsent &unsent : std::as_const(concerned))
         unsentTextGone(unsent.holder);
-    if (answer == VLModalResponse::ThirdButton) {
+    if (answer == VLModalResponse::SecondButton) {
         for (const Unsent &unsent : std::as_const(concerned)) {
             if (unsent.holder)
-                unsent.send();
+                Q_EMIT unsentTextLetGo(unsent.holder);
         }
+        leave();
+        return;
     }
-    leave();
+    for (const Unsent &unsent : std::as_const(concerned)) {
+        if (unsent.holder)
+            unsent.send();
+    }
+    // What asked goes on only once the sends are on the server: a send that fails holds its
+    // text again, and the question comes back.
+    waitForSaves(overlay,
+                 [this, guard, wasWindow = window != nullptr, overlay, leave = std::move(leave),
+                  stayed = std::move(stayed)] {
+                     if (wasWindow && !guard)
+                         return;
+                     askBeforeDiscarding(guard, leave, overlay, stayed);
+                 });
 }
 
-namespace {
-QWidget *overlayPlace(QWidget *window)
+void VLOpenWork::waitForSaves(QWidget *covered, std::function<void()> then)
 {
-    if (auto *main = qobject_cast<QMainWindow *>(window); main && main->centralWidget())
-        return main->centralWidget();
-    return window;
-}
-} // namespace
-
-void VLOpenWork::finish(QWidget *window, QWidget *covered, std::function<void()> done)
-{
-    if (!covered) {
-        for (const Edit &edit : std::as_const(m_edits)) {
-            if (edit.editor && (!window || edit.editor->window() == window)) {
-                covered = overlayPlace(edit.editor->window());
-                break;
-            }
-        }
-    }
-    // Ending an edit starts its save; the list may change meanwhile.
-    QList<Edit> ending;
-    for (const Edit &edit : std::as_const(m_edits)) {
-        if (edit.editor && (!window || edit.editor->window() == window))
-            ending.append(edit);
-    }
-    for (const Edit &edit : std::as_const(ending)) {
-        if (edit.editor && edit.end)
-            edit.end();
-    }
-    const QPointer<QWidget> asked(window);
-    auto ask = [this, asked, wasWindow = window != nullptr, done = std::move(done)] {
-        if (wasWindow && !asked)
-            return;
-        askBeforeDiscarding(asked, done);
-    };
     if (m_savesInFlight == 0) {
-        ask();
+        then();
         return;
     }
     QPointer<QWidget> overlay(covered);
@@ -194,7 +193,7 @@ void VLOpenWork::finish(QWidget *window, QWidget *covered, std::function<void()>
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
     auto *connection = new QMetaObject::Connection;
-    const auto complete = [finished, overlay, timer, connection, ask = std::move(ask)] {
+    const auto complete = [finished, overlay, timer, connection, then = std::move(then)] {
         if (*finished)
             return;
         *finished = true;
@@ -203,9 +202,43 @@ void VLOpenWork::finish(QWidget *window, QWidget *covered, std::function<void()>
         timer->deleteLater();
         if (overlay)
             ProgressOverlay::dismissFromView(overlay);
-        ask();
+        then();
     };
     *connection = connect(this, &VLOpenWork::savesSettled, this, complete);
     connect(timer, &QTimer::timeout, this, complete);
-    timer->start(int(waitLimit() * 1000));
+    // Every save gives up by itself (a default-memory lookup and the save, each after the
+    // page time-out): waiting for it, rather than a clock of the same length, never goes on
+    // just before its answer. This only ends a wait for a save that never settles.
+    timer->start(int((2 * waitLimit() + 1) * 1000));
+}
+
+void VLOpenWork::finish(QWidget *window, QWidget *covered, std::function<void()> done, std::function<void()> stayed)
+{
+    if (!covered) {
+        for (const Edit &edit : std::as_const(m_edits)) {
+            if (edit.editor && belongsTo(edit.editor, window)) {
+                covered = overlayPlace(edit.editor->window());
+                break;
+            }
+        }
+    }
+    // Ending an edit starts its save; the list may change meanwhile.
+    QList<Edit> ending;
+    for (const Edit &edit : std::as_const(m_edits)) {
+        if (edit.editor && belongsTo(edit.editor, window))
+            ending.append(edit);
+    }
+    for (const Edit &edit : std::as_const(ending)) {
+        if (edit.editor && edit.end)
+            edit.end();
+    }
+    const QPointer<QWidget> asked(window);
+    const QPointer<QWidget> overlay(covered);
+    waitForSaves(covered,
+                 [this, asked, overlay, wasWindow = window != nullptr, done = std::move(done),
+                  stayed = std::move(stayed)] {
+                     if (wasWindow && !asked)
+                         return;
+                     askBeforeDiscarding(asked, done, overlay, stayed);
+                 });
 }

@@ -28,12 +28,12 @@ public:
     void saveSettled();
     int savesInFlight() const { return m_savesInFlight; }
 
-    // Ends the open edits of `window` (of every window when null), then, once no save is in
-    // flight or the wait has lasted the page time-out (a save has given up by then), asks
-    // about the text still unsent (askBeforeDiscarding) and runs `done` unless the user
-    // stays. The view that shows the waiting overlay meanwhile: `covered`, else the window of
-    // the first open edit.
-    void finish(QWidget *window, QWidget *covered, std::function<void()> done);
+    // Ends the open edits of `window` (of every window when null; a widget stands for its part
+    // of a window, as for hasUnsentText), then, once every save in flight has been answered or
+    // has given up, asks about the text still unsent (askBeforeDiscarding) and runs `done`
+    // unless the user stays. The view that shows the waiting overlay meanwhile: `covered`,
+    // else the window of the first open edit. `stayed` runs when the user stays.
+    void finish(QWidget *window, QWidget *covered, std::function<void()> done, std::function<void()> stayed = {});
 
     // Typed text that has not reached the server and would be lost if its window went: a
     // target whose save failed or gave up, a form the user filled in and has not sent.
@@ -47,11 +47,19 @@ public:
     bool hasUnsentText(const QWidget *window = nullptr) const;
     // Before anything takes the typed text of `window` away: when some is unsent, asks — Stay
     // (the default button, and Escape), Leave without it, and Send where every holder concerned
-    // can send — and runs `leave` unless the user stays (after Send: once the sends were
-    // started). Runs `leave` at once when nothing is unsent. Asked through VLModalHost.
-    void askBeforeDiscarding(QWidget *window, std::function<void()> leave);
+    // can send — and runs `leave` unless the user stays. After Send it waits, under the
+    // overlay over `covered` (else over the holder's window), until the sends have been
+    // answered or have given up, and asks again about what is still unsent. Runs `leave` at
+    // once when nothing is unsent; `stayed` runs when the user stays. Asked through VLModalHost.
+    void askBeforeDiscarding(QWidget *window, std::function<void()> leave, QWidget *covered = nullptr,
+                             std::function<void()> stayed = {});
 
-    // Seconds a window or a page waits for saves at most.
+    // Runs `then` once no save is in flight (at once when none is), under the waiting overlay
+    // over `covered` meanwhile. A save gives up by itself after the page time-out of each of
+    // its requests; the wait ends at the latest when the longest save could have given up.
+    void waitForSaves(QWidget *covered, std::function<void()> then);
+
+    // Seconds a request a page waits on goes without progress before it gives up.
     static double waitLimit();
 
 Q_SIGNALS:
@@ -59,6 +67,8 @@ Q_SIGNALS:
     void savesSettled();
     // The user chose to stay with unsent text: what asked does not go on.
     void userStayed();
+    // The user chose to leave without the text `holder` held: it is not to be kept anywhere.
+    void unsentTextLetGo(QWidget *holder);
 
 private:
     explicit VLOpenWork(QObject *parent);

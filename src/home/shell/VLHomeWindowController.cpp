@@ -1,6 +1,7 @@
 #include "VLHomeWindowController.h"
 
 #include "VLHomePlaceholderPage.h"
+#include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "api/managers/VLUserHTTPManager.h"
 #include "app/services/VLWebSiteService.h"
@@ -18,10 +19,14 @@
 #include <QMainWindow>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-VLHomeWindowController::VLHomeWindowController(QObject *parent) : VLBasicWindowController(parent) {}
+VLHomeWindowController::VLHomeWindowController(QObject *parent)
+    : VLBasicWindowController(parent), m_session(KRSession::current())
+{
+}
 
 VLHomeWindowController::~VLHomeWindowController()
 {
@@ -72,7 +77,10 @@ bool VLHomeWindowController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_mainWindow && event->type() == QEvent::Close) {
         // An edit open in the window is saved first; the window closes once that save has
         // been answered or has given up, and the user has let go of any text still unsent.
-        if (!m_closeNow
+        // A session that has ended (an expired passport) can send nothing: the window goes, and
+        // what was typed stays with the account for its next sign-in.
+        const bool sessionEnded = !m_session || m_session->isEnded();
+        if (!m_closeNow && !sessionEnded
             && (VLOpenWork::shared()->hasOpenEdit(m_mainWindow) || VLOpenWork::shared()->savesInFlight() > 0
                 || VLOpenWork::shared()->hasUnsentText(m_mainWindow))) {
             event->ignore();
@@ -239,29 +247,91 @@ void VLHomeWindowController::showViewInViewController(VLHomePageViewController *
         m_functionViewController->view()->raise();
 }
 
+void VLHomeWindowController::leaveShownPage(std::function<void()> go)
+{
+    VLOpenWork *work = VLOpenWork::shared();
+    QWidget *content = contentView();
+    // A save on its way may still fail and leave its text with the page: it is waited for.
+    if (!content || m_leavingPage
+        || (!work->hasOpenEdit(content) && !work->hasUnsentText(content) && work->savesInFlight() == 0)) {
+        go();
+        return;
+    }
+    // Never a question inside the press that chose the page.
+    QPointer<VLHomeWindowController> self(this);
+    VLModalHost::runLater(this, [self, go = std::move(go)] {
+        if (!self || !self->contentView())
+            return;
+        VLOpenWork::shared()->finish(
+            self->contentView(), self->contentView(),
+            [self, go] {
+                if (!self)
+                    return;
+                const QScopedValueRollback leaving(self->m_leavingPage, true);
+                go();
+            },
+            [self] {
+                if (self)
+                    self->markShownPage();
+            });
+    });
+}
+
+void VLHomeWindowController::markShownPage()
+{
+    if (!m_titlebarAccessoryViewController)
+        return;
+    VLHomePageViewController *shown = displayingViewController();
+    QPushButton *tab = nullptr;
+    if (shown && shown == m_personalMemoryViewController)
+        tab = m_titlebarAccessoryViewController->personalMemoryStoreButton();
+    else if (shown && (shown == m_myFileViewController || shown == m_moreViewController))
+        tab = m_titlebarAccessoryViewController->myFileButton();
+    m_titlebarAccessoryViewController->moveSelectorImageViewToButton(tab);
+}
+
 void VLHomeWindowController::showMyFilePage()
 {
-    std::unique_ptr<VLMyFilePage> page = vlCreateHomePage<VLMyFilePage>("MyFile");
-    page->setDelegate(this);
-    showViewInViewController(keepPage(m_myFileViewController, std::move(page)));
+    QPointer<VLHomeWindowController> self(this);
+    leaveShownPage([self] {
+        if (!self)
+            return;
+        std::unique_ptr<VLMyFilePage> page = vlCreateHomePage<VLMyFilePage>("MyFile");
+        page->setDelegate(self);
+        self->showViewInViewController(self->keepPage(self->m_myFileViewController, std::move(page)));
+    });
 }
 
 void VLHomeWindowController::showPersonalMemoryPage()
 {
-    showViewInViewController(
-        keepPage(m_personalMemoryViewController, vlCreateHomePage<VLPersonalMemoryPage>("PersonalMemory")));
+    QPointer<VLHomeWindowController> self(this);
+    leaveShownPage([self] {
+        if (self)
+            self->showViewInViewController(self->keepPage(self->m_personalMemoryViewController,
+                                                          vlCreateHomePage<VLPersonalMemoryPage>("PersonalMemory")));
+    });
 }
 
 void VLHomeWindowController::showSettingViewWithOperation(qint32 operation)
 {
-    VLSettingPage *page = keepPage(m_settingViewController, vlCreateHomePage<VLSettingPage>("Setting"));
-    showViewInViewController(page);
-    page->updateSelfViewWithItem(VLNavigationTableViewItem(operation));
+    QPointer<VLHomeWindowController> self(this);
+    leaveShownPage([self, operation] {
+        if (!self)
+            return;
+        VLSettingPage *page = self->keepPage(self->m_settingViewController, vlCreateHomePage<VLSettingPage>("Setting"));
+        self->showViewInViewController(page);
+        page->updateSelfViewWithItem(VLNavigationTableViewItem(operation));
+    });
 }
 
 void VLHomeWindowController::myFileViewControllerDidSelectMoreFile(VLHomePageViewController *)
 {
-    showViewInViewController(keepPage(m_moreViewController, vlCreateHomePage<VLMoreFilePage>("MoreFile")));
+    QPointer<VLHomeWindowController> self(this);
+    leaveShownPage([self] {
+        if (self)
+            self->showViewInViewController(
+                self->keepPage(self->m_moreViewController, vlCreateHomePage<VLMoreFilePage>("MoreFile")));
+    });
 }
 
 void VLHomeWindowController::homeTitlebarAccessoryViewControllerDidTapMyFileButton(

@@ -3,10 +3,13 @@
 #include "VLFunctionMenuViewController.h"
 #include "VLHomePageViewController.h"
 #include "VLHomeTitlebarAccessoryViewController.h"
+#include "api/http/KRSession.h"
 #include "app/VLHomeWindowHost.h"
 #include "app/ui/VLBasicWindowController.h"
 
 #include <QPointer>
+
+#include <functional>
 
 #include <memory>
 
@@ -94,6 +97,11 @@ private:
     Page *keepPage(QPointer<Page> &slot, std::unique_ptr<Page> page);
     void showMyFilePage();
     void showPersonalMemoryPage();
+    // Every way to another page: what is being typed on the page on show is saved first, and
+    // text not on the server is asked about; `go` runs unless the user stays.
+    void leaveShownPage(std::function<void()> go);
+    // The tab mark on the page on show (after the user stayed on it).
+    void markShownPage();
     void performMenuOperation(qint32 operation);
     void logOut();
     void sendLogOut();
@@ -103,6 +111,9 @@ private:
     // A close waits for the saves of the edits it ended; then it goes through.
     bool m_closeWaitsForSaves = false;
     bool m_closeNow = false;
+    bool m_leavingPage = false;
+    // The sign-in the window was opened in.
+    QPointer<KRSession> m_session;
     QPointer<VLHomeTitlebarAccessoryViewController> m_titlebarAccessoryViewController;
     QPointer<VLFunctionMenuViewController> m_functionViewController;
     QPointer<VLMyFilePage> m_myFileViewController;
