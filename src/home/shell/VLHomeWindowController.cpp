@@ -138,6 +138,19 @@ void VLHomeWindowController::closeHomeWindow()
     close();
 }
 
+bool VLHomeWindowController::bringHomeWindowForward()
+{
+    // Open: shown, minimised, or hidden with the application; a closed window shows no page.
+    QWidget *shown = isWindowLoaded() ? window() : nullptr;
+    if (!shown || (!shown->isVisible() && !displayingViewController()))
+        return false;
+    shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return true;
+}
+
 void VLHomeWindowController::showWindow(QObject *, qint32 pageType)
 {
     VLBasicWindowController::showWindow();
