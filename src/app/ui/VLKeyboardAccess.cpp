@@ -25,6 +25,7 @@
 namespace {
 
 const char *const toolTipNameProperty = "vlNameFromToolTip";
+const char *const markColorProperty = "vlFocusMarkColor";
 
 QPointer<VLKeyboardAccess> &installedKit()
 {
@@ -49,7 +50,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QApplication::palette().color(QPalette::Active, QPalette::Highlight), 2);
+        QPen pen(VLKeyboardAccess::focusMarkColorFor(parentWidget()), 2);
         painter.setPen(pen);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
     }
@@ -269,6 +270,24 @@ bool VLKeyboardAccess::eventFilter(QObject *watched, QEvent *event)
     default: break;
     }
     return false;
+}
+
+void VLKeyboardAccess::setFocusMarkColor(QWidget *surface, const QColor &color)
+{
+    if (surface)
+        surface->setProperty(markColorProperty, color);
+}
+
+QColor VLKeyboardAccess::focusMarkColorFor(const QWidget *widget)
+{
+    for (const QWidget *surface = widget; surface; surface = surface->parentWidget()) {
+        const QColor own = surface->property(markColorProperty).value<QColor>();
+        if (own.isValid())
+            return own;
+        if (surface->isWindow())
+            break;
+    }
+    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 
 void VLKeyboardAccess::exposeCellWidgets(QAbstractItemView *view)

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QAbstractItemView;
+class QColor;
 class QWidget;
 
 // The client's keyboard and screen-reader conventions for every window, in one place:
@@ -26,6 +27,11 @@ public:
 
     // The mark around the focused widget; null or hidden when none shows.
     static QWidget *focusMark();
+    // A surface whose background is the highlight colour (a blue band) has its marks drawn in
+    // this colour instead, 3:1 or more against it.
+    static void setFocusMarkColor(QWidget *surface, const QColor &color);
+    // The mark's colour over a widget: its nearest surface's, else the highlight colour.
+    static QColor focusMarkColorFor(const QWidget *widget);
 
     // Tab (`forward`) or Shift+Tab out of a table or list whose inner stops it walks itself: the
     // focus goes to the next (or previous) Tab stop of the window that lies outside it, as Qt
