@@ -29,7 +29,8 @@ VLAddCorpusOneByOneWindowController::~VLAddCorpusOneByOneWindowController()
 {
     // The window goes after the form: a field that has the focus then reports its last text
     // to no one.
-    if (m_model) {
+    // The window may be gone already (closed and deleted before this controller).
+    if (m_model && m_table) {
         for (int row = 0; row < m_model->rowCount(); ++row) {
             if (VLAddCorpusOneByOneTableCellView *cell = cellAt(row))
                 cell->setDelegate(nullptr);
@@ -131,6 +132,7 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Its rows' controls are the Tab stops; a screen reader finds them in the table.
+    m_table = table;
     table->setFocusPolicy(Qt::NoFocus);
     table->setTabKeyNavigation(false);
     VLKeyboardAccess::exposeCellWidgets(table);

@@ -113,5 +113,6 @@ private:
     qint64 m_numberOfRequestDone = 0;
     qint64 m_numberOfOperationDone = 0;
     QStandardItemModel *m_model = nullptr;
+    QPointer<QTableView> m_table;
     bool m_saving = false;
 };
