@@ -273,8 +273,12 @@ void AppDelegate::loginWindowControllerDidLogin(VLLoginWindowController *control
 
 void AppDelegate::bringForward()
 {
-    if (m_state == State::SignedIn && m_mainWindowController)
+    if (m_state == State::SignedIn && m_mainWindowController) {
+        // The widget stays hidden while the home window is open.
+        if (m_mainWindowController->bringHomeWindowForward())
+            return;
         m_mainWindowController->showWidget();
+    }
     QWindow *window = m_lastFocusWindow && m_lastFocusWindow->isVisible() ? m_lastFocusWindow.data() : nullptr;
     if (!window && m_state == State::SignedOut && m_loginWindowController)
         if (QWidget *login = m_loginWindowController->window())

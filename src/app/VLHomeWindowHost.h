@@ -19,6 +19,9 @@ public:
     virtual void showWindow(QObject *sender, qint32 pageType) = 0;
     // Closes it; the widget does so when it closes itself, at logout.
     virtual void closeHomeWindow() = 0;
+    // Brings the window forward (out of its minimised state too) when it is open; false when it
+    // is not.
+    virtual bool bringHomeWindowForward() { return false; }
 };
 
 // The home window registers itself once at start; without a factory, the widget's items that

@@ -30,6 +30,9 @@ VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     }
     m_ui->labelTextView->setVlDelegate(this);
     m_ui->labelTextView->setSingleLine(true);
+    // Tab reaches the targets through their table, in the order of its rows, never through
+    // the window's chain (which holds the cells in the order they were made).
+    m_ui->labelTextView->setFocusPolicy(Qt::ClickFocus);
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_ui->labelTextView);
     // The focus and not-saved marks are drawn around the text.
@@ -184,6 +187,11 @@ void VLSentenceEditCellView::onBecomeFirstResponderCallWith(VLTextView *textView
 bool VLSentenceEditCellView::moveFocusFrom(VLTextView *, bool forward)
 {
     return m_delegate && m_delegate->onMoveFocusFromCell(this, forward);
+}
+
+bool VLSentenceEditCellView::moveFocusByArrow(VLTextView *, bool down)
+{
+    return m_delegate && m_delegate->onMoveFocusFromCell(this, down, true);
 }
 
 void VLSentenceEditCellView::onResignFirstResponderCallWith(VLTextView *textView)

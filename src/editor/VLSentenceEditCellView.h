@@ -27,11 +27,13 @@ public:
     virtual void onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex) = 0;
     virtual void onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) = 0;
     virtual void onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) = 0;
-    // Return or Tab left the cell: true when the delegate moved the focus to a neighbour.
-    virtual bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward)
+    // Return or Tab left the cell (`byArrow`: Up or Down did, which never leaves the table):
+    // true when the delegate moved the focus on.
+    virtual bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward, bool byArrow = false)
     {
         Q_UNUSED(cell);
         Q_UNUSED(forward);
+        Q_UNUSED(byArrow);
         return false;
     }
 };
@@ -77,6 +79,7 @@ public:
     void onBecomeFirstResponderCallWith(VLTextView *textView) override;
     void onResignFirstResponderCallWith(VLTextView *textView) override;
     bool moveFocusFrom(VLTextView *textView, bool forward) override;
+    bool moveFocusByArrow(VLTextView *textView, bool down) override;
 
     // A text whose save failed or gave up: marked, with a tooltip that says so.
     bool isUnsaved() const { return m_unsaved; }

@@ -14,6 +14,7 @@
 #include "app/state/VLOpenWork.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
+#include "app/ui/VLKeyboardAccess.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "app/util/VLStringUtils.h"
@@ -22,9 +23,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -91,6 +95,8 @@ public:
                 return VLBasicTableController::returnNewScoreString(record->Score);
             return QVariant();
         }
+        case Qt::AccessibleTextRole:
+        case Qt::AccessibleDescriptionRole: return accessibleText(row.index, content, role);
         case Qt::TextAlignmentRole: return int(content == 2 ? Qt::AlignLeft : Qt::AlignHCenter);
         case Qt::FontRole: return systemFont(m_table->fontSize());
         default: return QVariant();
@@ -107,6 +113,37 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    // What a screen reader reads of a cell: its name says what it is, the description holds a
+    // target's text (its editor, a cell widget, is not in Qt 6.4's accessible tree of a table).
+    QVariant accessibleText(int sentence, int content, int role) const
+    {
+        const VLSentenceRecord *record = m_table->m_rows.sentence(sentence);
+        if (!record)
+            return QVariant();
+        const VLTaskDetailTableViewController *table = m_table;
+        const QString number = QString::number(sentence + 1);
+        const bool name = role == Qt::AccessibleTextRole;
+        switch (content) {
+        case 1:
+            return name ? table->localizedStringForKey(QStringLiteral("SentenceAccessibleName")).arg(number)
+                        : QVariant();
+        case 2:
+            return name ? record->Src
+                        : table->localizedStringForKey(QStringLiteral("SourceAccessibleName")).arg(number);
+        case 3: {
+            if (name)
+                return table->localizedStringForKey(QStringLiteral("TargetAccessibleName")).arg(number);
+            const VLSentenceEditCellView *cell = m_table->m_cells.value(sentence);
+            return cell ? cell->labelTextView()->text() : record->Tgt;
+        }
+        case 0:
+            return name ? m_table->localizedStringForKey(QStringLiteral("ScoreAccessibleName"))
+                              .arg(VLBasicTableController::returnNewScoreString(record->Score))
+                        : QVariant();
+        default: return QVariant();
+        }
     }
 
     void reset()
@@ -184,6 +221,8 @@ VLTaskDetailTableViewController::~VLTaskDetailTableViewController()
         }
         table->viewport()->removeEventFilter(this);
         table->removeEventFilter(this);
+        // Letting go of the model moves the scroll bar: no cells for a table that goes.
+        m_resetting = true;
         table->setModel(nullptr);
     }
     delete m_model;
@@ -243,7 +282,19 @@ void VLTaskDetailTableViewController::viewDidLoad()
         std::max(score.horizontalAdvance(QStringLiteral("100%")), score.horizontalAdvance(QStringLiteral("<75%")))
         + 12);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::ClickFocus);
+    // One Tab stop: Tab into the table goes to a target, Tab and Return walk the targets in row
+    // order, the arrows too, and Tab past the last (Shift+Tab before the first) leaves the
+    // table. Qt's own Tab walk of the cells would trap the keyboard in it.
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->setTabKeyNavigation(false);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (const QPointer<VLSentenceEditCellView> &cell : std::as_const(m_cells)) {
+            if (cell && cell->labelTextView() == now) {
+                m_focusedSentence = cell->cellTag();
+                return;
+            }
+        }
+    });
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setMinimumSectionSize(1);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -295,6 +346,37 @@ bool VLTaskDetailTableViewController::eventFilter(QObject *watched, QEvent *even
     }
     if (table && watched == table && event->type() == QEvent::FontChange)
         scheduleHeights();
+    if (table && watched == table && event->type() == QEvent::FocusIn) {
+        // By Tab the focus goes on to a target: the one last focused, else the first (the last
+        // by Shift+Tab).
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const int sentences = m_rows.page() ? m_rows.page()->size() : 0;
+            const int sentence = m_rows.sentence(m_focusedSentence) ? m_focusedSentence
+                : reason == Qt::TabFocusReason                      ? 0
+                                                                    : sentences - 1;
+            QMetaObject::invokeMethod(
+                this, [this, sentence, reason] { focusTarget(sentence, reason); }, Qt::QueuedConnection);
+        }
+    }
+    if (table && watched == table && event->type() == QEvent::KeyPress && table->hasFocus()) {
+        // The table itself (after a press on a painted cell): the arrows go to the targets.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int sentences = m_rows.page() ? m_rows.page()->size() : 0;
+        const int current = m_rows.sentence(m_focusedSentence) ? m_focusedSentence : -1;
+        int sentence = -1;
+        switch (key->key()) {
+        case Qt::Key_Down: sentence = current < 0 ? 0 : std::min(current + 1, sentences - 1); break;
+        case Qt::Key_Up: sentence = current < 0 ? 0 : std::max(current - 1, 0); break;
+        case Qt::Key_Home: sentence = 0; break;
+        case Qt::Key_End: sentence = sentences - 1; break;
+        default: break;
+        }
+        if (sentence >= 0 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            focusTarget(sentence, Qt::TabFocusReason);
+            return true;
+        }
+    }
     return VLBasicTableController::eventFilter(watched, event);
 }
 
@@ -435,7 +517,7 @@ VLSentenceEditCellView *VLTaskDetailTableViewController::cellForSentence(int sen
 void VLTaskDetailTableViewController::ensureVisibleCells()
 {
     VLOnlyPopulateTableView *table = tableView();
-    if (!table || !m_model)
+    if (!table || !m_model || m_resetting)
         return;
     const int rows = m_model->rowCount(QModelIndex());
     if (rows == 0)
@@ -519,7 +601,13 @@ void VLTaskDetailTableViewController::reloadData()
             focused = cell->cellTag();
     }
     endEditing();
-    m_model->reset();
+    // The rows are built anew where the reader is, not back at row 1.
+    const int scrolled = tableView()->verticalScrollBar()->value();
+    {
+        // A reset moves the scroll bar; no cell is made for rows that are going.
+        const QScopedValueRollback<bool> resetting(m_resetting, true);
+        m_model->reset();
+    }
     tableView()->clearSpans();
     m_cells.clear();
     m_keptEditingText.reset();
@@ -527,12 +615,12 @@ void VLTaskDetailTableViewController::reloadData()
     for (int row = 0; row < rows; ++row)
         setUpInsertedRow(row);
     updateHeights();
+    tableView()->verticalScrollBar()->setValue(scrolled);
     ensureVisibleCells();
-    // A keyboard user keeps their place; the focus comes back without starting an edit.
-    if (focused && m_rows.sentence(*focused)) {
-        if (VLSentenceEditCellView *cell = cellForSentence(*focused, true))
-            cell->labelTextView()->setFocus(Qt::TabFocusReason);
-    }
+    // A keyboard user keeps their place: the focus comes back without starting an edit, on a
+    // target scrolled into view.
+    if (focused)
+        focusTarget(*focused, Qt::TabFocusReason);
 }
 
 void VLTaskDetailTableViewController::endEditing()
@@ -837,16 +925,27 @@ void VLTaskDetailTableViewController::leaveRows(QWidget *covered, std::function<
     QTimer::singleShot(int((2 * VLOpenWork::waitLimit() + 1) * 1000), this, finished);
 }
 
-bool VLTaskDetailTableViewController::onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward)
+bool VLTaskDetailTableViewController::onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward, bool byArrow)
 {
     const int next = cell->cellTag() + (forward ? 1 : -1);
-    if (!m_rows.sentence(next) || !m_table)
+    if (!m_table)
         return false;
-    m_table->scrollTo(modelIndex(m_rows.rowOfSentence(next), targetColumn()));
-    VLSentenceEditCellView *target = cellForSentence(next, true);
+    if (!m_rows.sentence(next)) {
+        // The arrows stop at the first and last target; Tab and Return leave the table.
+        return byArrow || VLKeyboardAccess::moveFocusOutOf(m_table, forward);
+    }
+    return focusTarget(next, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool VLTaskDetailTableViewController::focusTarget(int sentence, Qt::FocusReason reason)
+{
+    if (!m_table || !m_rows.sentence(sentence))
+        return false;
+    m_table->scrollTo(modelIndex(m_rows.rowOfSentence(sentence), targetColumn()));
+    VLSentenceEditCellView *target = cellForSentence(sentence, true);
     if (!target)
         return false;
-    target->labelTextView()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    target->labelTextView()->setFocus(reason);
     return true;
 }
 

@@ -132,7 +132,7 @@ public:
     void onSentenceEditCellViewButtonActionWith(VLSentenceEditCellView *cell, int buttonIndex) override;
     void onFinishedTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) override;
     void onStartTextViewEditWith(VLSentenceEditCellView *cell, VLTextView *textView) override;
-    bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward) override;
+    bool onMoveFocusFromCell(VLSentenceEditCellView *cell, bool forward, bool byArrow) override;
     // VLFirstCommentRowViewDelegate
     void submitButtonDidClickWith(VLFirstCommentRowView *rowView) override;
     void submitAtEndWith(VLFirstCommentRowView *rowView) override;
@@ -157,6 +157,9 @@ private:
     friend class VLSentenceTableModel;
 
     int targetColumn() const;
+    // Scrolls the sentence's target into view and gives it the focus; false when it is not on
+    // the page.
+    bool focusTarget(int sentence, Qt::FocusReason reason);
     QModelIndex modelIndex(int row, int column) const;
     VLSentenceRowModel::Geometry geometry() const;
     void updateHeights();
@@ -214,6 +217,9 @@ private:
     QPointer<QWidget> m_commentHolder;
     QHash<const QWidget *, QPersistentModelIndex> m_viewIndex;
     bool m_reloadPending = false;
+    bool m_resetting = false;
+    // The sentence whose target had the focus last; Tab into the table goes back to it.
+    int m_focusedSentence = -1;
     bool m_heightsScheduled = false;
     quint64 m_generation = 0;
     mutable QHash<QString, double> m_heightCache;

@@ -191,6 +191,12 @@ void VLTextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (m_singleLine && !m_editStarted && hasFocus() && plain && m_vlDelegate
+        && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        m_vlDelegate->moveFocusByArrow(this, event->key() == Qt::Key_Down);
+        event->accept();
+        return;
+    }
     if (!m_editStarted && hasFocus() && plain) {
         const bool starts =
             event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2;

@@ -20,6 +20,14 @@ public:
         Q_UNUSED(forward);
         return false;
     }
+    // Up or Down on a one-line field that is not being edited: true when the delegate moved the
+    // focus to the field below (`down`) or above. The arrows never leave the delegate's fields.
+    virtual bool moveFocusByArrow(VLTextView *textView, bool down)
+    {
+        Q_UNUSED(textView);
+        Q_UNUSED(down);
+        return false;
+    }
 };
 
 // A plain-text editor that is editable only while it holds the focus, and shows its text

@@ -5,6 +5,7 @@
 #include "api/messages/VLProjectMessages.h"
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
+#include "app/ui/VLCurrentRowMark.h"
 #include "app/ui/VLModalHost.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "app/ui/VLTextFit.h"
@@ -89,9 +90,12 @@ void VLMoreFileTableController::viewDidLoad()
     proxy->setSourceModel(table->model());
     table->setModel(proxy);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    // Reached by Tab, not by a click: the arrows move the current row, Return opens it (a
-    // project) or edits it (a task), Delete asks to delete its project.
+    // One Tab stop, reached by Tab, not by a click: the arrows move the current row (framed
+    // while the table has the focus), Return opens it (a project) or edits it (a task), Space
+    // ticks a project, Delete asks to delete it. Tab and Shift+Tab leave the table; Qt's own
+    // Tab walk of the cells would trap the keyboard in it.
     table->setFocusPolicy(Qt::TabFocus);
+    table->setTabKeyNavigation(false);
     table->installEventFilter(this);
     connect(table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) { activateRow(index.row()); });
     // A control of a row that takes the focus makes that row the current one, so that a screen
@@ -111,6 +115,7 @@ void VLMoreFileTableController::viewDidLoad()
     for (int column = 1; column <= 4; ++column)
         table->setItemDelegateForColumn(column, textCell);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ensureVisibleCells(); });
+    VLCurrentRowMark::attach(table);
     reloadData();
 }
 
@@ -142,12 +147,17 @@ void VLMoreFileTableController::activateRow(int row)
 bool VLMoreFileTableController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tableView() && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete
-        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier
+        && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete
+            || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space)) {
         const int row = tableView()->currentIndex().row();
         if (row >= 0 && rowRef(row).task < 0) {
-            if (auto *operation = qobject_cast<VLOperationCellView *>(cellAt(row, 5)))
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+                if (auto *name = qobject_cast<VLProjectCellView *>(cellAt(row, 0)))
+                    name->selectButton()->click();
+            } else if (auto *operation = qobject_cast<VLOperationCellView *>(cellAt(row, 5))) {
                 operateWith(operation, 0);
+            }
         }
         return true;
     }
@@ -322,7 +332,9 @@ QWidget *VLMoreFileTableController::makeNameCell(int row, const RowRef &ref)
     cell->deleteButton()->hide();
     cell->selectButton()->show();
     cell->selectButton()->setChecked(onReShowUpSelectButtonHighlight(ref.project));
-    // The box is the row's Tab stop: it carries the row's name for a screen reader.
+    // The table is the Tab stop (Space ticks its current project); the box carries the row's
+    // name for a screen reader.
+    cell->selectButton()->setFocusPolicy(Qt::NoFocus);
     cell->selectButton()->setAccessibleName(cell->title());
     cell->setOpen(ref.project == openProjectIndex());
     cell->setDelegate(this);
@@ -406,7 +418,8 @@ void VLMoreFileTableController::operateWith(VLOperationCellView *cell, qint64 op
         return;
     }
     const QString projectId = identity.projectId;
-    VLModalHost::runLater(this, [this, projectId] { confirmAndDeleteProject(projectId); });
+    const QString name = textOf(info.PName);
+    VLModalHost::runLater(this, [this, projectId, name] { confirmAndDeleteProject(projectId, name); });
 }
 
 void VLMoreFileTableController::showDownloadWindow(VLDownloadTaskWindowController *window)
@@ -430,9 +443,11 @@ void VLMoreFileTableController::downloadProjectWith(const TaskFile &task, const 
     showDownloadWindow(VLDownloadProjectWindowController::initWithTaskFile(task, projectName));
 }
 
-void VLMoreFileTableController::confirmAndDeleteProject(const QString &projectId)
+void VLMoreFileTableController::confirmAndDeleteProject(const QString &projectId, const QString &name)
 {
     VLAlert question = VLAlert::showAlertWithButtonsAndMessage();
+    // The question names what it deletes.
+    question.setInformativeText(name);
     QPointer<VLMoreFileTableController> self(this);
     if (question.runModal() != VLModalResponse::FirstButton || !self)
         return;

@@ -113,7 +113,7 @@ private:
     QWidget *makeOperationCell(int row, const RowRef &ref);
     // Return on a row: a project opens or closes, a task opens for editing.
     void activateRow(int row);
-    void confirmAndDeleteProject(const QString &projectId);
+    void confirmAndDeleteProject(const QString &projectId, const QString &name);
     void showDownloadWindow(VLDownloadTaskWindowController *window);
     bool pageHoldsOnly(const QStringList &ids) const;
 

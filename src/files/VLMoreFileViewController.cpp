@@ -146,6 +146,9 @@ void VLMoreFileViewController::viewDidLoad()
     m_ui->searchButton->setText(localizedStringForKey(QStringLiteral("CheckButton")));
     m_ui->startDate->setPlaceholderText(dateFormat);
     m_ui->endDate->setPlaceholderText(dateFormat);
+    // Named for what they hold, not for the format they are written in.
+    m_ui->startDate->setAccessibleName(localizedStringForKey(QStringLiteral("StartDateName")));
+    m_ui->endDate->setAccessibleName(localizedStringForKey(QStringLiteral("EndDateName")));
     VLButtonStyle::setBlueBackgroundColor(m_ui->searchButton);
     VLButtonStyle::setTitleColor(m_ui->batchDeleteButton, VLPalette::accentText());
     m_ui->moreLabel->setStyleSheet(

@@ -195,6 +195,10 @@ void VLMyFileViewController::viewDidLoad()
     // The arrows' tooltips name them for a screen reader too.
     m_ui->leftScalingButton->setToolTip(localizedStringForKey(QStringLiteral("ToggleHistoryTip")));
     m_ui->rightScalingButton->setToolTip(localizedStringForKey(QStringLiteral("ToggleQueryPanelTip")));
+    // Tab stops, so that a panel hidden by keys comes back by keys; a press leaves the focus
+    // (and a target's edit) where it is.
+    m_ui->leftScalingButton->setFocusPolicy(Qt::TabFocus);
+    m_ui->rightScalingButton->setFocusPolicy(Qt::TabFocus);
 
     connect(m_ui->siftSearchButton, &QPushButton::clicked, this, &VLMyFileViewController::siftSearchButtonAction);
     connect(m_ui->searchTextField, &QLineEdit::returnPressed, this, &VLMyFileViewController::siftSearchButtonAction);

@@ -29,6 +29,7 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <typeinfo>
 
 namespace {
 
@@ -95,11 +96,46 @@ void VLDownloadTaskWindowController::setTaskFile(const std::optional<TaskFile> &
     m_projectId = textOf(task.PId);
 }
 
+QList<QPointer<VLDownloadTaskWindowController>> &VLDownloadTaskWindowController::openWindows()
+{
+    static QList<QPointer<VLDownloadTaskWindowController>> windows;
+    return windows;
+}
+
+QString VLDownloadTaskWindowController::fetchKey() const
+{
+    const QString task =
+        m_taskList.isEmpty() ? QString() : textOf(m_taskList.constFirst().TaskInfo.value_or(VLTask()).Id);
+    return QString::fromLatin1(typeid(*this).name()) + QLatin1Char('/') + m_projectId + QLatin1Char('/') + task;
+}
+
+VLDownloadTaskWindowController *VLDownloadTaskWindowController::openTwin() const
+{
+    QList<QPointer<VLDownloadTaskWindowController>> &windows = openWindows();
+    windows.removeAll(nullptr);
+    const QString key = fetchKey();
+    for (const QPointer<VLDownloadTaskWindowController> &other : std::as_const(windows)) {
+        if (other != this && !other->m_windowClosed && !other->m_loggedOut && other->fetchKey() == key)
+            return other;
+    }
+    return nullptr;
+}
+
 void VLDownloadTaskWindowController::showWindow()
 {
     if (m_loggedOut || m_windowClosed)
         return;
     if (!m_asked) {
+        // One window per task or project: a second open brings the first forward (while it
+        // asks its question, that question is in front already).
+        if (VLDownloadTaskWindowController *first = openTwin()) {
+            if (!first->m_asking)
+                first->VLBasicWindowController::showWindow();
+            m_windowClosed = true;
+            releaseWhenDone();
+            return;
+        }
+        openWindows().append(this);
         m_asked = true;
         QPointer<VLDownloadTaskWindowController> self(this);
         m_asking = true;
@@ -146,6 +182,14 @@ void VLDownloadTaskWindowController::windowDidLoad()
     connect(m_ui->openButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onOpenButtonAction);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLDownloadTaskWindowController::onCancelButtonAction);
     setEscapeButton(m_ui->cancelButton);
+    // Return or Enter in a field presses the default button, as in a dialog (a plain window
+    // has no default button of its own).
+    for (QLineEdit *field : {m_ui->nameTextField, m_ui->downloadDestinationTextField}) {
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (m_ui && m_ui->downloadButton->isVisible() && m_ui->downloadButton->isEnabled() && !isRunning())
+                m_ui->downloadButton->click();
+        });
+    }
 }
 
 void VLDownloadTaskWindowController::settingNationalLanguage()

@@ -54,7 +54,9 @@ public:
     explicit VLDownloadTaskWindowController(QObject *parent = nullptr);
     ~VLDownloadTaskWindowController() override;
 
-    // Asks the compare question before the first show, then shows the window in front.
+    // Asks the compare question before the first show, then shows the window in front. While
+    // a window for the same task or project is open, that one comes forward instead and this
+    // controller goes (it is never shown).
     void showWindow();
 
     // The restore mode sent to the server: 0, or the user's compare setting.
@@ -137,6 +139,11 @@ private:
     void closeForLogout();
     // Deletes the controller once the window is closed and no run is left.
     void releaseWhenDone();
+    // What the window fetches: the same for two windows of one task or one project.
+    QString fetchKey() const;
+    // The open window that fetches the same, other than this one.
+    VLDownloadTaskWindowController *openTwin() const;
+    static QList<QPointer<VLDownloadTaskWindowController>> &openWindows();
 
     std::unique_ptr<Ui::VLDownloadTaskWindowController> m_ui;
     qint64 m_compareMode = 0;

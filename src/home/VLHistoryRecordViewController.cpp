@@ -240,7 +240,8 @@ void VLHistoryRecordViewController::deleteProjectCell(VLProjectCellView *cell)
 {
     // The project the user pointed at, whatever a reply does to the rows meanwhile.
     const QString projectId = cell->identity().projectId;
-    VLModalHost::runLater(this, [this, projectId] { confirmAndDeleteProject(projectId); });
+    const QString name = cell->title().trimmed();
+    VLModalHost::runLater(this, [this, projectId, name] { confirmAndDeleteProject(projectId, name); });
 }
 
 QWidget *VLHistoryRecordViewController::pageView()
@@ -251,9 +252,11 @@ QWidget *VLHistoryRecordViewController::pageView()
     return page;
 }
 
-void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &projectId)
+void VLHistoryRecordViewController::confirmAndDeleteProject(const QString &projectId, const QString &name)
 {
     VLAlert question = VLAlert::showAlertWithButtonsAndMessage();
+    // The question names what it deletes.
+    question.setInformativeText(name);
     QPointer<VLHistoryRecordViewController> self(this);
     if (question.runModal() != VLModalResponse::FirstButton || !self)
         return;

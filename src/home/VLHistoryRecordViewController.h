@@ -86,7 +86,7 @@ private:
     RowRef rowRef(int row) const;
     qint64 taskCount(qint64 project) const;
     void reloadTable();
-    void confirmAndDeleteProject(const QString &projectId);
+    void confirmAndDeleteProject(const QString &projectId, const QString &name);
     void projectWasDeleted(const QString &projectId);
     // The whole my-file page: the view two levels above the list's, or the highest there is.
     QWidget *pageView();

@@ -62,7 +62,11 @@ VLAddCorpusOneByOneTableCellView::VLAddCorpusOneByOneTableCellView(QWidget *pare
             [this](int index) { comboBoxSelectionDidChange(m_ui->srcLanguageCombobox, index); });
     connect(m_ui->tgtLanguageCombobox, &QComboBox::currentIndexChanged, this,
             [this](int index) { comboBoxSelectionDidChange(m_ui->tgtLanguageCombobox, index); });
-    m_ui->controlButton->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a press leaves the focus (and an edit) where it is.
+    m_ui->controlButton->setFocusPolicy(Qt::TabFocus);
+    // On Linux Qt names a combo box by its value; its label comes by this relation.
+    m_ui->srcLanguageLabel->setBuddy(m_ui->srcLanguageCombobox);
+    m_ui->tgtLanguageLabel->setBuddy(m_ui->tgtLanguageCombobox);
     connect(m_ui->controlButton, &QPushButton::clicked, this, &VLAddCorpusOneByOneTableCellView::onControlButtonAction);
 }
 

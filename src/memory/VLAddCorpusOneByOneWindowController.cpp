@@ -7,6 +7,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
+#include "app/ui/VLKeyboardAccess.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLModalHost.h"
 #include "app/util/VLImageUtils.h"
@@ -26,7 +27,18 @@ VLAddCorpusOneByOneWindowController::VLAddCorpusOneByOneWindowController(const V
 {
 }
 
-VLAddCorpusOneByOneWindowController::~VLAddCorpusOneByOneWindowController() = default;
+VLAddCorpusOneByOneWindowController::~VLAddCorpusOneByOneWindowController()
+{
+    // The window goes after the form: a field that has the focus then reports its last text
+    // to no one.
+    // The window may be gone already (closed and deleted before this controller).
+    if (m_model && m_table) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (VLAddCorpusOneByOneTableCellView *cell = cellAt(row))
+                cell->setDelegate(nullptr);
+        }
+    }
+}
 
 void VLAddCorpusOneByOneWindowController::setDelegate(VLAddCorpusOneByOneWindowControllerDelegate *delegate)
 {
@@ -135,6 +147,11 @@ void VLAddCorpusOneByOneWindowController::windowDidLoad()
     table->verticalHeader()->setDefaultSectionSize(VLAddCorpusOneByOneTableCellView::cellHeight());
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Its rows' controls are the Tab stops; a screen reader finds them in the table.
+    m_table = table;
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setTabKeyNavigation(false);
+    VLKeyboardAccess::exposeCellWidgets(table);
     table->setShowGrid(false);
     table->setFrameShape(QFrame::NoFrame);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -192,8 +209,23 @@ void VLAddCorpusOneByOneWindowController::reloadTable()
             needCreateOperationForRow(row) ? QStringLiteral("popup_add") : QStringLiteral("popup_delete")));
         cell->setDelegate(this);
         const QModelIndex index = m_model->index(row, 0);
-        // A screen reader reads the table's cell, not the widget drawn in it.
-        m_model->setData(index, localizedStringForKey(QStringLiteral("PairRow")).arg(row + 1), Qt::AccessibleTextRole);
+        // A screen reader reads the row's controls (the table exposes its cell widgets), each
+        // named for its row.
+        const QString number = QString::number(row + 1);
+        const QString rowName = localizedStringForKey(QStringLiteral("PairRow")).arg(number);
+        m_model->setData(index, rowName, Qt::AccessibleTextRole);
+        cell->setAccessibleName(rowName);
+        cell->srcContentTextField()->setAccessibleName(
+            localizedStringForKey(QStringLiteral("PairSourceTextName")).arg(number));
+        cell->tgtContentTextField()->setAccessibleName(
+            localizedStringForKey(QStringLiteral("PairTargetTextName")).arg(number));
+        cell->srcLanguageCombobox()->setAccessibleName(
+            localizedStringForKey(QStringLiteral("PairSourceLanguageName")).arg(number));
+        cell->tgtLanguageCombobox()->setAccessibleName(
+            localizedStringForKey(QStringLiteral("PairTargetLanguageName")).arg(number));
+        cell->controlButton()->setToolTip(needCreateOperationForRow(row)
+                                              ? localizedStringForKey(QStringLiteral("AddPairRowTip"))
+                                              : localizedStringForKey(QStringLiteral("RemovePairRowTip")).arg(number));
         m_ui->tableView->setIndexWidget(index, cell);
     }
 }

@@ -124,6 +124,7 @@ private:
     // A row of the run was given up on: whether the server stored it is not known.
     bool m_someGivenUp = false;
     QStandardItemModel *m_model = nullptr;
+    QPointer<QTableView> m_table;
     bool m_saving = false;
     QPointer<QLabel> m_notSavedLabel;
 };

@@ -7,6 +7,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
+#include "app/ui/VLCurrentRowMark.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSignalBlocker>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QTextLayout>
 
@@ -50,6 +52,15 @@ QWidget *makeTextCell(const QString &serverText, bool marked)
     cell->contentLabel()->setTextColor(VLPalette::text());
     cell->contentLabel()->setFont(cellFont());
     return cell;
+}
+
+// A pair text as shown, without a search's marks.
+QString plainPairText(const QString &serverText, bool marked)
+{
+    if (!marked)
+        return serverText;
+    QString text = serverText;
+    return text.remove(QStringLiteral("<em>")).remove(QStringLiteral("</em>"));
 }
 
 QString textOfCell(const QWidget *cell)
@@ -160,7 +171,12 @@ void VLPersonalMemoryDetailViewController::viewDidLoad()
     table->setShowGrid(true);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setFocusPolicy(Qt::NoFocus);
+    // One Tab stop: the arrows move the current row (framed), Return edits its pair as Edit
+    // does, Delete asks to delete it as Delete does.
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->setTabKeyNavigation(false);
+    table->installEventFilter(this);
+    VLCurrentRowMark::attach(table);
     table->setWordWrap(true);
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -223,6 +239,20 @@ bool VLPersonalMemoryDetailViewController::eventFilter(QObject *watched, QEvent 
 {
     if (m_tableViewport && watched == m_tableViewport && event->type() == QEvent::Resize)
         VLModalHost::runLater(this, [this] { updateRowHeights(); });
+    if (m_ui && watched == m_ui->tableView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool edits = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const int row = m_ui->tableView->currentIndex().row();
+        auto *operations = qobject_cast<VLPersonalMemoryStoreOperationTableCellView *>(cellAt(row, OperationColumn));
+        if ((edits || key->key() == Qt::Key_Delete)
+            && (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier && operations) {
+            if (edits)
+                personalMemoryStoreOperationTableCellViewDidTapEditButton(operations);
+            else
+                personalMemoryStoreOperationTableCellViewDidTapDeleteButton(operations);
+            return true;
+        }
+    }
     return VLPersonalMemoryDetailPage::eventFilter(watched, event);
 }
 
@@ -498,13 +528,20 @@ void VLPersonalMemoryDetailViewController::reloadTable()
     QTableView *table = m_ui->tableView;
     for (int row = 0; row < rows.size(); ++row) {
         const QColor tint = row % 2 == 0 ? evenRowColor : QColor(Qt::white);
+        const VLESCorpus &corpus = rows.at(row);
+        // The cells' widgets are not in Qt 6.4's accessible tree of a table: the items carry
+        // what a screen reader reads, the texts shown and the row's buttons.
+        const QStringList names{plainPairText(corpus.SrcText.value_or(QString()), m_shownMarked),
+                                plainPairText(corpus.TgtText.value_or(QString()), m_shownMarked),
+                                localizedStringForKey(QStringLiteral("PairActionsAccessibleName"))};
         for (int column = 0; column < m_model->columnCount(); ++column) {
             auto *item = new QStandardItem;
             item->setBackground(tint);
-            item->setFlags(Qt::ItemIsEnabled);
+            // Selectable: a screen reader hears the row the keys are on as the focused one.
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setData(names.value(column), Qt::AccessibleTextRole);
             m_model->setItem(row, column, item);
         }
-        const VLESCorpus &corpus = rows.at(row);
         table->setIndexWidget(m_model->index(row, SourceColumn),
                               makeTextCell(corpus.SrcText.value_or(QString()), m_shownMarked));
         table->setIndexWidget(m_model->index(row, TargetColumn),
@@ -614,13 +651,17 @@ void VLPersonalMemoryDetailViewController::personalMemoryStoreOperationTableCell
     // The pair and its languages as shown at the click, whatever loads while the question is up.
     const VLESCorpus corpus = rows.at(row);
     const ShownPair languages{m_shownSourceLanguage, m_shownTargetLanguage};
-    VLModalHost::runLater(this, [this, corpus, languages] { confirmAndDeletePair(corpus, languages); });
+    const QString shown = plainPairText(corpus.SrcText.value_or(QString()), m_shownMarked);
+    VLModalHost::runLater(this, [this, corpus, languages, shown] { confirmAndDeletePair(corpus, languages, shown); });
 }
 
-void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages)
+void VLPersonalMemoryDetailViewController::confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages,
+                                                                const QString &shown)
 {
     VLAlert question = VLAlert::showAlertWithButtonsAndMessage(localizedStringForKey(QStringLiteral("SureDelectSent")));
     question.setMessageKey(QStringLiteral("SureDelectSent"));
+    // The question names what it deletes: the pair's source as shown.
+    question.setInformativeText(shown);
     QPointer<VLPersonalMemoryDetailViewController> self(this);
     // Only OK deletes: Escape, the close button and a question gone under it are Cancel.
     if (question.runModal() != VLModalResponse::FirstButton || !self)

@@ -144,7 +144,7 @@ private:
     void reloadSelectedPage();
     // A load that failed: the pager back on the page whose rows show.
     void pageDidNotLoad();
-    void confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages);
+    void confirmAndDeletePair(const VLESCorpus &corpus, const ShownPair &languages, const QString &shown);
     QWidget *overlayView();
     // Brings a window on show forward; false when there is none.
     static bool raiseShown(VLMemoryWindowController *controller);

@@ -13,6 +13,7 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
+#include "app/ui/VLCurrentRowMark.h"
 #include "app/ui/VLButtonStyle.h"
 #include "app/ui/VLPalette.h"
 #include "app/ui/VLTextFit.h"
@@ -175,7 +176,8 @@ void VLPersonalMemoryViewController::viewDidLoad()
     table->setModel(m_model);
     table->setShowGrid(true);
     // One Tab stop: the arrows move the row, Return opens its store, Delete asks to delete it.
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The current row is framed, not filled: its cells keep the colours they are readable in.
+    table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
@@ -186,6 +188,7 @@ void VLPersonalMemoryViewController::viewDidLoad()
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->horizontalHeader()->setSectionsClickable(false);
+    VLCurrentRowMark::attach(table);
 
     getMemoryListWithPageNumber(1);
 
@@ -570,7 +573,7 @@ void VLPersonalMemoryViewController::fillRow(int row, const VLTBMemoryLang &memo
     for (int column = 0; column < m_model->columnCount(); ++column) {
         auto *item = new QStandardItem;
         item->setBackground(tint);
-        // Selectable: the row the keys are on shows in the highlight colour.
+        // Selectable: a screen reader hears the row the keys are on as the focused one.
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_model->setItem(row, column, item);
     }

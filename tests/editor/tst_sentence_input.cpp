@@ -11,6 +11,7 @@
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
 #include "app/state/VLOpenWork.h"
+#include "app/ui/VLKeyboardAccess.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
 
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -534,6 +536,102 @@ private Q_SLOTS:
         }
         QCOMPARE(ids, (QStringList{u"f0"_s, u"f1"_s, u"f2"_s}));
         QCOMPARE(stored(3).Tgt, u"target 3"_s);
+    }
+
+    // The table is one stop of the page's Tab order: Tab walks its targets in row order and,
+    // past the last, leaves it for the controls after it (the pager among them), never Qt's
+    // walk of its cells; Shift+Tab comes back to the target last focused and, before the first,
+    // leaves it the other way. The arrows move between targets and stop at the ends.
+    void tabLeavesTheTable()
+    {
+        seed(10);
+        openPage();
+        VLOnlyPopulateTableView *view = table()->tableView();
+        QVERIFY(!view->tabKeyNavigation());
+        const auto focus = [] { return QApplication::focusWidget(); };
+        const auto inTable = [view](QWidget *widget) {
+            return widget && (widget == view || view->isAncestorOf(widget));
+        };
+        startEdit(0);
+        for (int s = 1; s < 10; ++s) {
+            VLUserInput::key(Qt::Key_Tab);
+            QVERIFY(vlWaitUntil([&] { return focus() == text(s); }));
+        }
+        VLUserInput::key(Qt::Key_Tab);
+        QVERIFY(vlWaitUntil([&] { return focus() && !inTable(focus()); }));
+        VLUserInput::key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(vlWaitUntil([&] { return focus() == text(9); }));
+        QVERIFY(!text(9)->hasStartedEdit());
+        // The arrows.
+        VLUserInput::key(Qt::Key_Up);
+        QVERIFY(vlWaitUntil([&] { return focus() == text(8); }));
+        VLUserInput::key(Qt::Key_Down);
+        VLUserInput::key(Qt::Key_Down);
+        QVERIFY(vlWaitUntil([&] { return focus() == text(9); }));
+        VLUserInput::key(Qt::Key_Down);
+        QCOMPARE(focus(), text(9));
+        QVERIFY(!text(9)->hasStartedEdit());
+        for (int s = 8; s >= 0; --s) {
+            VLUserInput::key(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(vlWaitUntil([&] { return focus() == text(s); }));
+        }
+        VLUserInput::key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(vlWaitUntil([&] { return focus() && !inTable(focus()); }));
+
+        // 100 Tabs reach the pager and come round to the table's first target only once per
+        // round; 50 Shift+Tabs and Escape never trap the keys in the table either.
+        VLSelectTabController *pager = m_page->tabController();
+        QVERIFY(pager && pager->view());
+        bool reachedPager = false;
+        int outside = 0;
+        for (int i = 0; i < 100; ++i) {
+            VLUserInput::key(Qt::Key_Tab);
+            reachedPager = reachedPager || pager->view()->isAncestorOf(focus());
+            outside += !inTable(focus());
+        }
+        QVERIFY(reachedPager);
+        QVERIFY(outside > 50);
+        int outsideBack = 0;
+        for (int i = 0; i < 50; ++i) {
+            VLUserInput::key(Qt::Key_Backtab, Qt::ShiftModifier);
+            outsideBack += !inTable(focus());
+        }
+        QVERIFY(outsideBack > 25);
+        QCOMPARE(count(u"TransUpdate"_s), 0);
+    }
+
+    // Return saves a target and moves to the next one, and the save's reload shows that one
+    // where it was, in view and framed as focused, so what is typed next goes where it is seen.
+    void theNextTargetStaysInViewAfterTheReload()
+    {
+        seed(10);
+        openPage();
+        VLOnlyPopulateTableView *view = table()->tableView();
+        // Down the page by keys to a target below the first screen.
+        startEdit(0);
+        for (int s = 1; s <= 8; ++s) {
+            VLUserInput::key(Qt::Key_Tab);
+            QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == text(s); }));
+        }
+        QVERIFY(view->verticalScrollBar()->value() > 0);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(text(8)->hasStartedEdit());
+        VLUserInput::type(u"x"_s);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return count(pageAction) == 2 && !m_page->isLoading(); }));
+        QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == text(9); }));
+        QCOMPARE(stored(8).Tgt, u"target 8x"_s);
+        QVERIFY(!text(9)->hasStartedEdit());
+        VLTextView *next = text(9);
+        QVERIFY(vlWaitUntil([&] {
+            const QRect shown = QRect(next->mapTo(view->viewport(), QPoint(0, 0)), next->size());
+            return next->isVisible() && view->viewport()->rect().contains(shown);
+        }));
+        QVERIFY(VLKeyboardAccess::focusMark());
+        VLUserInput::key(Qt::Key_Return);
+        VLUserInput::type(u"y"_s);
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return stored(9).Tgt == u"target 9y"_s; }));
     }
 };
 

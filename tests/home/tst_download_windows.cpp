@@ -176,6 +176,12 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A window a test left open would be the one the next open of its task brings forward.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible())
+                top->close();
+        }
+        QCoreApplication::processEvents();
         // Every window is gone once its run ended and it closed.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_modal.reset();
@@ -704,6 +710,80 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return !project; }));
         sim().setDelay(projectController, readerZip, 0);
         QCOMPARE(filesBelow(m_folder->path()), (QStringList{u"Quarter.zip"_s, u"report.docx"_s}));
+    }
+
+    // Return or keypad Enter in a field presses Download, the window's default button, as in a
+    // dialog: the focus starts in the name field.
+    void returnInAFieldDownloads_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inDestination");
+        QTest::newRow("Return in Name") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad Enter in Name") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Return in the folder") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    }
+    void returnInAFieldDownloads()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inDestination);
+        QPointer<VLDownloadTaskWindowController> window =
+            VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
+        window->showWindow();
+        QVERIFY(VLUserInput::showWindow(window->window()));
+        browseTo(window, m_folder->path());
+        QVERIFY(window->downloadButton()->isDefault());
+        QCOMPARE(QApplication::focusWidget(), window->nameTextField());
+        if (inDestination) {
+            VLUserInput::key(Qt::Key_Tab);
+            QVERIFY(vlWaitUntil([&] { return QApplication::focusWidget() == window->downloadDestinationTextField(); }));
+        }
+        std::optional<std::optional<QString>> ended;
+        connect(window, &VLDownloadTaskWindowController::downloadDidEnd, this,
+                [&ended](const std::optional<QString> &path) { ended = path; });
+        VLUserInput::key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(window->isRunning());
+        QVERIFY(vlWaitUntil([&] { return ended.has_value(); }, 10000));
+        QVERIFY(*ended);
+        QCOMPARE(filesBelow(m_folder->path()), QStringList{u"report.docx"_s});
+        QVERIFY(vlWaitUntil([&] { return !window; }));
+    }
+
+    // A second open for the task of a window still open brings that window forward and opens
+    // none over it; another task, or the project, has a window of its own.
+    void aSecondOpenBringsTheFirstForward()
+    {
+        QPointer<VLDownloadTaskWindowController> first =
+            VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
+        first->showWindow();
+        QVERIFY(VLUserInput::showWindow(first->window()));
+        QPointer<VLDownloadTaskWindowController> other =
+            VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(1));
+        other->showWindow();
+        QVERIFY(vlWaitUntil([&] { return QApplication::activeWindow() == other->window(); }));
+        QPointer<VLDownloadTaskWindowController> project =
+            VLDownloadProjectWindowController::initWithTaskFile(m_project.taskFiles.at(0), u"Quarter"_s);
+        project->showWindow();
+        QVERIFY(project && project->window()->isVisible());
+
+        QPointer<VLDownloadTaskWindowController> second =
+            VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
+        second->showWindow();
+        QVERIFY(vlWaitUntil([&] { return !second; }));
+        QVERIFY(vlWaitUntil([&] { return QApplication::activeWindow() == first->window(); }));
+        int shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shown += top->isVisible() && top->windowTitle() == first->window()->windowTitle();
+        QCOMPARE(shown, 3);
+
+        // Once the first has closed, the task opens a window again.
+        VLUserInput::click(first->cancelButton());
+        QVERIFY(vlWaitUntil([&] { return !first || !first->window()->isVisible(); }));
+        QPointer<VLDownloadTaskWindowController> again =
+            VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
+        again->showWindow();
+        QVERIFY(again && again->window()->isVisible());
     }
 
     void logoutClosesEveryWindow()

@@ -5,8 +5,13 @@
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 
+#include "app/VLSingleInstance.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
 
 class tst_home_close : public QObject
 {
@@ -18,6 +23,7 @@ private Q_SLOTS:
 
     void closingFreesThePages();
     void closedWindowShowsAFreshPage();
+    void secondStartBringsTheHomeWindowForward();
 };
 
 void tst_home_close::closingFreesThePages()
@@ -82,6 +88,37 @@ void tst_home_close::closedWindowShowsAFreshPage()
     QCOMPARE(home.displayingViewController(), home.myFileViewController());
     QCOMPARE(shown.pages.myFile.made.size(), 2);
     QVERIFY(home.myFileViewController()->view()->isVisible());
+}
+
+// A second start while the home window is open (here minimised) brings the home window
+// forward; the widget, hidden while the home window is open, stays hidden.
+void tst_home_close::secondStartBringsTheHomeWindowForward()
+{
+    VLScriptedModalHost host;
+    VLRecordingDesktop desktop;
+    VLSimFixture simulator;
+    VLRecordingHomePages pages;
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
+    QPointer<VLMainWindowController> widget = session.widget();
+    QPointer<VLHomeWindowController> home = session.showHome();
+    QVERIFY(home && widget);
+    QVERIFY(!widget->window()->isVisible());
+    home->window()->showMinimized();
+    QVERIFY(vlWaitUntil([&] { return home->window()->isMinimized(); }));
+
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("home.instance"));
+    VLSingleInstance first(name);
+    QCOMPARE(first.start({}), VLSingleInstance::Start::Primary);
+    connect(&first, &VLSingleInstance::activated, session.delegate.get(), &AppDelegate::bringForward);
+    // The second start blocks until it is answered, and the answer needs this event loop.
+    std::future<VLSingleInstance::Start> second =
+        std::async(std::launch::async, [&] { return VLSingleInstance(name).start({}); });
+    QVERIFY(vlWaitUntil([&] { return home && home->window()->isVisible() && !home->window()->isMinimized(); }));
+    QCOMPARE(second.get(), VLSingleInstance::Start::HandedOver);
+    QCoreApplication::processEvents();
+    QVERIFY(!widget->window()->isVisible());
 }
 
 QTEST_MAIN(tst_home_close)

@@ -6,11 +6,13 @@
 
 #include "api/http/VLConfiguration.h"
 #include "app/ui/ProgressOverlay.h"
+#include "app/ui/VLCurrentRowMark.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLEditTaskViewController.h"
 #include "files/VLMoreFileViewController.h"
 #include "home/VLTaskCellView.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -587,6 +589,51 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return m_modal->alerts().size() == 3; }));
         QCOMPARE(m_modal->lastAlert().request.scriptKey(), u"SelectProject"_s);
         QCOMPARE(sim().count(project, u"RemoveProjectList"_s), 1);
+    }
+
+    // The table by keys: Tab reaches it and its first row is framed at once, the arrows move the
+    // frame, Space ticks the framed project, Delete asks about it by its name and deletes that
+    // one; Tab and Shift+Tab leave the table for the controls around it (the pager among them),
+    // never walking its cells or its boxes.
+    void tableByKeys()
+    {
+        vlSeedNumberedProjects(*m_fixture, 12);
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        VLOnlyPopulateTableView *view = table()->tableView();
+        auto *mark = view->viewport()->findChild<VLCurrentRowMark *>();
+        QVERIFY(mark);
+        const auto focus = [] { return QApplication::focusWidget(); };
+        VLUserInput::click(page()->fNameText());
+        for (int tabs = 0; tabs < 30 && focus() != view; ++tabs)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(focus(), view);
+        QVERIFY(vlWaitUntil([&] { return mark->shownRow() == 0; }));
+        VLUserInput::key(Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QVERIFY(vlWaitUntil([&] { return mark->shownRow() == 1; }));
+        VLUserInput::key(Qt::Key_Space);
+        QVERIFY(projectCell(2)->selectButton()->isChecked());
+        const QString name = projectCell(2)->title().section(u". "_s, 1);
+        const QString id = projectCell(2)->identity().projectId;
+        m_modal->answerAlert(u"AlertConfirmDelect"_s, VLModalResponse::FirstButton);
+        VLUserInput::key(Qt::Key_Delete);
+        QVERIFY(vlWaitUntil([&] { return sim().count(project, u"RemoveProjectInfoByPId"_s) == 1; }));
+        QCOMPARE(m_modal->lastAlert().request.informativeText, name);
+        QCOMPARE(sim().last(project, u"RemoveProjectInfoByPId"_s)->params.value(u"Id"_s).toString(), id);
+        QVERIFY(loaded(2));
+
+        bool reachedPager = false;
+        bool intoCells = false;
+        QWidget *pager = page()->tabController()->view();
+        for (int tabs = 0; tabs < 60; ++tabs) {
+            VLUserInput::key(tabs < 40 ? Qt::Key_Tab : Qt::Key_Backtab,
+                             tabs < 40 ? Qt::KeyboardModifiers() : Qt::ShiftModifier);
+            reachedPager = reachedPager || (pager && pager->isAncestorOf(focus()));
+            intoCells = intoCells || (focus() != view && view->isAncestorOf(focus()));
+        }
+        QVERIFY(reachedPager);
+        QVERIFY(!intoCells);
     }
 
     void deleteRecoversThePage_data()

@@ -517,6 +517,37 @@ private Q_SLOTS:
         QCOMPARE(pageRequests(), 1);
     }
 
+    // The panel toggles are Tab stops: once the related search has hidden the history list by
+    // keys, its toggle brings it back by keys.
+    void panelTogglesByKeys()
+    {
+        // Without the first-use guide, which would hold the keys.
+        VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(true);
+        const auto guide =
+            qScopeGuard([] { VLMainDataModel::shareModel()->userSetting()->setNeedNotAppGuidePage(false); });
+        seedTwo();
+        open();
+        QVERIFY(VLUserInput::showWindow(&m_shown->window));
+        step(u"chooseA"_s);
+        const auto focus = [] { return QApplication::focusWidget(); };
+        VLUserInput::click(page()->searchTextField());
+        for (int tabs = 0; tabs < 40 && focus() != page()->relatedSearchButton(); ++tabs)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(focus(), page()->relatedSearchButton());
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return page()->isRightViewShown() && !page()->isLeftViewShown(); }));
+        for (int tabs = 0; tabs < 60 && focus() != page()->leftScalingButton(); ++tabs)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(focus(), page()->leftScalingButton());
+        VLUserInput::key(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([&] { return page()->isLeftViewShown() && !page()->isRightViewShown(); }));
+        for (int tabs = 0; tabs < 60 && focus() != page()->rightScalingButton(); ++tabs)
+            VLUserInput::key(Qt::Key_Tab);
+        QCOMPARE(focus(), page()->rightScalingButton());
+        VLUserInput::key(Qt::Key_Space);
+        QVERIFY(vlWaitUntil([&] { return page()->isRightViewShown(); }));
+    }
+
     // A target being typed is saved before whatever replaces the rows.
     void aFocusedEditIsSavedFirst_data()
     {

@@ -3,6 +3,7 @@
 // Each choice closes and drops the menu under the pointer, so the rows' leave events and the
 // deferred deletes come while the hand goes on.
 #include "home/navigation/VLNavigationTableViewController.h"
+#include "app/ui/VLKeyboardAccess.h"
 #include "app/ui/VLPalette.h"
 
 #include "VLHomeTestSession.h"
@@ -10,9 +11,12 @@
 #include "VLScriptedModalHost.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -50,6 +54,7 @@ private Q_SLOTS:
     void logOut_data();
     void logOut();
     void logOutByKeys();
+    void focusAfterAChoiceByKeys();
 };
 
 void tst_user_menu::entriesOneAfterAnother()
@@ -199,6 +204,48 @@ void tst_user_menu::logOutByKeys()
     QVERIFY(vlWaitUntil([&] { return session.delegate->state() == AppDelegate::State::SignedOut; }));
     QVERIFY(vlWaitUntil([&] { return !home; }));
     VLHomeTest::settle();
+    QVERIFY(host.alerts().isEmpty());
+}
+
+// A choice made with Return that opens a web page leaves the focus on the user button, not on
+// nothing: the next Tab goes on from there.
+void tst_user_menu::focusAfterAChoiceByKeys()
+{
+    VLScriptedModalHost host;
+    VLRecordingDesktop desktop;
+    VLSimFixture simulator;
+    VLRecordingHomePages pages;
+    VLHomeTestSession session;
+    QVERIFY(session.signIn());
+    QPointer<VLHomeWindowController> home = session.showHome();
+    QVERIFY(home && VLUserInput::showWindow(home->window()));
+    QPushButton *userButton = home->titlebarAccessoryViewController()->userSettingButton();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != userButton; ++i)
+        VLUserInput::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), userButton);
+    // The focus frame reads 3:1 or more on the blue band (non-text contrast).
+    QWidget *mark = VLKeyboardAccess::focusMark();
+    QVERIFY(mark && mark->isVisible());
+    const QImage frame = mark->grab().toImage();
+    const QColor drawn = frame.pixelColor(1, frame.height() / 2);
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(drawn);
+    const double b = luminance(VLPalette::accent());
+    QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0, qPrintable(drawn.name()));
+    VLUserInput::key(Qt::Key_Return);
+    VLHomeTest::settle();
+    QPointer<VLFunctionMenuViewController> menu = home->functionViewController();
+    QVERIFY(menu && menu->isOpen());
+    // Buy an order: a web page.
+    VLUserInput::key(Qt::Key_Down);
+    VLUserInput::key(Qt::Key_Return);
+    QVERIFY(vlWaitUntil([&] { return desktop.urls.size() == 1; }));
+    VLHomeTest::settle();
+    QVERIFY(!menu || !menu->isOpen());
+    QCOMPARE(QApplication::focusWidget(), userButton);
     QVERIFY(host.alerts().isEmpty());
 }
 

@@ -19,6 +19,7 @@
 #include "editor/VLMemoryStoreQueryTableCellView.h"
 
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLCurrentRowMark.h"
 #include "app/ui/VLModalHost.h"
 #include "api/http/KRSession.h"
 #include "api/http/VLConfiguration.h"
@@ -703,7 +704,11 @@ private Q_SLOTS:
         const QString second = m_page->memoryLangList().at(1).Memory->MeName.value_or(QString());
         VLUserInput::key(Qt::Key_Down);
         QCOMPARE(table->currentIndex().row(), 1);
-        QVERIFY(table->selectionModel()->isRowSelected(1, {}));
+        // Framed, not filled: the row's name and buttons keep their readable colours.
+        auto *mark = table->viewport()->findChild<VLCurrentRowMark *>();
+        QVERIFY(mark);
+        QCOMPARE(mark->shownRow(), 1);
+        QVERIFY(!table->selectionModel()->hasSelection());
 
         if (key == Qt::Key_Return) {
             const int searches = answered(*m_sim, u"Search"_s);

@@ -489,15 +489,22 @@ void tst_widget_menu::menuByKeys_data()
     QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
 }
 
-// The activated widget has the focus; the key opens its menu on the first item, and the menu's
-// own keys then choose: Down, Return on "My files" opens the home window there.
+// The activated widget has the focus; the key opens its menu with the first item highlighted
+// and its submenu closed, and the menu's own keys then choose. Keys go where a keyboard's go: to
+// the topmost open pop-up. Down to "My files", Return opens the home window there and the
+// source language stays; Right and Return open a submenu on its first item.
 void tst_widget_menu::menuByKeys()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    signIn();
+    std::shared_ptr<VLUserSetting> setting = signIn();
     HomeWindowLog log;
     VLHomeWindowHost::registerFactory([&log] { return std::make_unique<RecordingHomeWindow>(log); });
+    const auto popupKey = [](Qt::Key k) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup, k);
+    };
     {
         VLMainWindowController widget;
         widget.showWidget();
@@ -507,20 +514,37 @@ void tst_widget_menu::menuByKeys()
         QVERIFY(!widget.rightButtonMenu()->isVisible());
         VLUserInput::key(key, modifiers);
         QMenu *menu = widget.rightButtonMenu();
+        QMenu *sourceMenu = widget.menuItems().srcLanguageItem->menu();
+        QVERIFY(sourceMenu);
         QVERIFY(vlWaitUntil([menu] { return menu->isVisible(); }));
         QCOMPARE(menu->activeAction(), menu->actions().constFirst());
-        // An open menu has the keyboard to itself: its keys go to it.
-        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(!sourceMenu->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        // Right opens the submenu on its first item; Left closes it again.
+        popupKey(Qt::Key_Right);
+        QVERIFY(vlWaitUntil([sourceMenu] { return sourceMenu->isVisible(); }));
+        QCOMPARE(QApplication::activePopupWidget(), sourceMenu);
+        QCOMPARE(sourceMenu->activeAction(), sourceMenu->actions().constFirst());
+        popupKey(Qt::Key_Left);
+        QVERIFY(vlWaitUntil([sourceMenu] { return !sourceMenu->isVisible(); }));
+        popupKey(Qt::Key_Return);
+        QVERIFY(vlWaitUntil([sourceMenu] { return sourceMenu->isVisible(); }));
+        popupKey(Qt::Key_Escape);
+        QVERIFY(vlWaitUntil([sourceMenu] { return !sourceMenu->isVisible(); }));
+        popupKey(Qt::Key_Escape);
         QVERIFY(vlWaitUntil([menu] { return !menu->isVisible(); }));
 
+        const QString sourceBefore = codeOf(setting->sourceLanguage());
         VLUserInput::key(key, modifiers);
         QVERIFY(vlWaitUntil([menu] { return menu->isVisible(); }));
         // Down the menu's items to "My files", as a keyboard does.
         for (int i = 0; i < 40 && menu->activeAction() != widget.menuItems().myFileItem; ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
+            popupKey(Qt::Key_Down);
         QCOMPARE(menu->activeAction(), widget.menuItems().myFileItem);
-        QTest::keyClick(menu, Qt::Key_Return);
+        popupKey(Qt::Key_Return);
         QVERIFY(vlWaitUntil([&log] { return log.shownPages == QList<qint32>{1}; }));
+        QCOMPARE(codeOf(setting->sourceLanguage()), sourceBefore);
         widget.closeWidget();
     }
     VLHomeWindowHost::registerFactory({});

@@ -1,6 +1,8 @@
 #include "VLKeyboardAccess.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 namespace {
 
 const char *const toolTipNameProperty = "vlNameFromToolTip";
+const char *const markColorProperty = "vlFocusMarkColor";
 
 QPointer<VLKeyboardAccess> &installedKit()
 {
@@ -47,7 +50,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QApplication::palette().color(QPalette::Active, QPalette::Highlight), 2);
+        QPen pen(VLKeyboardAccess::focusMarkColorFor(parentWidget()), 2);
         painter.setPen(pen);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
     }
@@ -125,6 +128,59 @@ void nameField(QWidget *field)
     const QString label = plainText(visibleLabelOf(field)).simplified();
     if (!label.isEmpty())
         field->setAccessibleName(label);
+    // On Linux Qt reads a combo box's value as its name and finds its label by the label's
+    // buddy: the label shown before it becomes its buddy.
+    if (auto *box = qobject_cast<QComboBox *>(field); box && box->parentWidget()) {
+        QLayout *layout = layoutHolding(box->parentWidget()->layout(), box);
+        const int index = layout ? layout->indexOf(box) : -1;
+        QLayoutItem *before = index > 0 ? layout->itemAt(index - 1) : nullptr;
+        if (auto *shown = before ? qobject_cast<QLabel *>(before->widget()) : nullptr; shown && !shown->buddy())
+            shown->setBuddy(box);
+    }
+}
+
+const char *const cellWidgetsProperty = "vlExposeCellWidgets";
+
+// A view of cell widgets as a list of them.
+class CellWidgetsAccessible final : public QAccessibleWidget
+{
+public:
+    explicit CellWidgetsAccessible(QAbstractItemView *view) : QAccessibleWidget(view, QAccessible::List) {}
+
+    QList<QWidget *> cells() const
+    {
+        QList<QWidget *> found;
+        auto *view = static_cast<QAbstractItemView *>(widget());
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            return found;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            for (int column = 0; column < model->columnCount(root); ++column) {
+                if (QWidget *cell = view->indexWidget(model->index(row, column, root)))
+                    found.append(cell);
+            }
+        }
+        return found;
+    }
+    int childCount() const override { return int(cells().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> found = cells();
+        return index >= 0 && index < found.size() ? QAccessible::queryAccessibleInterface(found.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(cells().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+};
+
+QAccessibleInterface *cellWidgetsFactory(const QString &, QObject *object)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (view && view->property(cellWidgetsProperty).toBool())
+        return new CellWidgetsAccessible(view);
+    return nullptr;
 }
 
 bool isReturn(const QKeyEvent *key)
@@ -212,6 +268,57 @@ bool VLKeyboardAccess::eventFilter(QObject *watched, QEvent *event)
             nameField(static_cast<QWidget *>(watched));
         break;
     default: break;
+    }
+    return false;
+}
+
+void VLKeyboardAccess::setFocusMarkColor(QWidget *surface, const QColor &color)
+{
+    if (surface)
+        surface->setProperty(markColorProperty, color);
+}
+
+QColor VLKeyboardAccess::focusMarkColorFor(const QWidget *widget)
+{
+    for (const QWidget *surface = widget; surface; surface = surface->parentWidget()) {
+        const QColor own = surface->property(markColorProperty).value<QColor>();
+        if (own.isValid())
+            return own;
+        if (surface->isWindow())
+            break;
+    }
+    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+void VLKeyboardAccess::exposeCellWidgets(QAbstractItemView *view)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(cellWidgetsFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (view)
+        view->setProperty(cellWidgetsProperty, true);
+}
+
+bool VLKeyboardAccess::moveFocusOutOf(QWidget *container, bool forward)
+{
+    if (!container)
+        return false;
+    QWidget *window = container->window();
+    QWidget *candidate = container;
+    // The chain is a ring through every widget of the window.
+    for (int guard = 0; guard < 100000; ++guard) {
+        candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == container)
+            return false;
+        if (container->isAncestorOf(candidate) || candidate->window() != window || candidate->isWindow())
+            continue;
+        if ((candidate->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !candidate->isVisibleTo(window)
+            || !candidate->isEnabled() || candidate->focusProxy())
+            continue;
+        candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
     return false;
 }

@@ -144,6 +144,8 @@ void VLSelectTabController::viewDidLoad()
     keepPlaceWhenHidden(m_itemComboBox);
     connect(m_itemComboBox, &QComboBox::activated, this, &VLSelectTabController::comboBoxWillDismiss);
     auto *sizePrompt = makeLabel(localizedStringForKey(QStringLiteral("ShowEachPage-1")));
+    // On Linux Qt names a combo box by its value; its label comes by this relation.
+    sizePrompt->setBuddy(m_itemComboBox);
 
     QPushButton *gotoButton =
         makeButton(VLSelectTabPaging::GotoTag, localizedStringForKey(QStringLiteral("AlertSureButton")), false);
@@ -153,6 +155,8 @@ void VLSelectTabController::viewDidLoad()
     m_pageLabel->setFixedHeight(controlHeight);
     m_pageLabel->setMinimumWidth(QFontMetrics(m_pageLabel->font()).horizontalAdvance(QStringLiteral("0000")) + 12);
     m_pageLabel->setMaximumWidth(controlWidth);
+    // Named for what it takes, not after the page count shown before it.
+    m_pageLabel->setAccessibleName(localizedStringForKey(QStringLiteral("PageNumberName")));
     keepPlaceWhenHidden(m_pageLabel);
     m_pageCountLabel = makeLabel(QStringLiteral("%1%2%3")
                                      .arg(localizedStringForKey(QStringLiteral("TotalPage-1")))

@@ -2,6 +2,7 @@
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLButtonStyle.h"
+#include "app/ui/VLKeyboardAccess.h"
 #include "app/ui/VLPalette.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "app/util/VLColorUtils.h"
@@ -48,6 +49,8 @@ void VLHomeTitlebarAccessoryViewController::viewDidLoad()
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(
         QStringLiteral("#homeTitlebarBand { background-color: %1; }").arg(cssColor(VLPalette::accent())));
+    // The focus mark in the highlight colour would not show on the band of that colour.
+    VLKeyboardAccess::setFocusMarkColor(band, Qt::white);
     for (QWidget *mark : {m_ui->selectorImageViewLeft, m_ui->selectorImageViewRight}) {
         mark->setAttribute(Qt::WA_StyledBackground);
         mark->setStyleSheet(

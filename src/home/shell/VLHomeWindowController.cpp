@@ -146,6 +146,19 @@ void VLHomeWindowController::closeHomeWindow()
     close();
 }
 
+bool VLHomeWindowController::bringHomeWindowForward()
+{
+    // Open: shown, minimised, or hidden with the application; a closed window shows no page.
+    QWidget *shown = isWindowLoaded() ? window() : nullptr;
+    if (!shown || (!shown->isVisible() && !displayingViewController()))
+        return false;
+    shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return true;
+}
+
 void VLHomeWindowController::showWindow(QObject *, qint32 pageType)
 {
     VLBasicWindowController::showWindow();
@@ -380,7 +393,30 @@ void VLHomeWindowController::functionMenuViewControllerShowUpSettingViewWithSele
     VLFunctionMenuViewController *, const VLNavigationTableViewItem &item)
 {
     // The menu reports once the choosing press has returned, so entry 0 may ask its question.
+    QPointer<VLHomeWindowController> self(this);
+    const QPointer<VLHomePageViewController> before = displayingViewController();
+    QPointer<QPushButton> opener =
+        m_titlebarAccessoryViewController ? m_titlebarAccessoryViewController->userSettingButton() : nullptr;
     performMenuOperation(item.operation());
+    if (!self || !isWindowLoaded())
+        return;
+    // The closed menu held the focus, which Qt passed on to the first tab: it goes to the page
+    // the choice showed in the window, or, for a choice shown elsewhere (a web page), back to
+    // the button that opened the menu.
+    VLHomePageViewController *page = displayingViewController();
+    if (page && page != before && page->view()->isVisible()) {
+        QWidget *pageView = page->view();
+        QWidget *stop = pageView->nextInFocusChain();
+        for (int guard = 0; stop && stop != pageView && guard < 10000; ++guard, stop = stop->nextInFocusChain()) {
+            if (pageView->isAncestorOf(stop) && (stop->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+                && stop->isVisible() && stop->isEnabled()) {
+                stop->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    } else if (opener && opener->isVisible()) {
+        opener->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void VLHomeWindowController::performMenuOperation(qint32 operation)

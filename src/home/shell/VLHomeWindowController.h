@@ -50,6 +50,7 @@ public:
 
     void showWindow(QObject *sender, qint32 pageType) override;
     void closeHomeWindow() override;
+    bool bringHomeWindowForward() override;
 
     // Shows the page in the content view, unless it is on show already.
     void showViewInViewController(VLHomePageViewController *page);

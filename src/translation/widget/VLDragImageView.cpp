@@ -9,9 +9,11 @@
 #include "app/util/VLLogging.h"
 #include "app/util/VLStringUtils.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -86,9 +88,13 @@ void VLDragImageView::showMenu()
     if (!m_menu || m_menu->isEmpty() || !canvas())
         return;
     m_menu->popup(canvas()->mapToGlobal(frame().center().toPoint()));
-    // The keyboard starts on the first item.
-    if (!m_menu->actions().isEmpty())
-        m_menu->setActiveAction(m_menu->actions().constFirst());
+    // The keyboard starts on the first item, as a Down key puts it there: highlighted, its
+    // submenu closed (setActiveAction() would open it and send the keys into it). Right or
+    // Return opens it.
+    if (!m_menu->actions().isEmpty() && m_menu->isVisible() && !m_menu->activeAction()) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_menu, &down);
+    }
 }
 
 QList<VLAccessibleElement> VLDragImageView::accessibleElements() const

@@ -71,6 +71,11 @@ void VLMainWindowController::showWidget()
     showWindow();
 }
 
+bool VLMainWindowController::bringHomeWindowForward()
+{
+    return m_homeWindowController && m_homeWindowController->bringHomeWindowForward();
+}
+
 void VLMainWindowController::closeWidget()
 {
     m_resultPause.stop();

@@ -56,6 +56,7 @@ public:
     // VLDesktopWidget
     void showWidget() override;
     void closeWidget() override;
+    bool bringHomeWindowForward() override;
 
     // Geometry, in points.
     double dragImageViewRadius() const { return 45; }
