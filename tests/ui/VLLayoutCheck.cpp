@@ -1,5 +1,7 @@
 #include "VLLayoutCheck.h"
 
+#include "editor/VLMemoryStoreQueryTableCellView.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -371,6 +373,8 @@ QString textOf(QWidget *widget)
         return box->currentText();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget))
+        return drawn->text();
     return {};
 }
 
@@ -397,7 +401,11 @@ void walk(QWidget *widget, QStringList &out)
     checkToolTip(widget, out);
     if (auto *label = qobject_cast<QLabel *>(widget))
         checkLabel(label, out);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+    else if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget)) {
+        // Draws its wrapped text itself, as a word-wrapping label does.
+        if (!drawn->text().isEmpty() && drawn->heightForWidth(drawn->width()) > drawn->height() + 1)
+            out << u"wrapped text cut: "_s + describe(drawn, drawn->text());
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         checkButton(button, out);
     else if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && !qobject_cast<QComboBox *>(widget->parent()))
         checkLineEdit(edit, out);
@@ -444,8 +452,13 @@ struct TextPlace
     QString where;
 };
 
-// The contrast of the text drawn in `rect`: the commonest colour there is what lies behind it,
-// and the pixel farthest from it the text's own colour (its glyphs' cores).
+// The contrast of the text drawn in `rect`: the commonest colour there is what lies behind it;
+// the text's own colour is what its strokes reach, not the one pixel that stands out most. An
+// antialiased stroke seldom covers whole pixels, so a grey text reads lighter than its colour:
+// held to its darkest pixel (or to an underline drawn in its full colour) a #6B6B6B caption on
+// #EDEDED passed at 4.55:1 while its letters read near #8D8D8D. So the ink is the contrast that
+// a tenth of the glyphs' pixels reach, and rows that hold a long straight run (an underline, a
+// rule, a frame's edge) are no glyphs.
 double renderedContrast(const QImage &picture, const QRect &rect, QRgb *background = nullptr, QRgb *ink = nullptr)
 {
     const QRect place = rect & picture.rect();
@@ -463,19 +476,39 @@ double renderedContrast(const QImage &picture, const QRect &rect, QRgb *backgrou
             behind = it.key();
         }
     }
-    double best = 1.0;
-    QRgb strongest = behind;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (const double r = ratio(behind, it.key()); r > best) {
-            best = r;
-            strongest = it.key();
+    // What stands out from the background at all: glyph pixels and their antialiased edges.
+    const auto standsOut = [&](QRgb rgb) { return ratio(behind, rgb | 0xFF000000) > 1.15; };
+    constexpr int longestGlyphRun = 24;
+    QList<std::pair<double, QRgb>> glyphs;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        int run = 0;
+        int longest = 0;
+        for (int x = place.left(); x <= place.right(); ++x) {
+            run = standsOut(line[x]) ? run + 1 : 0;
+            longest = std::max(longest, run);
         }
+        if (longest >= longestGlyphRun)
+            continue;
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (standsOut(line[x]))
+                glyphs.append({ratio(behind, line[x] | 0xFF000000), line[x] | 0xFF000000});
+        }
+    }
+    double reached = 1.0;
+    QRgb strongest = behind;
+    if (!glyphs.isEmpty()) {
+        const qsizetype tenth = glyphs.size() / 10;
+        std::nth_element(glyphs.begin(), glyphs.begin() + tenth, glyphs.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        reached = glyphs.at(tenth).first;
+        strongest = glyphs.at(tenth).second;
     }
     if (background)
         *background = behind;
     if (ink)
         *ink = strongest;
-    return best;
+    return reached;
 }
 
 // The part of a widget's `local` rectangle that shows, in the window's picture.
@@ -574,6 +607,8 @@ void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out, const
                 }
             }
         }
+    } else if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget)) {
+        add(drawn, drawn->rect(), drawn->text());
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
         add(text->viewport(), text->viewport()->rect().adjusted(2, 2, -2, -2), text->toPlainText());
     } else if (auto *rich = qobject_cast<QTextEdit *>(widget)) {

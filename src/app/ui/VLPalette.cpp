@@ -6,11 +6,11 @@ namespace VLPalette {
 
 QColor accent()
 {
-    return QColor(0x00, 0x72, 0xBC);
+    return QColor(0x00, 0x66, 0xA8);
 }
 QColor accentText()
 {
-    return QColor(0x00, 0x6A, 0xAF);
+    return QColor(0x00, 0x5A, 0x94);
 }
 QColor text()
 {
@@ -18,7 +18,7 @@ QColor text()
 }
 QColor secondaryText()
 {
-    return QColor(0x6B, 0x6B, 0x6B);
+    return QColor(0x59, 0x59, 0x59);
 }
 QColor neutralButton()
 {
@@ -34,7 +34,7 @@ QColor errorText()
 }
 QColor warningButton()
 {
-    return QColor(0xB8, 0x43, 0x00);
+    return QColor(0xA3, 0x3B, 0x00);
 }
 
 QColor warningText()
