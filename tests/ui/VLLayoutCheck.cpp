@@ -285,7 +285,8 @@ void checkSiblings(QWidget *parent, QStringList &out)
 {
     if (qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QComboBox *>(parent)
         || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QCalendarWidget *>(parent)
-        || qobject_cast<QAbstractButton *>(parent) || qobject_cast<QLineEdit *>(parent) || covers(parent))
+        || qobject_cast<QAbstractButton *>(parent) || qobject_cast<QLineEdit *>(parent)
+        || (covers(parent) && !parent->isWindow()))
         return;
     QList<QWidget *> shown;
     for (QObject *child : parent->children()) {

@@ -4,6 +4,7 @@
 #include "VLMemoryTestSupport.h"
 #include "VLPairTestSupport.h"
 #include "VLProjectSeed.h"
+#include "VLScriptedFilePanels.h"
 #include "VLScriptedModalHost.h"
 #include "VLUserInput.h"
 #include "VLWaitUntil.h"
@@ -320,6 +321,31 @@ VLTBMemoryLang longStore()
     return lang;
 }
 
+// The import window with a memory file picked, its name as long as exports make them.
+QWidget *importWithFile(Context &c)
+{
+    const QString path = QDir::home().filePath(
+        u"Documents/Supply_terms_for_the_quarterly_review_of_the_European_market_2024_final_version.tmx"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<tmx version=\"1.4\"><body/></tmx>") <= 0)
+        return nullptr;
+    file.close();
+    auto panels = std::make_shared<VLScriptedFilePanels>();
+    panels->openAnswers.append(QStringList{path});
+    c.doubles.push_back(panels);
+    auto controller = std::make_unique<VLCreateMemoryWindowController>(longStore());
+    VLCreateMemoryWindowController *shown = controller.get();
+    QWidget *window = VLLayoutScenes::window(c, std::move(controller));
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    VLUserInput::click(shown->importFileButton());
+    if (!vlWaitUntil([&] { return shown->uploadFileLabel()->isVisible(); })) {
+        qWarning("the picked file is not shown");
+        return nullptr;
+    }
+    return window;
+}
+
 QWidget *editPair(Context &c)
 {
     auto controller = std::make_unique<VLMemoryDetailEditWindowController>();
@@ -472,6 +498,7 @@ const QList<Scene> &scenes()
          [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>()); }},
         {u"import-memory"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>(longStore())); }},
+        {u"import-memory-file"_s, false, importWithFile},
         {u"edit-memory"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLEditMemoryWindowController>(longStore())); }},
         {u"delete-memory"_s, false,

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -62,6 +63,11 @@ void refit(QWidget *widget)
         if (label->text() != shown)
             label->setText(shown);
         label->setToolTip(toolTipFor(label, shown != text));
+        // Room beyond the whole text goes to its neighbours.
+        const QMargins frame = label->contentsMargins();
+        const int whole = metrics.horizontalAdvance(text) + 2 * margin + std::max(0, label->indent()) + frame.left()
+            + frame.right() + 1;
+        label->setMaximumWidth(std::max(label->minimumWidth(), whole));
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const int room = titleRoom(button);
         const QString shown =
@@ -70,6 +76,22 @@ void refit(QWidget *widget)
             button->setText(buttonTitle(shown));
         button->setToolTip(toolTipFor(button, shown != text));
     }
+}
+
+// The box layout, under `layout`, that holds `widget` as one of its own items.
+QBoxLayout *boxHolding(QLayout *layout, const QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    auto *box = qobject_cast<QBoxLayout *>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return box;
+        if (QBoxLayout *inner = boxHolding(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
 }
 
 class Refitter final : public QObject
@@ -130,6 +152,14 @@ void watch(QWidget *widget, const QString &text, const QString &toolTip)
     QSizePolicy policy = widget->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     widget->setSizePolicy(policy);
+    // An ignored width counts as none beside a spacer that expands: the layout gave the label
+    // nothing and placed its neighbour over the label's minimum. A label takes the room first,
+    // up to its whole text (refit caps it).
+    if (qobject_cast<QLabel *>(widget) && widget->parentWidget()) {
+        if (QBoxLayout *row = boxHolding(widget->parentWidget()->layout(), widget);
+            row && row->stretch(row->indexOf(widget)) == 0)
+            row->setStretchFactor(widget, 1);
+    }
     refit(widget);
 }
 
