@@ -1,5 +1,6 @@
 #include "VLLayoutCheck.h"
 
+#include "app/ui/VLTextFit.h"
 #include "editor/VLMemoryStoreQueryTableCellView.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include <QtMath>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -58,7 +61,28 @@ QString describe(const QWidget *widget, const QString &text)
 // What a tooltip shows: rich text as the reader sees it, plain text as it stands.
 QString shownToolTip(const QString &toolTip)
 {
-    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+    QString shown = Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+    // The breaks a long run may take are no part of the text.
+    return shown.remove(QChar(0x200B));
+}
+
+// The tooltip a pointer resting on `widget` shows: a widget that lets the mouse through shows
+// none of its own, the one under it does.
+QString reachableToolTip(const QWidget *widget)
+{
+    while (widget && widget->testAttribute(Qt::WA_TransparentForMouseEvents) && !widget->isWindow())
+        widget = widget->parentWidget();
+    return widget ? widget->toolTip() : QString();
+}
+
+// A text the client cut to fit (VLTextFit) must show whole in a tooltip the pointer reaches.
+void checkElidedToolTip(QWidget *widget, const QString &shown, QStringList &out)
+{
+    const QString whole = VLTextFit::wholeText(widget);
+    if (whole.isEmpty() || whole == shown || !shown.endsWith(ellipsis))
+        return;
+    if (!shownToolTip(reachableToolTip(widget)).startsWith(whole))
+        out << u"cut without a tooltip that shows: "_s + describe(widget, whole);
 }
 
 // A text cut at its end with "…" whose whole text is the widget's tooltip.
@@ -66,7 +90,7 @@ bool elidedWithToolTip(const QWidget *widget, const QString &shown)
 {
     if (!shown.endsWith(ellipsis))
         return false;
-    const QString whole = shownToolTip(widget->toolTip());
+    const QString whole = shownToolTip(reachableToolTip(widget));
     return whole.size() >= shown.size() && whole.startsWith(shown.chopped(1));
 }
 
@@ -233,6 +257,24 @@ void checkHeader(QHeaderView *header, QStringList &out)
     }
 }
 
+// The height of `text` wrapped as a view's delegate wraps it: at words, or anywhere in a word
+// longer than the line.
+int wrappedHeight(const QFont &font, const QString &text, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height);
+}
+
 void checkCells(QTableView *table, QStringList &out)
 {
     QAbstractItemModel *model = table->model();
@@ -246,13 +288,21 @@ void checkCells(QTableView *table, QStringList &out)
             if (!place.intersects(shown) || table->indexWidget(index))
                 continue;
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty() || table->wordWrap())
+            if (text.isEmpty())
                 continue;
             const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
-            // The delegate's focus margin on each side.
-            if (metrics.horizontalAdvance(text) + 8 > place.width()
-                && shownToolTip(index.data(Qt::ToolTipRole).toString()) != text)
+            // The delegate's focus margin on each side; wrapped, the lines must fit the row.
+            const QFont shownFont = font.isValid() ? font.value<QFont>() : table->font();
+            // Wrapped lines are measured where Qt's own delegate draws them; a delegate of the
+            // client's lays its text out itself.
+            const bool ownDelegate =
+                table->itemDelegateForIndex(index)->metaObject() != &QStyledItemDelegate::staticMetaObject;
+            if (table->wordWrap() && ownDelegate)
+                continue;
+            const bool cut = table->wordWrap() ? wrappedHeight(shownFont, text, place.width() - 8) > place.height()
+                                               : metrics.horizontalAdvance(text) + 8 > place.width();
+            if (cut && shownToolTip(index.data(Qt::ToolTipRole).toString()) != text)
                 out << u"cell cut without its tooltip: %1[%2,%3] \"%4\""_s.arg(table->objectName())
                            .arg(row)
                            .arg(column)
@@ -400,6 +450,10 @@ void walk(QWidget *widget, QStringList &out)
         || qobject_cast<QCalendarWidget *>(widget);
     const QString text = textOf(widget);
     checkToolTip(widget, out);
+    if (qobject_cast<QLabel *>(widget))
+        checkElidedToolTip(widget, text, out);
+    else if (qobject_cast<QAbstractButton *>(widget))
+        checkElidedToolTip(widget, withoutMnemonic(text), out);
     if (auto *label = qobject_cast<QLabel *>(widget))
         checkLabel(label, out);
     else if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget)) {
@@ -671,6 +725,10 @@ QStringList contrastFindings(QWidget *window)
         QRgb background = 0;
         QRgb ink = 0;
         const double contrast = renderedContrast(picture, place.rect, &background, &ink);
+        // VELORA_LAYOUT_CONTRASTS=1 lists every text's measure, for a look at the margins.
+        if (qEnvironmentVariableIsSet("VELORA_LAYOUT_CONTRASTS"))
+            qInfo().noquote() << u"contrast %1:1 (%2 on %3): "_s.arg(contrast, 0, 'f', 2).arg(hex(ink), hex(background))
+                    + place.where;
         if (contrast < 4.5)
             out << u"contrast %1:1 (%2 on %3): "_s.arg(contrast, 0, 'f', 2).arg(hex(ink), hex(background))
                     + place.where;

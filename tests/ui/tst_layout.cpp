@@ -21,9 +21,11 @@
 #include "VLLayoutCheck.h"
 #include "VLLayoutScenes.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
 
 #include "app/services/KREventService.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLTextFit.h"
 #include "home/shell/VLHomePromptMaskViewController.h"
 
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -258,6 +261,49 @@ private Q_SLOTS:
         m_sim.reset();
         QApplication::setPalette(m_palette);
         QApplication::setFont(m_font);
+    }
+
+    // A name as long as a server lets it be shows whole in its tooltip, wrapped within the
+    // screen, wherever the pointer rests.
+    void longToolTipsWrapOnScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString words;
+        while (words.size() < 250)
+            words += u"Quarterly review of the European market "_s;
+        QTest::newRow("250 characters with blanks") << words.left(250);
+        QTest::newRow("300 characters of one file name")
+            << QString(u"Supply_terms_2024-final.version."_s).repeated(10).left(300);
+        QTest::newRow("300 Chinese characters")
+            << QString(u"供应商应在采购订单签发后三十个日历日内交付"_s).repeated(15).left(300);
+    }
+    void longToolTipsWrapOnScreen()
+    {
+        QFETCH(QString, text);
+        QWidget owner;
+        owner.resize(200, 100);
+        QVERIFY(VLUserInput::showWindow(&owner));
+        const QRect screen = owner.screen()->geometry();
+        for (const QPoint &at :
+             {screen.center(), screen.bottomRight() - QPoint(10, 10), screen.topLeft() + QPoint(10, 10)}) {
+            QToolTip::showText(at, VLTextFit::plainToolTip(text), &owner);
+            QWidget *tip = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->inherits("QTipLabel"))
+                        tip = top;
+                }
+                return tip != nullptr;
+            }));
+            QVERIFY2(screen.contains(tip->frameGeometry()),
+                     qPrintable(u"the tooltip lies at %1,%2 %3x%4 on a %5x%6 screen"_s.arg(tip->x())
+                                    .arg(tip->y())
+                                    .arg(tip->width())
+                                    .arg(tip->height())
+                                    .arg(screen.width())
+                                    .arg(screen.height())));
+            QToolTip::hideText();
+        }
     }
 
     void windowLooksFinished_data()
