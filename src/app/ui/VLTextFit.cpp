@@ -101,6 +101,19 @@ QBoxLayout *boxHolding(QLayout *layout, const QWidget *widget)
     return nullptr;
 }
 
+// A row whose spacer takes the room left: the Qt layout gives an ignored width nothing there.
+bool besideExpandingSpacer(QBoxLayout *row)
+{
+    if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
+        return false;
+    for (int i = 0; i < row->count(); ++i) {
+        if (QSpacerItem *spacer = row->itemAt(i)->spacerItem();
+            spacer && spacer->expandingDirections().testFlag(Qt::Horizontal))
+            return true;
+    }
+    return false;
+}
+
 class Refitter final : public QObject
 {
 public:
@@ -164,7 +177,7 @@ void watch(QWidget *widget, const QString &text, const QString &toolTip)
     // first, up to its whole text (refit caps it).
     if (widget->parentWidget()) {
         QBoxLayout *row = boxHolding(widget->parentWidget()->layout(), widget);
-        if (row && (row->direction() == QBoxLayout::LeftToRight || row->direction() == QBoxLayout::RightToLeft)) {
+        if (row && besideExpandingSpacer(row)) {
             widget->setProperty(inRowProperty, true);
             if (row->stretch(row->indexOf(widget)) == 0)
                 row->setStretchFactor(widget, 1);
