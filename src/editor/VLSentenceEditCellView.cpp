@@ -2,25 +2,23 @@
 
 #include "ui_VLSentenceEditCellView.h"
 
+#include "app/ui/VLPalette.h"
+#include "app/ui/VLTextFit.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-
-namespace {
-QColor blue()
-{
-    return QColor::fromRgbF(0, 0.616f, 0.925f, 1);
-}
-} // namespace
 
 VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::VLSentenceEditCellView>())
 {
     m_ui->setupUi(this);
     m_buttonArray = {m_ui->firstButton, m_ui->secondButton, m_ui->thirdButton};
-    m_ui->firstButton->setText(localizedStringForKey(QStringLiteral("TransMemory")));
-    m_ui->secondButton->setText(localizedStringForKey(QStringLiteral("Remarkreminder")));
-    m_ui->thirdButton->setText(localizedStringForKey(QStringLiteral("CopyOriginal")));
+    // A target column made narrow by the memory panel cuts the titles at their end, whole in
+    // their tooltips.
+    VLTextFit::setElidedText(m_ui->firstButton, localizedStringForKey(QStringLiteral("TransMemory")));
+    setCommentsTitle(localizedStringForKey(QStringLiteral("Remarkreminder")));
+    VLTextFit::setElidedText(m_ui->thirdButton, localizedStringForKey(QStringLiteral("CopyOriginal")));
     for (QAbstractButton *button : std::as_const(m_buttonArray)) {
         setBlueTitle(button);
         // A press on a button keeps the focus in the target, so its edit goes on and the
@@ -41,13 +39,18 @@ VLSentenceEditCellView::VLSentenceEditCellView(QWidget *parent)
     setNoEditingConstraint();
 }
 
+void VLSentenceEditCellView::setCommentsTitle(const QString &title)
+{
+    VLTextFit::setElidedText(m_ui->secondButton, title);
+}
+
 void VLSentenceEditCellView::setBlueTitle(QAbstractButton *button)
 {
     // The palette, not a style sheet: a long page makes many cells, and a style sheet per
     // button makes each cost a full style polish.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, blue());
-    palette.setColor(QPalette::WindowText, blue());
+    palette.setColor(QPalette::ButtonText, VLPalette::accentText());
+    palette.setColor(QPalette::WindowText, VLPalette::accentText());
     button->setPalette(palette);
 }
 

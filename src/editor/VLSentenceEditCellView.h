@@ -73,8 +73,10 @@ public:
     void clearSentenceCellView();
     void setChoseStatusCellView();
     void buttonAction(QObject *sender);
-    // The buttons' title colour, RGB (0, 0.616, 0.925).
+    // The buttons' title colour: the palette's blue for text.
     static void setBlueTitle(QAbstractButton *button);
+    // The comments button's title (with its count), cut to the button's width.
+    void setCommentsTitle(const QString &title);
 
     void onBecomeFirstResponderCallWith(VLTextView *textView) override;
     void onResignFirstResponderCallWith(VLTextView *textView) override;

@@ -497,7 +497,7 @@ VLSentenceEditCellView *VLTaskDetailTableViewController::makeCell(int row, int s
     if (m_rows.hasArea() && sentence == m_rows.areaSentence()) {
         // The editing look without the focus: no edit starts from it.
         cell->setChoseStatusCellView();
-        cell->secondButton()->setText(localizedStringForKey(QStringLiteral("Remarkreminder")));
+        cell->setCommentsTitle(localizedStringForKey(QStringLiteral("Remarkreminder")));
         VLSentenceEditCellView::setBlueTitle(cell->secondButton());
     }
     placeView(row, column, cell);
@@ -717,7 +717,7 @@ void VLTaskDetailTableViewController::showAlertLater(const QString &key)
 void VLTaskDetailTableViewController::titleCommentButton(VLSentenceEditCellView *cell, int count)
 {
     const QString title = localizedStringForKey(QStringLiteral("Remarkreminder"));
-    cell->secondButton()->setText(count > 0 ? QStringLiteral("%1（%2）").arg(title).arg(count) : title);
+    cell->setCommentsTitle(count > 0 ? QStringLiteral("%1（%2）").arg(title).arg(count) : title);
     VLSentenceEditCellView::setBlueTitle(cell->secondButton());
 }
 

@@ -303,11 +303,16 @@ void VLDownloadTaskWindowController::fetchRestoredFile(Completion completion)
     completion({});
 }
 
-void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcome)
+void VLDownloadTaskWindowController::stopWaiting()
 {
     qApp->removeEventFilter(this);
     if (isWindowLoaded())
         ProgressOverlay::dismissFromView(window());
+}
+
+void VLDownloadTaskWindowController::runDidEnd(bool opens, const Outcome &outcome)
+{
+    stopWaiting();
     m_chain.clear();
     if (m_loggedOut || m_windowClosed)
         return releaseWhenDone();
@@ -461,6 +466,10 @@ void VLDownloadTaskWindowController::runRestoreChain(Completion completion)
     m_flow = std::make_unique<VLFlowRun>(run);
     // The user waits on every step: a silent server is given up on after the short time-out.
     m_flow->setTimeoutInterval(VLConfiguration::current().startupTimeoutInterval);
+    m_flow->setBeforeFailureAlert([self = QPointer<VLDownloadTaskWindowController>(this)] {
+        if (self)
+            self->stopWaiting();
+    });
     QPointer<KRChain> chain(run);
     const auto stepDone = [chain](bool success) {
         if (chain)
@@ -534,6 +543,8 @@ void VLDownloadTaskWindowController::getProjectRestoreFileWithCompletion(Complet
             if (!self || !self->isRunning())
                 return;
             if (!reply.isSuccess()) {
+                // The alert is the answer: the waiting box goes first, not behind it.
+                self->stopWaiting();
                 VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
                                            QStringLiteral("DownFail"));
                 return completion({});
@@ -547,9 +558,11 @@ void VLDownloadTaskWindowController::getProjectRestoreFileWithCompletion(Complet
             const QString extension = QFileInfo(textOf(reply.Name).section(u'/', -1)).suffix();
             const QString fileName = extension.isEmpty() ? baseName : baseName + u'.' + extension;
             self->saveBase64(reply, fileName, [self, completion](std::optional<QString> path) {
-                if (!path && self)
+                if (!path && self) {
+                    self->stopWaiting();
                     VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
                                                QStringLiteral("DownFail"));
+                }
                 completion({std::move(path)});
             });
         },
@@ -572,6 +585,7 @@ void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion
             if (!self || !self->isRunning())
                 return;
             if (!reply.isSuccess()) {
+                self->stopWaiting();
                 VLAlert::showAlertWithHttpResponse(reply);
                 return completion({});
             }
@@ -583,6 +597,7 @@ void VLDownloadTaskWindowController::readerZipByProjectWithCompletion(Completion
                 if (!self)
                     return completion({});
                 if (!path) {
+                    self->stopWaiting();
                     VLAlert::showAlertWithTips(self->localizedStringForKey(QStringLiteral("DownFail")),
                                                QStringLiteral("DownFail"));
                     return completion({});
@@ -604,5 +619,6 @@ KRRequestContext VLDownloadTaskWindowController::fetchContext() const
 
 void VLDownloadTaskWindowController::showEmptyResult()
 {
+    stopWaiting();
     VLAlert::showAlertWithTips(localizedStringForKey(QStringLiteral("DownEmpty")), QStringLiteral("DownEmpty"));
 }

@@ -136,6 +136,8 @@ private:
     void settingNationalLanguage();
     void startRun(bool opens);
     void runDidEnd(bool opens, const Outcome &outcome);
+    // Ends a run's waiting box and its key guard: before a failure's alert, and at its end.
+    void stopWaiting();
     void closeForLogout();
     // Deletes the controller once the window is closed and no run is left.
     void releaseWhenDone();

@@ -40,6 +40,10 @@ QFont cellFont()
     return VLTextFit::bodyFont();
 }
 
+// The room between a pair's text and its cell's grid lines, as the other tables keep it (their
+// texts sit a text view's margin in).
+const QMargins cellPadding(4, 4, 4, 4);
+
 // A pair text in the body text, wrapped anywhere. Only a search with a keyword marks its hits;
 // any other "<em>" is the pair's own text.
 QWidget *makeTextCell(const QString &serverText, bool marked)
@@ -51,6 +55,7 @@ QWidget *makeTextCell(const QString &serverText, bool marked)
         cell->contentLabel()->setHighlightedText(VLUtils::VLHighlightedText{serverText, {}});
     cell->contentLabel()->setTextColor(VLPalette::text());
     cell->contentLabel()->setFont(cellFont());
+    cell->layout()->setContentsMargins(cellPadding);
     return cell;
 }
 
@@ -557,9 +562,10 @@ qreal VLPersonalMemoryDetailViewController::columnHeightWithText(const QString &
 {
     if (text.isEmpty())
         return 0;
-    // As the text cells wrap it.
+    // As the text cells wrap it, inside their padding.
     QTextLayout layout(text, cellFont());
-    return std::ceil(VLTextWrap::layOut(layout, columnWidth));
+    const qreal room = std::max<qreal>(1, columnWidth - cellPadding.left() - cellPadding.right());
+    return std::ceil(VLTextWrap::layOut(layout, room)) + cellPadding.top() + cellPadding.bottom();
 }
 
 qreal VLPersonalMemoryDetailViewController::heightOfRow(int row) const

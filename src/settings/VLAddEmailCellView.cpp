@@ -17,7 +17,8 @@ VLAddEmailCellView::VLAddEmailCellView(QWidget *parent) : NSTrackingTableCellVie
     m_addressLabel = new QLabel(this);
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_addressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Not transparent to the mouse, or its tooltip would never show: a label takes no press,
+    // so a press still reaches the table, which selects the row.
     m_addressLabel->setFont(m_ui->textLabel->font());
     m_addressLabel->setForegroundRole(QPalette::Text);
     m_ui->rootLayout->insertWidget(0, m_addressLabel, 1);

@@ -2,6 +2,8 @@
 
 #include "ui_VLSendEmailViewController.h"
 
+#include "app/ui/VLTextFit.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -19,6 +21,10 @@ void VLSendEmailViewController::viewDidLoad()
     table->setColumnCount(1);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // One line to a row: a long address wrapped lost its middle to the row's height. It is cut
+    // at its end and whole in its tooltip.
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
     QPalette palette = table->palette();
     palette.setColor(QPalette::Base, QColor::fromRgbF(0.929f, 0.929f, 0.929f, 1.0f));
     table->setPalette(palette);
@@ -51,6 +57,7 @@ void VLSendEmailViewController::reloadData()
         for (int row = 0; row < m_sendEmailList.size(); ++row) {
             auto *cell = new QTableWidgetItem(m_sendEmailList.at(row));
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            cell->setToolTip(VLTextFit::plainToolTip(m_sendEmailList.at(row)));
             table->setItem(row, 0, cell);
         }
     }

@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(!html.contains(QStringLiteral("<b>")));
         QVERIFY(!html.contains(QStringLiteral("<i>")));
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt; ")));
-        QVERIFY(html.contains(QStringLiteral("<span style=\"color: #ff0000\">&lt;i&gt;y&lt;/i&gt;</span>")));
+        QVERIFY(html.contains(QStringLiteral("<span style=\"color: #c80000\">&lt;i&gt;y&lt;/i&gt;</span>")));
     }
 
     void statuses_data()

@@ -331,12 +331,21 @@ private Q_SLOTS:
             VLDownloadFileWindowController::initWithTaskFile(m_project.taskFiles.at(0));
         window->showWindow();
         browseTo(window, m_folder->path());
+        // An alert is the run's answer: the waiting box is gone before it shows.
+        int coveredAlerts = 0;
+        m_modal->setDuringModal([&] {
+            ProgressOverlay *overlay = window ? ProgressOverlay::overlayForView(window->window()) : nullptr;
+            if (overlay && overlay->isCovering())
+                ++coveredAlerts;
+        });
         const std::optional<QString> path = press(window);
         disconnect(logout);
+        m_modal->setDuringModal({});
         QVERIFY(vlWaitUntil([&] { return !window; }));
         vlWaitUntil([] { return false; }, 30);
 
         QCOMPARE(alertKeys(), alerts);
+        QCOMPARE(coveredAlerts, 0);
         if (setup == u"status 3")
             QCOMPARE(m_modal->lastAlert().request.messageText, globalText(u"3"_s));
         if (setup == u"progress")

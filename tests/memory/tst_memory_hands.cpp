@@ -635,7 +635,7 @@ private Q_SLOTS:
         QVERIFY(vlWaitUntil([&] { return window->uploadFileLabel()->isVisible(); }));
         QLabel *label = window->uploadFileLabel();
         QVERIFY2(label->text().endsWith(u"…"_s), qPrintable(label->text()));
-        QVERIFY(label->toolTip().contains(longName));
+        QVERIFY(label->toolTip().remove(QChar(0x200B)).contains(longName));
         const QRect labelRect(label->mapTo(shown, QPoint(0, 0)), label->size());
         QVERIFY(shown->rect().contains(labelRect));
 

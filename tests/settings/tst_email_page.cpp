@@ -694,7 +694,7 @@ void tst_email_page::aLongAddressIsCutWithItsWholeTextInTheTooltip()
     QVERIFY(cut->addressLabel()->isVisible());
     QVERIFY(!cut->textLabel()->isVisible());
     QVERIFY(cut->addressLabel()->text().endsWith(QChar(0x2026)));
-    QVERIFY(cut->addressLabel()->toolTip().contains(longAddress));
+    QVERIFY(cut->addressLabel()->toolTip().remove(QChar(0x200B)).contains(longAddress));
     QCOMPARE(page.common()->cellAtRow(2)->addressLabel()->text(), QStringLiteral("short@x.com"));
     QVERIFY(page.common()->cellAtRow(2)->addressLabel()->toolTip().isEmpty());
     hover(cut);

@@ -1,5 +1,8 @@
 #include "VLLayoutCheck.h"
 
+#include "app/ui/VLTextFit.h"
+#include "editor/VLMemoryStoreQueryTableCellView.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -19,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QPlainTextEdit>
@@ -26,6 +30,7 @@
 #include <QtMath>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -56,7 +61,28 @@ QString describe(const QWidget *widget, const QString &text)
 // What a tooltip shows: rich text as the reader sees it, plain text as it stands.
 QString shownToolTip(const QString &toolTip)
 {
-    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+    QString shown = Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+    // The breaks a long run may take are no part of the text.
+    return shown.remove(QChar(0x200B));
+}
+
+// The tooltip a pointer resting on `widget` shows: a widget that lets the mouse through shows
+// none of its own, the one under it does.
+QString reachableToolTip(const QWidget *widget)
+{
+    while (widget && widget->testAttribute(Qt::WA_TransparentForMouseEvents) && !widget->isWindow())
+        widget = widget->parentWidget();
+    return widget ? widget->toolTip() : QString();
+}
+
+// A text the client cut to fit (VLTextFit) must show whole in a tooltip the pointer reaches.
+void checkElidedToolTip(QWidget *widget, const QString &shown, QStringList &out)
+{
+    const QString whole = VLTextFit::wholeText(widget);
+    if (whole.isEmpty() || whole == shown || !shown.endsWith(ellipsis))
+        return;
+    if (!shownToolTip(reachableToolTip(widget)).startsWith(whole))
+        out << u"cut without a tooltip that shows: "_s + describe(widget, whole);
 }
 
 // A text cut at its end with "…" whose whole text is the widget's tooltip.
@@ -64,7 +90,7 @@ bool elidedWithToolTip(const QWidget *widget, const QString &shown)
 {
     if (!shown.endsWith(ellipsis))
         return false;
-    const QString whole = shownToolTip(widget->toolTip());
+    const QString whole = shownToolTip(reachableToolTip(widget));
     return whole.size() >= shown.size() && whole.startsWith(shown.chopped(1));
 }
 
@@ -231,6 +257,24 @@ void checkHeader(QHeaderView *header, QStringList &out)
     }
 }
 
+// The height of `text` wrapped as a view's delegate wraps it: at words, or anywhere in a word
+// longer than the line.
+int wrappedHeight(const QFont &font, const QString &text, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height);
+}
+
 void checkCells(QTableView *table, QStringList &out)
 {
     QAbstractItemModel *model = table->model();
@@ -244,13 +288,21 @@ void checkCells(QTableView *table, QStringList &out)
             if (!place.intersects(shown) || table->indexWidget(index))
                 continue;
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty() || table->wordWrap())
+            if (text.isEmpty())
                 continue;
             const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
-            // The delegate's focus margin on each side.
-            if (metrics.horizontalAdvance(text) + 8 > place.width()
-                && shownToolTip(index.data(Qt::ToolTipRole).toString()) != text)
+            // The delegate's focus margin on each side; wrapped, the lines must fit the row.
+            const QFont shownFont = font.isValid() ? font.value<QFont>() : table->font();
+            // Wrapped lines are measured where Qt's own delegate draws them; a delegate of the
+            // client's lays its text out itself.
+            const bool ownDelegate =
+                table->itemDelegateForIndex(index)->metaObject() != &QStyledItemDelegate::staticMetaObject;
+            if (table->wordWrap() && ownDelegate)
+                continue;
+            const bool cut = table->wordWrap() ? wrappedHeight(shownFont, text, place.width() - 8) > place.height()
+                                               : metrics.horizontalAdvance(text) + 8 > place.width();
+            if (cut && shownToolTip(index.data(Qt::ToolTipRole).toString()) != text)
                 out << u"cell cut without its tooltip: %1[%2,%3] \"%4\""_s.arg(table->objectName())
                            .arg(row)
                            .arg(column)
@@ -283,7 +335,8 @@ void checkSiblings(QWidget *parent, QStringList &out)
 {
     if (qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QComboBox *>(parent)
         || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QCalendarWidget *>(parent)
-        || qobject_cast<QAbstractButton *>(parent) || qobject_cast<QLineEdit *>(parent) || covers(parent))
+        || qobject_cast<QAbstractButton *>(parent) || qobject_cast<QLineEdit *>(parent)
+        || (covers(parent) && !parent->isWindow()))
         return;
     QList<QWidget *> shown;
     for (QObject *child : parent->children()) {
@@ -371,6 +424,8 @@ QString textOf(QWidget *widget)
         return box->currentText();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget))
+        return drawn->text();
     return {};
 }
 
@@ -395,9 +450,17 @@ void walk(QWidget *widget, QStringList &out)
         || qobject_cast<QCalendarWidget *>(widget);
     const QString text = textOf(widget);
     checkToolTip(widget, out);
+    if (qobject_cast<QLabel *>(widget))
+        checkElidedToolTip(widget, text, out);
+    else if (qobject_cast<QAbstractButton *>(widget))
+        checkElidedToolTip(widget, withoutMnemonic(text), out);
     if (auto *label = qobject_cast<QLabel *>(widget))
         checkLabel(label, out);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+    else if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget)) {
+        // Draws its wrapped text itself, as a word-wrapping label does.
+        if (!drawn->text().isEmpty() && drawn->heightForWidth(drawn->width()) > drawn->height() + 1)
+            out << u"wrapped text cut: "_s + describe(drawn, drawn->text());
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         checkButton(button, out);
     else if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && !qobject_cast<QComboBox *>(widget->parent()))
         checkLineEdit(edit, out);
@@ -444,8 +507,13 @@ struct TextPlace
     QString where;
 };
 
-// The contrast of the text drawn in `rect`: the commonest colour there is what lies behind it,
-// and the pixel farthest from it the text's own colour (its glyphs' cores).
+// The contrast of the text drawn in `rect`: the commonest colour there is what lies behind it;
+// the text's own colour is what its strokes reach, not the one pixel that stands out most. An
+// antialiased stroke seldom covers whole pixels, so a grey text reads lighter than its colour:
+// held to its darkest pixel (or to an underline drawn in its full colour) a #6B6B6B caption on
+// #EDEDED passed at 4.55:1 while its letters read near #8D8D8D. So the ink is the contrast that
+// a tenth of the glyphs' pixels reach, and rows that hold a long straight run (an underline, a
+// rule, a frame's edge) are no glyphs.
 double renderedContrast(const QImage &picture, const QRect &rect, QRgb *background = nullptr, QRgb *ink = nullptr)
 {
     const QRect place = rect & picture.rect();
@@ -463,19 +531,39 @@ double renderedContrast(const QImage &picture, const QRect &rect, QRgb *backgrou
             behind = it.key();
         }
     }
-    double best = 1.0;
-    QRgb strongest = behind;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (const double r = ratio(behind, it.key()); r > best) {
-            best = r;
-            strongest = it.key();
+    // What stands out from the background at all: glyph pixels and their antialiased edges.
+    const auto standsOut = [&](QRgb rgb) { return ratio(behind, rgb | 0xFF000000) > 1.15; };
+    constexpr int longestGlyphRun = 24;
+    QList<std::pair<double, QRgb>> glyphs;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        int run = 0;
+        int longest = 0;
+        for (int x = place.left(); x <= place.right(); ++x) {
+            run = standsOut(line[x]) ? run + 1 : 0;
+            longest = std::max(longest, run);
         }
+        if (longest >= longestGlyphRun)
+            continue;
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (standsOut(line[x]))
+                glyphs.append({ratio(behind, line[x] | 0xFF000000), line[x] | 0xFF000000});
+        }
+    }
+    double reached = 1.0;
+    QRgb strongest = behind;
+    if (!glyphs.isEmpty()) {
+        const qsizetype tenth = glyphs.size() / 10;
+        std::nth_element(glyphs.begin(), glyphs.begin() + tenth, glyphs.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        reached = glyphs.at(tenth).first;
+        strongest = glyphs.at(tenth).second;
     }
     if (background)
         *background = behind;
     if (ink)
         *ink = strongest;
-    return best;
+    return reached;
 }
 
 // The part of a widget's `local` rectangle that shows, in the window's picture.
@@ -574,6 +662,8 @@ void collectTexts(QWidget *widget, QWidget *window, QList<TextPlace> &out, const
                 }
             }
         }
+    } else if (auto *drawn = qobject_cast<VLHighlightedLabel *>(widget)) {
+        add(drawn, drawn->rect(), drawn->text());
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
         add(text->viewport(), text->viewport()->rect().adjusted(2, 2, -2, -2), text->toPlainText());
     } else if (auto *rich = qobject_cast<QTextEdit *>(widget)) {
@@ -635,6 +725,10 @@ QStringList contrastFindings(QWidget *window)
         QRgb background = 0;
         QRgb ink = 0;
         const double contrast = renderedContrast(picture, place.rect, &background, &ink);
+        // VELORA_LAYOUT_CONTRASTS=1 lists every text's measure, for a look at the margins.
+        if (qEnvironmentVariableIsSet("VELORA_LAYOUT_CONTRASTS"))
+            qInfo().noquote() << u"contrast %1:1 (%2 on %3): "_s.arg(contrast, 0, 'f', 2).arg(hex(ink), hex(background))
+                    + place.where;
         if (contrast < 4.5)
             out << u"contrast %1:1 (%2 on %3): "_s.arg(contrast, 0, 'f', 2).arg(hex(ink), hex(background))
                     + place.where;

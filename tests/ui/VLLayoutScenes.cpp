@@ -4,6 +4,7 @@
 #include "VLMemoryTestSupport.h"
 #include "VLPairTestSupport.h"
 #include "VLProjectSeed.h"
+#include "VLScriptedFilePanels.h"
 #include "VLScriptedModalHost.h"
 #include "VLUserInput.h"
 #include "VLWaitUntil.h"
@@ -227,6 +228,40 @@ QWidget *myFileMatches(Context &c)
     return page && openMatches(c, window, page->tableController()) ? window : nullptr;
 }
 
+// The my-file page at its largest font size with the first target in its edit, its buttons
+// shown: with the memory panel open, or after the panel has opened and closed again.
+QWidget *editedTarget(Context &c, bool panelClosed)
+{
+    QWidget *window = myFile(c, true);
+    auto *page = window ? qobject_cast<VLMyFileViewController *>(c.home->myFileViewController()) : nullptr;
+    if (!page)
+        return nullptr;
+    QComboBox *sizes = page->fontSizeComboBox();
+    sizes->setCurrentIndex(sizes->findText(u"22"_s));
+    if (!settled(*c.sim, window))
+        return nullptr;
+    if (panelClosed) {
+        VLMemoryStoreQueryViewController *panel = page->memoryStoreQueryViewController();
+        if (!panel)
+            return nullptr;
+        VLUserInput::click(panel->closeRelatedSearchButton());
+        if (!vlWaitUntil([&] { return !page->isRightViewShown(); }) || !settled(*c.sim, window)) {
+            qWarning("the memory panel did not close");
+            return nullptr;
+        }
+    }
+    VLTaskDetailTableViewController *table = page->tableController();
+    VLSentenceEditCellView *cell = table ? table->cellForSentence(0, true) : nullptr;
+    if (!cell)
+        return nullptr;
+    VLUserInput::click(cell->labelTextView());
+    if (!vlWaitUntil([&] { return cell->firstButton()->isVisible(); })) {
+        qWarning("the target's buttons did not show");
+        return nullptr;
+    }
+    return settled(*c.sim, window) ? window : nullptr;
+}
+
 // The task-editing page over the more-files list, on a task of long sentences, with its memory
 // panel open and the first sentence's long matches shown.
 QWidget *editTask(Context &c)
@@ -281,6 +316,21 @@ QWidget *settings(Context &c, qint32 type)
     return home->window();
 }
 
+// The e-mail page with common addresses as long as a company's make them, two of them chosen.
+QWidget *emailWithLongAddresses(Context &c)
+{
+    const VLSimAccount *account = c.sim->store().findAccount(c.sim->sim().options().demoAccount);
+    if (!account)
+        return nullptr;
+    const QStringList longOnes{
+        u"quarterly-review.european-market.procurement-department.translation-office@subsidiary.example-holding.test"_s,
+        u"translation-notifications-for-the-legal-contracts-team@velora-customer.test"_s, u"a.b@c.test"_s};
+    VLSimEmailSettings &lists = c.sim->store().memories.emailSettings[account->Account];
+    lists.Emails = QStringList{account->Email} + longOnes;
+    lists.SendEmails = {longOnes.at(0), longOnes.at(1)};
+    return settings(c, VLHomeWindowController::SettingEmail);
+}
+
 QWidget *alert(Context &c)
 {
     VLAlertRequest request;
@@ -318,6 +368,31 @@ VLTBMemoryLang longStore()
     VLTBMemoryLang lang;
     lang.Memory = memory;
     return lang;
+}
+
+// The import window with a memory file picked, its name as long as exports make them.
+QWidget *importWithFile(Context &c)
+{
+    const QString path = QDir::home().filePath(
+        u"Documents/Supply_terms_for_the_quarterly_review_of_the_European_market_2024_final_version.tmx"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<tmx version=\"1.4\"><body/></tmx>") <= 0)
+        return nullptr;
+    file.close();
+    auto panels = std::make_shared<VLScriptedFilePanels>();
+    panels->openAnswers.append(QStringList{path});
+    c.doubles.push_back(panels);
+    auto controller = std::make_unique<VLCreateMemoryWindowController>(longStore());
+    VLCreateMemoryWindowController *shown = controller.get();
+    QWidget *window = VLLayoutScenes::window(c, std::move(controller));
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    VLUserInput::click(shown->importFileButton());
+    if (!vlWaitUntil([&] { return shown->uploadFileLabel()->isVisible(); })) {
+        qWarning("the picked file is not shown");
+        return nullptr;
+    }
+    return window;
 }
 
 QWidget *editPair(Context &c)
@@ -461,6 +536,7 @@ const QList<Scene> &scenes()
         {u"user-menu"_s, true, userMenu},
         {u"more-files"_s, true, moreFiles},
         {u"settings-email"_s, true, [](Context &c) { return settings(c, VLHomeWindowController::SettingEmail); }},
+        {u"settings-email-long"_s, true, emailWithLongAddresses},
         {u"settings-account"_s, true,
          [](Context &c) { return settings(c, VLHomeWindowController::SettingAccountInformation); }},
         {u"settings-password"_s, true,
@@ -472,6 +548,7 @@ const QList<Scene> &scenes()
          [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>()); }},
         {u"import-memory"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLCreateMemoryWindowController>(longStore())); }},
+        {u"import-memory-file"_s, false, importWithFile},
         {u"edit-memory"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLEditMemoryWindowController>(longStore())); }},
         {u"delete-memory"_s, false,
@@ -501,6 +578,8 @@ const QList<Scene> &scenes()
         {u"maintenance"_s, false,
          [](Context &c) { return window(c, std::make_unique<VLSystemPromptWindowController>()); }},
         {u"my-file-matches"_s, true, myFileMatches},
+        {u"edited-target"_s, true, [](Context &c) { return editedTarget(c, false); }},
+        {u"edited-target-panel-closed"_s, true, [](Context &c) { return editedTarget(c, true); }},
         {u"edit-task-query"_s, true, editTask},
     };
     return list;

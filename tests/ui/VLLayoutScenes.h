@@ -24,6 +24,8 @@ struct Context
     std::unique_ptr<VLHomeWindowController> home;
     std::vector<std::unique_ptr<QObject>> owned;
     std::unique_ptr<QWidget> ownedWidget;
+    // Test doubles the scene installs (file panels), held while it is shown.
+    std::vector<std::shared_ptr<void>> doubles;
     QSize size;
 
     VLHomeWindowController *openHome(qint32 pageType);

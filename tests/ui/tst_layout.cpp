@@ -10,14 +10,22 @@
 // available area is that of a 1920x1080 laptop at a scale of 1.5 less a panel, where every window
 // and control must lie inside it.
 //
+// With VELORA_LAYOUT_THEME (CTest entries under xvfb-run, QT_QPA_PLATFORM=xcb) the scenes run
+// once more under a desktop's own platform theme: "gtk-dark" (GTK's Adwaita:dark, what a GNOME
+// user with a dark style gets), "gtk-light" (Adwaita) and "qt6ct-dark" (qt6ct with its darker
+// colour scheme). A theme that does not load fails the program: a pass that measured the
+// fallback colours would prove nothing.
+//
 // VELORA_SCREENSHOTS=<folder> saves each scene checked as <scene>-<language>-<pass>.png there
 // (scripts/screenshots).
 #include "VLLayoutCheck.h"
 #include "VLLayoutScenes.h"
 #include "VLScriptedModalHost.h"
+#include "VLUserInput.h"
 
 #include "app/services/KREventService.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLTextFit.h"
 #include "home/shell/VLHomePromptMaskViewController.h"
 
 #include <QApplication>
@@ -28,6 +36,9 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolTip>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace VLLayoutScenes;
@@ -52,9 +63,79 @@ QSize smallScreen()
     return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
 }
 
+struct DesktopTheme
+{
+    QByteArray name;
+    QByteArray platformTheme; // QT_QPA_PLATFORMTHEME
+    QByteArray gtkTheme;      // GTK_THEME; empty: none
+    QByteArray plugin;        // the theme plugin's file, as the process maps it
+    bool dark = false;
+};
+
+const QList<DesktopTheme> &desktopThemes()
+{
+    static const QList<DesktopTheme> themes{
+        {"gtk-dark", "gtk3", "Adwaita:dark", "/platformthemes/libqgtk3.so", true},
+        {"gtk-light", "gtk3", "Adwaita", "/platformthemes/libqgtk3.so", false},
+        {"qt6ct-dark", "qt6ct", {}, "/platformthemes/libqt6ct.so", true},
+    };
+    return themes;
+}
+
+// The theme VELORA_LAYOUT_THEME names; null when it names none.
+const DesktopTheme *desktopTheme()
+{
+    const QByteArray name = qgetenv("VELORA_LAYOUT_THEME");
+    for (const DesktopTheme &theme : desktopThemes()) {
+        if (theme.name == name)
+            return &theme;
+    }
+    return nullptr;
+}
+
+// Sets the environment the theme loads from, before the application is made. qt6ct reads its
+// colours from the configuration in the program's fresh home.
+bool prepareDesktopTheme(const DesktopTheme &theme)
+{
+    qputenv("QT_QPA_PLATFORMTHEME", theme.platformTheme);
+    if (theme.gtkTheme.isEmpty())
+        qunsetenv("GTK_THEME");
+    else
+        qputenv("GTK_THEME", theme.gtkTheme);
+    if (theme.platformTheme != "qt6ct")
+        return true;
+    const QString folder = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + u"/qt6ct"_s;
+    QFile config(folder + u"/qt6ct.conf"_s);
+    if (!QDir().mkpath(folder) || !config.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\n"
+                 "style=Fusion\n");
+    return true;
+}
+
+// Why the theme asked for is not what the application runs under; empty when it is.
+QString desktopThemeProblem(const DesktopTheme &theme)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        return u"the pass needs an X server (QT_QPA_PLATFORM=xcb under xvfb-run), not \"%1\""_s.arg(
+            QGuiApplication::platformName());
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly) || !maps.readAll().contains(theme.plugin))
+        return u"the platform theme \"%1\" did not load (qt6-gtk-platformtheme, qt6ct: scripts/install-deps)"_s.arg(
+            QString::fromLatin1(theme.platformTheme));
+    const int lightness = QApplication::palette().color(QPalette::Window).lightness();
+    if (theme.dark != (lightness < 128))
+        return u"the theme \"%1\" gave a %2 window colour (%3)"_s
+            .arg(QString::fromLatin1(theme.name), theme.dark ? u"light"_s : u"dark"_s,
+                 QApplication::palette().color(QPalette::Window).name());
+    return {};
+}
+
 QList<Pass> passes()
 {
     const QSize home(1100, 720);
+    if (const DesktopTheme *theme = desktopTheme())
+        return {{QString::fromLatin1(theme->name), home, false, QString(), 0, false, false}};
     if (smallScreen().isValid())
         return {{u"small"_s, QSize(), false, QString(), 0, false, false}};
     return {
@@ -158,6 +239,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
+        if (const DesktopTheme *theme = desktopTheme()) {
+            const QString problem = desktopThemeProblem(*theme);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
         m_palette = QApplication::palette();
         m_font = QApplication::font();
         registerPages();
@@ -176,6 +261,49 @@ private Q_SLOTS:
         m_sim.reset();
         QApplication::setPalette(m_palette);
         QApplication::setFont(m_font);
+    }
+
+    // A name as long as a server lets it be shows whole in its tooltip, wrapped within the
+    // screen, wherever the pointer rests.
+    void longToolTipsWrapOnScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString words;
+        while (words.size() < 250)
+            words += u"Quarterly review of the European market "_s;
+        QTest::newRow("250 characters with blanks") << words.left(250);
+        QTest::newRow("300 characters of one file name")
+            << QString(u"Supply_terms_2024-final.version."_s).repeated(10).left(300);
+        QTest::newRow("300 Chinese characters")
+            << QString(u"供应商应在采购订单签发后三十个日历日内交付"_s).repeated(15).left(300);
+    }
+    void longToolTipsWrapOnScreen()
+    {
+        QFETCH(QString, text);
+        QWidget owner;
+        owner.resize(200, 100);
+        QVERIFY(VLUserInput::showWindow(&owner));
+        const QRect screen = owner.screen()->geometry();
+        for (const QPoint &at :
+             {screen.center(), screen.bottomRight() - QPoint(10, 10), screen.topLeft() + QPoint(10, 10)}) {
+            QToolTip::showText(at, VLTextFit::plainToolTip(text), &owner);
+            QWidget *tip = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->inherits("QTipLabel"))
+                        tip = top;
+                }
+                return tip != nullptr;
+            }));
+            QVERIFY2(screen.contains(tip->frameGeometry()),
+                     qPrintable(u"the tooltip lies at %1,%2 %3x%4 on a %5x%6 screen"_s.arg(tip->x())
+                                    .arg(tip->y())
+                                    .arg(tip->width())
+                                    .arg(tip->height())
+                                    .arg(screen.width())
+                                    .arg(screen.height())));
+            QToolTip::hideText();
+        }
     }
 
     void windowLooksFinished_data()
@@ -275,6 +403,14 @@ int main(int argc, char **argv)
         screens.write(QJsonDocument(QJsonObject{{u"screens"_s, QJsonArray{screen}}}).toJson());
         screens.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    }
+    if (!qEnvironmentVariableIsEmpty("VELORA_LAYOUT_THEME")) {
+        const DesktopTheme *theme = desktopTheme();
+        if (!theme || !prepareDesktopTheme(*theme)) {
+            std::fprintf(stderr, "tst_layout: the desktop theme \"%s\" cannot be set up\n",
+                         qgetenv("VELORA_LAYOUT_THEME").constData());
+            return 1;
+        }
     }
     QApplication application(argc, argv);
     tst_layout test;

@@ -16,6 +16,7 @@ struct VLFlowRun::State
     std::optional<QString> flowId;
     std::optional<double> timeoutInterval;
     qint32 failureCode = 0;
+    std::function<void()> beforeFailureAlert;
 };
 
 struct VLFlowRun::Poll
@@ -30,6 +31,12 @@ namespace {
 bool running(const QPointer<KRChain> &chain)
 {
     return chain && chain->isRunning();
+}
+
+void readyForAlert(const std::function<void()> &before)
+{
+    if (before)
+        before();
 }
 
 void showPollFailure(qint32 code, const VLFlowPollOptions &options)
@@ -53,6 +60,11 @@ VLFlowRun::VLFlowRun(KRChain *chain) : d(std::make_shared<State>())
 KRChain *VLFlowRun::chain() const
 {
     return d->chain.data();
+}
+
+void VLFlowRun::setBeforeFailureAlert(std::function<void()> work)
+{
+    d->beforeFailureAlert = std::move(work);
 }
 
 void VLFlowRun::setChain(KRChain *chain)
@@ -118,6 +130,7 @@ void VLFlowRun::getFlowParametersWithFlowName(const QString &flowName, StepCompl
             if (!reply.isSuccess()) {
                 state->paraList.reset();
                 state->failureCode = reply.ServiceCode;
+                readyForAlert(state->beforeFailureAlert);
                 VLAlert::showAlertWithHttpResponse(reply);
             } else {
                 state->paraList = reply.parameterList;
@@ -163,6 +176,7 @@ void VLFlowRun::createFlowWithParameters(const QString &flowName, const QString 
             if (!reply.isSuccess()) {
                 state->flowId.reset();
                 state->failureCode = reply.ServiceCode;
+                readyForAlert(state->beforeFailureAlert);
                 VLAlert::showAlertWithHttpResponse(reply);
             } else {
                 state->flowId = reply.Result;
@@ -212,6 +226,7 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
                 return;
             }
             state->failureCode = progress->failureCode;
+            readyForAlert(state->beforeFailureAlert);
             if (progress->options.showsFailure)
                 progress->options.showsFailure(progress->failureCode);
             else
@@ -236,6 +251,7 @@ void VLFlowRun::getFlowResult(std::function<void(std::optional<QJsonObject>)> co
                 return;
             if (!reply.isSuccess()) {
                 state->failureCode = reply.ServiceCode;
+                readyForAlert(state->beforeFailureAlert);
                 VLAlert::showAlertWithHttpResponse(reply);
                 if (running(state->chain))
                     completion(std::nullopt);

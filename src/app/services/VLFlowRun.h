@@ -55,6 +55,9 @@ public:
     const std::optional<QString> &flowId() const;
     void setFlowId(std::optional<QString> flowId);
 
+    // Runs before a failing step's alert shows: a window takes its waiting box away first.
+    void setBeforeFailureAlert(std::function<void()> work);
+
     // The idle time-out of every request of the run, in seconds; unset keeps the client's.
     void setTimeoutInterval(std::optional<double> seconds);
     // The service code of the step that failed last (a failed reply, or the polling's failure

@@ -173,7 +173,7 @@ void VLLoginWindowController::windowDidLoad()
          {static_cast<QWidget *>(m_ui->rememberPwdButton), static_cast<QWidget *>(m_ui->noAccountLabel)})
         setTextLook(text, 0x555555, 12);
     for (QWidget *text : {m_ui->breakLabel, m_ui->qqLoginLabel, m_ui->wechatLoginLabel, m_ui->weiboLoginLabel})
-        setTextLook(text, 0x6b6b6b, 12);
+        setTextLook(text, VLPalette::secondaryText().rgb(), 12);
 
     setNationalLanguage();
     // The orange button is painted by eventFilter; the links are flat buttons in orange that
@@ -182,7 +182,7 @@ void VLLoginWindowController::windowDidLoad()
     m_ui->loginButton->installEventFilter(this);
     setLinkLook(m_ui->forgetPwdButton, VLPalette::warningText(), 12);
     setLinkLook(m_ui->registerAccountButton, VLPalette::warningText(), 12);
-    setLinkLook(m_ui->versionButton, QColor(0x55, 0x55, 0x55), 11);
+    setLinkLook(m_ui->versionButton, VLPalette::text(), 11);
 
     connect(m_ui->registerAccountButton, &QPushButton::clicked, this, &VLLoginWindowController::registerAccountAction);
     connect(m_ui->forgetPwdButton, &QPushButton::clicked, this, &VLLoginWindowController::forgetPwdAction);

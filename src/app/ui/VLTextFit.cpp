@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@ namespace {
 
 const char *const wholeTextProperty = "vlWholeText";
 const char *const ownToolTipProperty = "vlOwnToolTip";
+const char *const inRowProperty = "vlFitsInRow";
 
 QString toolTipFor(const QWidget *widget, bool cut)
 {
@@ -62,7 +64,18 @@ void refit(QWidget *widget)
         if (label->text() != shown)
             label->setText(shown);
         label->setToolTip(toolTipFor(label, shown != text));
+        // In a row, room beyond the whole text goes to its neighbours.
+        if (label->property(inRowProperty).toBool()) {
+            const QMargins frame = label->contentsMargins();
+            const int whole = metrics.horizontalAdvance(text) + 2 * margin + std::max(0, label->indent()) + frame.left()
+                + frame.right() + 1;
+            label->setMaximumWidth(std::max(label->minimumWidth(), whole));
+        }
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        if (button->property(inRowProperty).toBool()) {
+            const int padding = button->width() - titleRoom(button);
+            button->setMaximumWidth(std::max(button->minimumWidth(), metrics.horizontalAdvance(text) + padding + 1));
+        }
         const int room = titleRoom(button);
         const QString shown =
             metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
@@ -70,6 +83,35 @@ void refit(QWidget *widget)
             button->setText(buttonTitle(shown));
         button->setToolTip(toolTipFor(button, shown != text));
     }
+}
+
+// The box layout, under `layout`, that holds `widget` as one of its own items.
+QBoxLayout *boxHolding(QLayout *layout, const QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    auto *box = qobject_cast<QBoxLayout *>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return box;
+        if (QBoxLayout *inner = boxHolding(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+// A row whose spacer takes the room left: the Qt layout gives an ignored width nothing there.
+bool besideExpandingSpacer(QBoxLayout *row)
+{
+    if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
+        return false;
+    for (int i = 0; i < row->count(); ++i) {
+        if (QSpacerItem *spacer = row->itemAt(i)->spacerItem();
+            spacer && spacer->expandingDirections().testFlag(Qt::Horizontal))
+            return true;
+    }
+    return false;
 }
 
 class Refitter final : public QObject
@@ -130,6 +172,17 @@ void watch(QWidget *widget, const QString &text, const QString &toolTip)
     QSizePolicy policy = widget->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     widget->setSizePolicy(policy);
+    // An ignored width counts as none beside a spacer that expands: the layout gave the text
+    // nothing and placed its neighbour over the text's minimum. In a row the text takes the room
+    // first, up to its whole text (refit caps it).
+    if (widget->parentWidget()) {
+        QBoxLayout *row = boxHolding(widget->parentWidget()->layout(), widget);
+        if (row && besideExpandingSpacer(row)) {
+            widget->setProperty(inRowProperty, true);
+            if (row->stretch(row->indexOf(widget)) == 0)
+                row->setStretchFactor(widget, 1);
+        }
+    }
     refit(widget);
 }
 
@@ -152,8 +205,22 @@ QString plainToolTip(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    // "<qt>" makes the tooltip rich text, so the escaped text shows exactly as it is.
-    return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+    // "<qt>" makes the tooltip rich text, so the escaped text shows exactly as it is. A rich
+    // tooltip wraps at blanks only: a long run without one (a file name, an address) ran off
+    // the screen, so such a run gets a break it may take (a zero-width space) every so often.
+    constexpr qsizetype longestRun = 40;
+    QString breakable;
+    breakable.reserve(text.size() + text.size() / longestRun);
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestRun && !c.isLowSurrogate()) {
+            breakable.append(QChar(0x200B));
+            run = 1;
+        }
+        breakable.append(c);
+    }
+    return QStringLiteral("<qt>") + breakable.toHtmlEscaped() + QStringLiteral("</qt>");
 }
 
 QString buttonTitle(const QString &text)

@@ -17,7 +17,8 @@ QFont fontForDesignSize(qreal points);
 // The body size for table cells, pager and filter bars.
 QFont bodyFont();
 
-// A tooltip that shows the text exactly as it is, markup included.
+// A tooltip that shows the text exactly as it is, markup included, and wraps within the
+// screen: a long run without blanks may break (at zero-width spaces).
 QString plainToolTip(const QString &text);
 // A button title that shows every "&" and makes no mnemonic.
 QString buttonTitle(const QString &text);

@@ -3,6 +3,7 @@
 #include "api/records/VLReferenceRecords.h"
 #include "app/l10n/VLLocalizationService.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/ui/VLPalette.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -111,8 +112,9 @@ QString VLHighlightedText::toHtml() const
     qsizetype position = 0;
     for (const Range &hit : hits) {
         html += text.mid(position, hit.location - position).toHtmlEscaped();
-        html += QStringLiteral("<span style=\"color: #ff0000\">") + text.mid(hit.location, hit.length).toHtmlEscaped()
-            + QStringLiteral("</span>");
+        // The palette's red, which reads 4.5:1 on the white cells; pure red does not.
+        html += QStringLiteral("<span style=\"color: %1\">").arg(VLPalette::errorText().name())
+            + text.mid(hit.location, hit.length).toHtmlEscaped() + QStringLiteral("</span>");
         position = hit.location + hit.length;
     }
     html += text.mid(position).toHtmlEscaped() + QStringLiteral("</span>");
