@@ -1,6 +1,7 @@
 #include "VLDesktopView.h"
 
 #include "VLWidgetCanvas.h"
+#include "VLWindowSystem.h"
 
 #include "app/ui/VLTextFit.h"
 #include "app/util/VLImageUtils.h"
@@ -49,9 +50,11 @@ QRect visibleFrameForWindow(const QRect &frame)
     return visibleFrameAt(centre);
 }
 
+// Docking needs to know and set where the window is, which only X11 lets a client do.
 bool windowMayMove()
 {
-    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    return VLWindowSystem::clientPlacesWindows() && !QApplication::activePopupWidget()
+        && !QApplication::activeModalWidget();
 }
 
 } // namespace
