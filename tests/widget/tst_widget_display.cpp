@@ -127,6 +127,10 @@ bool startSway()
                    + "/display\n");
     }
     ::chmod(config.constData(), 0644);
+    // The X sockets' folder, as an X server run by root makes it: one that nobody made would
+    // keep other users' servers out of it.
+    if (::getuid() == 0 && ::mkdir("/tmp/.X11-unix", 01777) == 0)
+        ::chmod("/tmp/.X11-unix", 01777);
     sway.pid = ::fork();
     if (sway.pid == 0) {
         dropToNobody();

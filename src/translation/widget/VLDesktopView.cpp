@@ -235,11 +235,14 @@ void VLDesktopView::mouseEntered(const VLPointerEvent &event)
 
 void VLDesktopView::mouseExited(const VLPointerEvent &)
 {
-    if (QWidget *window = hostWindow();
-        window && window->isVisible() && QRect(window->pos(), window->size()).contains(QCursor::pos()))
-        m_dockWait.start();
-    else
-        dockWindow(window);
+    // Where the window system places the window, nothing docks and nothing waits to.
+    if (VLWindowSystem::clientPlacesWindows()) {
+        QWidget *window = hostWindow();
+        if (window && window->isVisible() && QRect(window->pos(), window->size()).contains(QCursor::pos()))
+            m_dockWait.start();
+        else
+            dockWindow(window);
+    }
     clearHighlightedRegion();
     updateToolTip();
     if (m_delegate)
