@@ -59,8 +59,18 @@ VLMainWindowController::VLMainWindowController(QObject *parent) : VLBasicWindowC
 }
 
 // The service forgets a delegate that is gone; the canvas, its layers and the button go with
-// the window, which the base owns.
-VLMainWindowController::~VLMainWindowController() = default;
+// the window, which the base owns and deletes after this part of the object has gone: what the
+// window still reports as it goes (its focus leaving, a slide stopped) must not reach it.
+VLMainWindowController::~VLMainWindowController()
+{
+    if (m_canvas)
+        disconnect(m_canvas, nullptr, this, nullptr);
+    if (m_openTranslatedFileButton) {
+        const QList<QAbstractAnimation *> animations = m_openTranslatedFileButton->findChildren<QAbstractAnimation *>();
+        for (QAbstractAnimation *animation : animations)
+            disconnect(animation, nullptr, this, nullptr);
+    }
+}
 
 void VLMainWindowController::registerDesktopWidget()
 {
