@@ -31,6 +31,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ int startXvfb()
         return -1;
     xvfbPid = ::fork();
     if (xvfbPid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
@@ -134,6 +136,8 @@ bool startSway()
     sway.pid = ::fork();
     if (sway.pid == 0) {
         dropToNobody();
+        // Ends with the test, also when the test aborts.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         const QByteArray log = sway.folder + "/sway.log";
         const int fd = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
