@@ -54,7 +54,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # "Open the translated documents folder" and the account pages do nothing visible.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0, xdg-utils")
 # A secret service keeps the remembered password (any org.freedesktop.secrets provider, or
-# KWallet); CJK fonts show the Chinese interface.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-cjk | fonts-wqy-microhei")
+# KWallet); CJK fonts show the Chinese interface; Qt's Wayland platform runs the client in a
+# Wayland session without an X server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "gnome-keyring | kwalletmanager, fonts-noto-cjk | fonts-wqy-microhei, qt6-wayland")
 
 include(CPack)

@@ -13,6 +13,7 @@
 #include "memory/VLPersonalMemoryDetailViewController.h"
 #include "memory/VLPersonalMemoryViewController.h"
 #include "settings/VLSettingViewController.h"
+#include "translation/widget/VLDisplayPlatform.h"
 #include "translation/widget/VLMainWindowController.h"
 
 #include <QApplication>
@@ -61,10 +62,16 @@ int main(int argc, char *argv[])
     }
     VLConfiguration::current() = commandLine.configuration;
 
-    // The widget places itself on the screen, which Wayland does not allow: run on XWayland
-    // unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // X11 wherever an X display answers (XWayland too: the widget places itself there), else
+    // Wayland, unless the user chose a platform; Qt would abort on one that cannot start.
+    const VLDisplayPlatform::Choice platform =
+        VLDisplayPlatform::choose(VLDisplayPlatform::currentEnvironment(), VLDisplayPlatform::systemProbes());
+    if (!platform.canStart()) {
+        std::fputs(qPrintable(platform.reason), stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", platform.platform);
 
     VLLogging::installMessagePattern();
     // Read while the application is made, which does not need it.

@@ -13,9 +13,13 @@
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLHelpCenterWindowController.h"
 #include "translation/service/VLTranslationService.h"
+#include "VLUserInput.h"
 #include "VLWaitUntil.h"
 
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void pickingTheTargetAsSourceSwaps();
     void pickingANewSourceKeepsPositionsCurrent();
     void ringOpensOnTheDiscAndClosesOnBlankClicks();
+    void ringStaysClosedWhileARunIsBusy();
     void firstLoginShowsHelpOnce();
     void resultButtonFrames();
     void resultShowsButtonAndOpensFolder_data();
@@ -279,6 +284,56 @@ void tst_mainwindow::ringOpensOnTheDiscAndClosesOnBlankClicks()
     QCOMPARE(widget.ringMode(), VLMainWindowController::ControlRing);
     widget.desktopViewMouseExited(ring);
     QVERIFY(ring->isHidden());
+}
+
+// The pointer rests on the disc when the documents are dropped: the run closes the ring, which
+// stays closed however the pointer moves over the disc until the run has ended.
+void tst_mainwindow::ringStaysClosedWhileARunIsBusy()
+{
+    signIn();
+    VLScriptedModalHost host;
+    VLMainWindowController widget;
+    QVERIFY(VLUserInput::showWindow(widget.window()));
+    VLDesktopView *ring = widget.desktopView();
+    VLUserInput::move(widget.canvas(), QPoint(75, 75));
+    QTRY_VERIFY(!ring->isHidden());
+
+    // The upload's answer waits: the run stays busy.
+    const QString file = QStringLiteral("api/File");
+    const QString upload = QStringLiteral("UploadFile");
+    simulator->sim().hold(file, upload);
+    const auto release = qScopeGuard([&] { simulator->sim().release(file, upload); });
+    QTemporaryDir dir;
+    QFile document(dir.filePath(QStringLiteral("letter.txt")));
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.write("Hello world.\n");
+    document.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(document.fileName())});
+    QDragEnterEvent enter(QPoint(75, 75), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget.canvas(), &enter);
+    QDropEvent drop(QPointF(75, 75), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget.canvas(), &drop);
+    VLTranslationService *service = VLTranslationService::defaultService();
+    QTRY_VERIFY(service->isBusy());
+    QVERIFY(ring->isHidden());
+    QVERIFY(vlWaitUntil([&] { return simulator->sim().heldCount(file, upload) == 1; }));
+    for (const QPoint &at : {QPoint(80, 75), QPoint(75, 80), QPoint(70, 70)}) {
+        VLUserInput::move(widget.canvas(), at);
+        QCoreApplication::processEvents();
+        QVERIFY(ring->isHidden());
+    }
+    // Progress reports while the pointer rests there keep it closed.
+    widget.translationServiceDidChangeProgress(service, 10);
+    QVERIFY(ring->isHidden());
+
+    // The run ends (here: given up); the next move over the disc opens the ring.
+    service->clearBusyStatus();
+    QVERIFY(!service->isBusy());
+    QVERIFY(ring->isHidden());
+    VLUserInput::move(widget.canvas(), QPoint(76, 76));
+    QTRY_VERIFY(!ring->isHidden());
+    QCOMPARE(widget.ringMode(), VLMainWindowController::ControlRing);
 }
 
 void tst_mainwindow::firstLoginShowsHelpOnce()

@@ -1,6 +1,7 @@
 #include "VLDesktopView.h"
 
 #include "VLWidgetCanvas.h"
+#include "VLWindowSystem.h"
 
 #include "app/ui/VLTextFit.h"
 #include "app/util/VLImageUtils.h"
@@ -49,9 +50,11 @@ QRect visibleFrameForWindow(const QRect &frame)
     return visibleFrameAt(centre);
 }
 
+// Docking needs to know and set where the window is, which only X11 lets a client do.
 bool windowMayMove()
 {
-    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    return VLWindowSystem::clientPlacesWindows() && !QApplication::activePopupWidget()
+        && !QApplication::activeModalWidget();
 }
 
 } // namespace
@@ -232,11 +235,14 @@ void VLDesktopView::mouseEntered(const VLPointerEvent &event)
 
 void VLDesktopView::mouseExited(const VLPointerEvent &)
 {
-    if (QWidget *window = hostWindow();
-        window && window->isVisible() && QRect(window->pos(), window->size()).contains(QCursor::pos()))
-        m_dockWait.start();
-    else
-        dockWindow(window);
+    // Where the window system places the window, nothing docks and nothing waits to.
+    if (VLWindowSystem::clientPlacesWindows()) {
+        QWidget *window = hostWindow();
+        if (window && window->isVisible() && QRect(window->pos(), window->size()).contains(QCursor::pos()))
+            m_dockWait.start();
+        else
+            dockWindow(window);
+    }
     clearHighlightedRegion();
     updateToolTip();
     if (m_delegate)

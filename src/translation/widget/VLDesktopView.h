@@ -61,7 +61,8 @@ public:
 // pulled in again.
 //
 // Hidden, the ring draws nothing and takes no clicks, but still docks and undocks the window:
-// the ring is hidden whenever the pointer is away, and a docked window must come back.
+// the ring is hidden whenever the pointer is away, and a docked window must come back. Only
+// where the client places its window (X11): elsewhere it cannot know where the window is.
 class VLDesktopView : public VLCanvasLayer
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "VLDesktopView.h"
 #include "VLWidgetCanvas.h"
+#include "VLWindowSystem.h"
 
 #include "app/state/VLMainDataModel.h"
 #include "app/ui/VLAlert.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 VLDragImageView::VLDragImageView(const QRectF &frame, QObject *parent) : VLCanvasLayer(frame, parent)
 {
@@ -83,6 +85,12 @@ void VLDragImageView::mouseExited(const VLPointerEvent &)
         m_delegate->dragImageViewMouseExited(this);
 }
 
+void VLDragImageView::mouseMoved(const VLPointerEvent &)
+{
+    if (m_delegate)
+        m_delegate->dragImageViewMouseMoved(this);
+}
+
 void VLDragImageView::showMenu()
 {
     if (!m_menu || m_menu->isEmpty() || !canvas())
@@ -113,6 +121,7 @@ void VLDragImageView::mouseDown(const VLPointerEvent &event)
         return;
     QWidget *window = hostWindow();
     m_pressed = true;
+    m_systemMove = false;
     m_lastLocation = window ? event.global.toPoint() - window->pos() : QPoint();
 }
 
@@ -121,6 +130,16 @@ void VLDragImageView::mouseDragged(const VLPointerEvent &event)
     QWidget *window = hostWindow();
     if (!m_pressed || !window)
         return;
+    if (m_systemMove)
+        return;
+    // Where the window system places windows itself (XWayland, Wayland), a window moved by
+    // coordinates stays where it is: the system's own move follows the pointer instead.
+    if (!VLWindowSystem::clientPlacesWindows()) {
+        if (QWindow *handle = window->windowHandle(); handle && handle->startSystemMove()) {
+            m_systemMove = true;
+            return;
+        }
+    }
     QPoint origin = event.global.toPoint() - m_lastLocation;
     // The title of a window may not pass the top of the screen; the other sides are free.
     QScreen *screen = QGuiApplication::screenAt(event.global.toPoint());
@@ -134,6 +153,7 @@ void VLDragImageView::mouseDragged(const VLPointerEvent &event)
 void VLDragImageView::mouseUp(const VLPointerEvent &)
 {
     m_pressed = false;
+    m_systemMove = false;
     VLDesktopView::dockWindow(hostWindow());
 }
 

@@ -20,13 +20,16 @@ public:
     virtual ~VLDragImageViewDelegate() = default;
     virtual void dragImageViewMouseEntered(VLDragImageView *view) = 0;
     virtual void dragImageViewMouseExited(VLDragImageView *view) = 0;
+    // The pointer moved over the disc.
+    virtual void dragImageViewMouseMoved(VLDragImageView *) {}
     // Documents were dropped; the disc always sends type 1 and false.
     virtual void dragImageViewDidSelectFileUrlList(VLDragImageView *view, const QStringList &paths, qint32 type,
                                                    bool isConvertOnly) = 0;
 };
 
 // The drop disc in the widget's centre: takes drops of local files, and is the handle by
-// which the user moves the window (docking it when released). The disc is round: the corners
+// which the user moves the window (docking it when released, where the client places its
+// window; elsewhere through the window system's own move). The disc is round: the corners
 // of its square belong to the ring beneath.
 class VLDragImageView : public VLCanvasLayer, public VLLocalizable
 {
@@ -69,6 +72,7 @@ public:
     bool tracksPointer() const override { return m_enableUserInteraction; }
     void mouseEntered(const VLPointerEvent &event) override;
     void mouseExited(const VLPointerEvent &event) override;
+    void mouseMoved(const VLPointerEvent &event) override;
     bool acceptsMouseDown() const override { return true; }
     void mouseDown(const VLPointerEvent &event) override;
     void mouseDragged(const VLPointerEvent &event) override;
@@ -89,6 +93,8 @@ private:
     bool m_enableUserInteraction = false;
     bool m_dragEnabled = false;
     bool m_pressed = false;
+    // The window system moves the window for this press.
+    bool m_systemMove = false;
     QPoint m_lastLocation;
     QPointer<QMenu> m_menu;
     QPixmap m_image;

@@ -4,6 +4,7 @@
 #include "VLGradientCircleView.h"
 #include "VLImageLayer.h"
 #include "VLWidgetCanvas.h"
+#include "VLWindowSystem.h"
 
 #include "app/l10n/VLProductName.h"
 #include "app/services/VLDiskOperationService.h"
@@ -25,6 +26,7 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QBitmap>
+#include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QToolButton>
@@ -51,15 +53,24 @@ VLMainWindowController::VLMainWindowController(QObject *parent) : VLBasicWindowC
     m_resultPause.setSingleShot(true);
     m_resultPause.setInterval(resultPauseMs);
     connect(&m_resultPause, &QTimer::timeout, this, [this] {
-        if (m_gradientCircleView)
-            m_gradientCircleView->updateProgress(0);
+        setProgress(0);
         showResultButton();
     });
 }
 
 // The service forgets a delegate that is gone; the canvas, its layers and the button go with
-// the window, which the base owns.
-VLMainWindowController::~VLMainWindowController() = default;
+// the window, which the base owns and deletes after this part of the object has gone: what the
+// window still reports as it goes (its focus leaving, a slide stopped) must not reach it.
+VLMainWindowController::~VLMainWindowController()
+{
+    if (m_canvas)
+        disconnect(m_canvas, nullptr, this, nullptr);
+    if (m_openTranslatedFileButton) {
+        const QList<QAbstractAnimation *> animations = m_openTranslatedFileButton->findChildren<QAbstractAnimation *>();
+        for (QAbstractAnimation *animation : animations)
+            disconnect(animation, nullptr, this, nullptr);
+    }
+}
 
 void VLMainWindowController::registerDesktopWidget()
 {
@@ -104,8 +115,6 @@ QWidget *VLMainWindowController::createWindow()
     canvas->setAttribute(Qt::WA_TranslucentBackground);
     canvas->setAttribute(Qt::WA_AlwaysShowToolTips);
     canvas->setFixedSize(windowSide, windowSide);
-    // Round from the start; updateWindowMask() fits the shape to what is drawn.
-    canvas->setMask(QRegion(canvas->rect(), QRegion::Ellipse));
     VLProductName::applyAsDisplayName();
     canvas->setWindowTitle(VLProductName::displayName());
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -128,6 +137,7 @@ void VLMainWindowController::windowDidLoad()
     initDesktopView();
     initDragImageView();
     updateWindowMask();
+    connect(m_canvas, &VLWidgetCanvas::focusShownChanged, this, &VLMainWindowController::updateWindowMask);
 
     m_openTranslatedFileButton = new QToolButton(m_canvas);
     m_openTranslatedFileButton->setAutoRaise(true);
@@ -259,30 +269,46 @@ QColor shownColor(const QColor &color)
 
 } // namespace
 
-// The ring's circle while it is shown, else the arc's: the window takes the pointer only where
-// it draws, and an uncomposited screen shows no black ring around the disc.
+// The shape holds what the widget draws at every moment: the disc, the arc at every step, the
+// ring while it is open, the result button. Under a compositor the window shows whole (its
+// transparent pixels blend with the desktop) and takes the pointer within the circle of what
+// it draws; without one a transparent pixel would show black and a translucent one its darker
+// premultiplied colour, so the window shows, and takes the pointer over, exactly the pixels
+// drawn at least half opaque.
 void VLMainWindowController::updateWindowMask()
 {
     if (!m_canvas)
         return;
     const bool ringShown = m_desktopView && !m_desktopView->isHidden();
-    QRegion mask;
+    const bool buttonShown = m_openTranslatedFileButton && !m_openTranslatedFileButton->isHidden();
     if (VLCompositing::isActive()) {
-        // The compositor blends the disc's soft edge with the desktop: the shape only gives the
-        // clicks beside the disc to the desktop, and keeps the edge's pixels in.
         const QRect circle =
             frameForRadius(ringShown ? desktopViewRadius() : gradientCircleViewRadius()).toAlignedRect();
-        mask = QRegion(circle.adjusted(-2, -2, 2, 2), QRegion::Ellipse);
-    } else {
-        // Without one a translucent pixel shows its premultiplied colour, a transparent one
-        // black: the shape keeps exactly the pixels drawn at least half opaque.
-        mask = opaqueRegion(m_canvas->renderLayers());
+        QRegion input(circle.adjusted(-2, -2, 2, 2), QRegion::Ellipse);
+        if (buttonShown) {
+            const QSizeF content(m_canvas->size());
+            input +=
+                toQtRect(resultButtonEndFrame(content, QSizeF(m_openTranslatedFileButton->size())), content.height());
+            input += m_openTranslatedFileButton->geometry();
+        }
+        const bool wasMasked = !m_canvas->mask().isEmpty();
+        VLWindowSystem::setShape(m_canvas, QRegion(), input);
+        if (wasMasked)
+            m_canvas->update();
+        return;
     }
-    if (m_openTranslatedFileButton && !m_openTranslatedFileButton->isHidden()) {
-        const QSizeF content(m_canvas->size());
-        mask += toQtRect(resultButtonEndFrame(content, QSizeF(m_openTranslatedFileButton->size())), content.height());
+    QImage drawn = m_canvas->renderWindow();
+    if (buttonShown) {
+        QPainter painter(&drawn);
+        m_openTranslatedFileButton->render(&painter, m_openTranslatedFileButton->pos(), QRegion(),
+                                           QWidget::DrawChildren);
     }
-    m_canvas->setMask(mask);
+    const QRegion shown = opaqueRegion(drawn);
+    const QRegion before = m_canvas->mask();
+    VLWindowSystem::setShape(m_canvas, shown, shown);
+    // A widget paints only inside its mask: what the new shape uncovers was never painted.
+    if (shown != before)
+        m_canvas->update();
 }
 
 // Ring answers.
@@ -435,11 +461,14 @@ void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *
         case VLDesktopControlItem::SourceLanguage:
             m_ringMode = SourceRing;
             m_desktopView->reloadData();
+            // Twelve sectors leave their gaps elsewhere than four.
+            updateWindowMask();
             return;
         case VLDesktopControlItem::Help: showHelpInfo(); return;
         case VLDesktopControlItem::TargetLanguage:
             m_ringMode = TargetRing;
             m_desktopView->reloadData();
+            updateWindowMask();
             return;
         default: return;
         }
@@ -461,6 +490,7 @@ void VLMainWindowController::desktopViewDidSelectRegionWithIndex(VLDesktopView *
     }
     m_ringMode = ControlRing;
     m_desktopView->reloadData();
+    updateWindowMask();
     updateLanguageIndexes();
     updateMenuSettingLanguage();
 }
@@ -484,6 +514,12 @@ void VLMainWindowController::dragImageViewMouseEntered(VLDragImageView *)
 
 void VLMainWindowController::dragImageViewMouseExited(VLDragImageView *) {}
 
+// A ring kept closed by a run opens once the run has ended and the pointer moves on the disc.
+void VLMainWindowController::dragImageViewMouseMoved(VLDragImageView *)
+{
+    showDesktopView();
+}
+
 void VLMainWindowController::dragImageViewDidSelectFileUrlList(VLDragImageView *, const QStringList &paths, qint32,
                                                                bool)
 {
@@ -497,6 +533,9 @@ void VLMainWindowController::handOver(const QStringList &paths)
     service->setType(1);
     service->setDelegate(this);
     service->translateWithFileUrlList(paths);
+    // The ring stays closed while the run is busy.
+    if (service->isBusy())
+        hideDesktopView();
 }
 
 void VLMainWindowController::openBeforeTranslateFinder()
@@ -536,16 +575,25 @@ void VLMainWindowController::showHelpInfo()
 
 void VLMainWindowController::translationServiceDidFailWithError(VLTranslationService *, const KRError &error)
 {
-    if (m_gradientCircleView)
-        m_gradientCircleView->updateProgress(0);
+    setProgress(0);
     if (error)
         VLAlert::showAlertWithTips(error->localizedDescription);
 }
 
 void VLMainWindowController::translationServiceDidChangeProgress(VLTranslationService *, qint64 progress)
 {
-    if (m_gradientCircleView)
-        m_gradientCircleView->updateProgress(progress);
+    // A run that began while the ring was open (the pointer rested on the disc) closes it.
+    if (VLTranslationService::defaultService()->isBusy())
+        hideDesktopView();
+    setProgress(progress);
+}
+
+void VLMainWindowController::setProgress(qint64 progress)
+{
+    if (!m_gradientCircleView)
+        return;
+    m_gradientCircleView->updateProgress(progress);
+    updateWindowMask();
 }
 
 void VLMainWindowController::translationServiceDidTranslateWithTaskRestoreFilePathList(VLTranslationService *,
@@ -557,7 +605,7 @@ void VLMainWindowController::translationServiceDidTranslateWithTaskRestoreFilePa
                                          : VLUtils::imageNamed(VLFileIconService::defaultIconName());
     m_openTranslatedFileButton->setIcon(icon);
     m_translatedFileDirectory = paths.isEmpty() ? QString() : QFileInfo(paths.constFirst()).absolutePath();
-    m_gradientCircleView->updateProgress(100);
+    setProgress(100);
     // The full circle shows for a moment, without holding the event loop.
     m_resultPause.start();
 }
@@ -587,6 +635,8 @@ void VLMainWindowController::showResultButton()
     fade->setDuration(resultSlideMs);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
+    // The shape follows the button as it slides and fades in.
+    connect(slide, &QVariantAnimation::valueChanged, this, &VLMainWindowController::updateWindowMask);
     group->addAnimation(slide);
     group->addAnimation(fade);
     connect(group, &QAbstractAnimation::finished, m_openTranslatedFileButton, [button = m_openTranslatedFileButton] {
@@ -594,6 +644,7 @@ void VLMainWindowController::showResultButton()
         if (button)
             button->setGraphicsEffect(nullptr);
     });
+    connect(group, &QAbstractAnimation::finished, this, &VLMainWindowController::updateWindowMask);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

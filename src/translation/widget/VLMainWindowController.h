@@ -32,7 +32,8 @@
 // interface language, the home window, the folders, the account pages, help, hide and exit.
 //
 // Where the window system composes windows the window is translucent; without a compositor
-// the circular mask still makes it round.
+// its shape keeps exactly what it draws opaque. Its shape follows what it draws: the arc at
+// every step, the ring while open, the result button.
 class VLMainWindowController : public VLBasicWindowController,
                                public VLDesktopWidget,
                                public VLDesktopViewDataSource,
@@ -199,6 +200,7 @@ public:
     // VLDragImageViewDelegate
     void dragImageViewMouseEntered(VLDragImageView *view) override;
     void dragImageViewMouseExited(VLDragImageView *view) override;
+    void dragImageViewMouseMoved(VLDragImageView *view) override;
     void dragImageViewDidSelectFileUrlList(VLDragImageView *view, const QStringList &paths, qint32 type,
                                            bool isConvertOnly) override;
 
@@ -221,6 +223,7 @@ private:
     void handOver(const QStringList &paths);
     void removeResultButton();
     void updateWindowMask();
+    void setProgress(qint64 progress);
     void showResultButton();
     void updateLanguageIndexes();
     qint64 regionCount() const;

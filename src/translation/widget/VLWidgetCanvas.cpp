@@ -229,12 +229,14 @@ void VLWidgetCanvas::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     update();
+    Q_EMIT focusShownChanged();
 }
 
 void VLWidgetCanvas::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     update();
+    Q_EMIT focusShownChanged();
 }
 
 void VLWidgetCanvas::addLayer(VLCanvasLayer *layer)
@@ -303,6 +305,14 @@ QImage VLWidgetCanvas::renderLayers(qreal devicePixelRatio)
     return image;
 }
 
+QImage VLWidgetCanvas::renderWindow()
+{
+    QImage image = renderLayers();
+    QPainter painter(&image);
+    paintFocusRing(painter);
+    return image;
+}
+
 void VLWidgetCanvas::layerVisibilityChanged(VLCanvasLayer *layer)
 {
     if (layer->isHidden()) {
@@ -335,12 +345,17 @@ void VLWidgetCanvas::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintLayers(painter);
-    if (hasFocus() && !m_focusRing.isEmpty()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(m_focusRing.adjusted(1, 1, -1, -1));
-    }
+    paintFocusRing(painter);
+}
+
+void VLWidgetCanvas::paintFocusRing(QPainter &painter)
+{
+    if (!hasFocus() || m_focusRing.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(m_focusRing.adjusted(1, 1, -1, -1));
 }
 
 // Entry and exit follow each layer's own shape; a move inside is reported after the entries.

@@ -23,6 +23,8 @@ public:
 
 Q_SIGNALS:
     void menuRequested();
+    // The focus ring appeared or went.
+    void focusShownChanged();
 
 public:
     // Adds on top; the canvas does not own the layer.
@@ -37,6 +39,8 @@ public:
 
     // Paints the layers into an image of the canvas's size (the screenshot and the tests).
     QImage renderLayers(qreal devicePixelRatio = 1.0);
+    // All the window draws of itself: the layers and the focus ring while it shows.
+    QImage renderWindow();
 
     void layerVisibilityChanged(VLCanvasLayer *layer);
 
@@ -58,6 +62,7 @@ protected:
 
 private:
     void paintLayers(QPainter &painter);
+    void paintFocusRing(QPainter &painter);
     void trackPointer(const QPointF &point, const QPointF &global, bool inside);
 
     QList<QPointer<VLCanvasLayer>> m_layers;
