@@ -7,12 +7,21 @@
 #include "VLSimRequest.h"
 #include "VLWaitUntil.h"
 
+#include <QNetworkProxy>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QThread>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -171,9 +180,167 @@ const QByteArray &fetchedFile()
     return bytes;
 }
 
+// Certificates made for the test by the openssl program: a trusted authority, one nobody
+// trusts, and the server certificates they sign.
+class TestCertificates
+{
+public:
+    bool make()
+    {
+        if (!m_folder.isValid())
+            return false;
+        const QByteArray config = R"([req]
+distinguished_name = dn
+prompt = no
+[dn]
+CN = unused
+[ca_ext]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+subjectKeyIdentifier = hash
+[leaf_ext]
+basicConstraints = CA:FALSE
+keyUsage = critical,digitalSignature,keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = $ENV::SAN
+[ca]
+default_ca = test_ca
+[test_ca]
+database = index.txt
+new_certs_dir = .
+serial = serial
+default_md = sha256
+policy = any
+unique_subject = no
+[any]
+commonName = supplied
+)";
+        const auto write = [this](const char *name, const QByteArray &content) {
+            QFile file(m_folder.filePath(QLatin1String(name)));
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        const QStringList newKey{u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s};
+        const QString loopback = u"IP:127.0.0.1"_s;
+        const auto authority = [&](const QString &name) {
+            return run({u"req"_s, u"-x509"_s, u"-config"_s, u"test.cnf"_s, u"-extensions"_s, u"ca_ext"_s}, loopback,
+                       newKey
+                           + QStringList{u"-keyout"_s, name + u".key"_s, u"-out"_s, name + u".crt"_s, u"-subj"_s,
+                                         u"/CN=Velora test "_s + name, u"-days"_s, u"3650"_s});
+        };
+        const auto sign = [&](const QString &by, const QString &out, const QString &san, const QStringList &dates) {
+            return run({u"ca"_s, u"-batch"_s, u"-notext"_s, u"-config"_s, u"test.cnf"_s, u"-extensions"_s,
+                        u"leaf_ext"_s, u"-cert"_s, by + u".crt"_s, u"-keyfile"_s, by + u".key"_s, u"-in"_s,
+                        u"leaf.csr"_s, u"-out"_s, out + u".crt"_s},
+                       san, dates);
+        };
+        const QStringList valid{u"-days"_s, u"3650"_s};
+        return write("test.cnf", config) && write("index.txt", {}) && write("serial", "1000\n") && authority(u"ca"_s)
+            && authority(u"unknown"_s)
+            && run({u"req"_s, u"-new"_s, u"-config"_s, u"test.cnf"_s}, loopback,
+                   newKey
+                       + QStringList{u"-keyout"_s, u"leaf.key"_s, u"-out"_s, u"leaf.csr"_s, u"-subj"_s,
+                                     u"/CN=127.0.0.1"_s})
+            && run({u"req"_s, u"-x509"_s, u"-config"_s, u"test.cnf"_s, u"-extensions"_s, u"leaf_ext"_s}, loopback,
+                   {u"-key"_s, u"leaf.key"_s, u"-out"_s, u"self-signed.crt"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
+                    u"-days"_s, u"3650"_s})
+            && sign(u"ca"_s, u"good"_s, loopback, valid)
+            && sign(u"ca"_s, u"expired"_s, loopback,
+                    {u"-startdate"_s, u"20200101000000Z"_s, u"-enddate"_s, u"20200201000000Z"_s})
+            && sign(u"unknown"_s, u"unknown-issuer"_s, loopback, valid)
+            // Qt matches a certificate's common name as well as its alternative names.
+            && run({u"req"_s, u"-new"_s, u"-config"_s, u"test.cnf"_s}, loopback,
+                   {u"-key"_s, u"leaf.key"_s, u"-out"_s, u"leaf.csr"_s, u"-subj"_s, u"/CN=other.example.org"_s})
+            && sign(u"ca"_s, u"other-host"_s, u"DNS:other.example.org"_s, valid);
+    }
+
+    QSslCertificate certificate(const QString &name) const
+    {
+        QFile file(m_folder.filePath(name + u".crt"_s));
+        return file.open(QIODevice::ReadOnly) ? QSslCertificate(&file, QSsl::Pem) : QSslCertificate();
+    }
+    QSslKey key() const
+    {
+        QFile file(m_folder.filePath(u"leaf.key"_s));
+        return file.open(QIODevice::ReadOnly) ? QSslKey(&file, QSsl::Ec, QSsl::Pem) : QSslKey();
+    }
+
+private:
+    bool run(const QStringList &command, const QString &san, const QStringList &more)
+    {
+        QProcess openssl;
+        openssl.setWorkingDirectory(m_folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SAN"_s, san);
+        openssl.setProcessEnvironment(environment);
+        openssl.start(u"openssl"_s, command + more);
+        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit
+            || openssl.exitCode() != 0) {
+            qWarning("openssl %s: %s", qPrintable(command.join(u' ')), openssl.readAllStandardError().constData());
+            return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// A TLS server on loopback that speaks no HTTP: it counts what arrives once a handshake has
+// succeeded, which would be a request that reached it.
+class TlsFront : public QTcpServer
+{
+public:
+    explicit TlsFront(QSslConfiguration configuration) : m_configuration(std::move(configuration)) {}
+    int receivedRequests = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(m_configuration);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] {
+            if (!socket->readAll().isEmpty() && socket->isEncrypted())
+                ++receivedRequests;
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslConfiguration m_configuration;
+};
+
+// An HTTP proxy that answers every tunnel with one reply and keeps what it was asked.
+class RefusingProxy : public QTcpServer
+{
+public:
+    explicit RefusingProxy(QByteArray answer) : m_answer(std::move(answer)) {}
+    QByteArray received;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            received += socket->readAll();
+            if (received.endsWith("\r\n\r\n"))
+                socket->write(m_answer);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    QByteArray m_answer;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(VLSimFault)
+Q_DECLARE_METATYPE(KRTransportCause)
 
 class TestHTTP : public QObject
 {
@@ -454,6 +621,85 @@ private Q_SLOTS:
         QCOMPARE(outcome.reply.ErrorResult, QString());
     }
 
+    // A refused certificate, a connection that could not be secured and a refusing proxy are
+    // refused as before, and the reply says why: no request reaches the server.
+    void refusedConnectionsNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<KRTransportCause>("cause");
+        using C = KRTransportCause;
+        QTest::newRow("self-signed") << u"self-signed"_s << C::CertificateUntrusted;
+        QTest::newRow("unknown issuer") << u"unknown-issuer"_s << C::CertificateUntrusted;
+        QTest::newRow("expired") << u"expired"_s << C::CertificateExpired;
+        QTest::newRow("other host") << u"other-host"_s << C::CertificateForOtherHost;
+        QTest::newRow("TLS 1.0 only") << u"tls1.0"_s << C::NotSecured;
+        QTest::newRow("proxy 403") << u"proxy 403"_s << C::ProxyRefused;
+        QTest::newRow("proxy 407") << u"proxy 407"_s << C::ProxyNeedsPassword;
+    }
+    void refusedConnectionsNameTheirCause()
+    {
+        QFETCH(QString, front);
+        QFETCH(KRTransportCause, cause);
+        TestCertificates certificates;
+        QVERIFY(certificates.make());
+        const QSslConfiguration clientDefault = QSslConfiguration::defaultConfiguration();
+        const QNetworkProxy proxyBefore = QNetworkProxy::applicationProxy();
+        const auto restore = qScopeGuard([&] {
+            QSslConfiguration::setDefaultConfiguration(clientDefault);
+            QNetworkProxy::setApplicationProxy(proxyBefore);
+        });
+        QSslConfiguration trusting = clientDefault;
+        trusting.addCaCertificate(certificates.certificate(u"ca"_s));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        m_fixture->signIn();
+
+        std::unique_ptr<TlsFront> tls;
+        std::unique_ptr<RefusingProxy> proxy;
+        if (front.startsWith(u"proxy")) {
+            proxy = std::make_unique<RefusingProxy>(
+                front.endsWith(u"403")
+                    ? QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
+                    : QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                 "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n\r\n"));
+            QVERIFY(proxy->listen(QHostAddress::LocalHost));
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy->serverPort()));
+            // A name, not a loopback address: Qt takes no proxy to those.
+            VLConfiguration::current().mainHost = u"https://api.velora.test"_s;
+        } else {
+            QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+            server.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server.setPrivateKey(certificates.key());
+            server.setLocalCertificate(certificates.certificate(front == u"tls1.0" ? u"good"_s : front));
+            if (front == u"tls1.0") {
+                server.setProtocol(QSsl::AnyProtocol);
+                server.setBackendConfigurationOption("MinProtocol", QByteArray("TLSv1"));
+                server.setBackendConfigurationOption("MaxProtocol", QByteArray("TLSv1"));
+                server.setBackendConfigurationOption("CipherString", QByteArray("DEFAULT@SECLEVEL=0"));
+            }
+            QVERIFY(!server.localCertificate().isNull());
+            tls = std::make_unique<TlsFront>(server);
+            QVERIFY(tls->listen(QHostAddress::LocalHost));
+            VLConfiguration::current().mainHost = u"https://127.0.0.1:%1"_s.arg(tls->serverPort());
+        }
+
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.reply.ServiceCode, -1);
+        QCOMPARE(outcome.reply.transportCause, cause);
+        QCOMPARE(outcome.reply.ErrorResult, QString());
+        QVERIFY(outcome.error);
+        if (tls)
+            QCOMPARE(tls->receivedRequests, 0);
+        if (proxy) {
+            // The proxy was asked for a tunnel, and given neither a password nor the request.
+            QVERIFY2(proxy->received.startsWith("CONNECT api.velora.test:443 "), proxy->received.constData());
+            QVERIFY(!proxy->received.contains("Proxy-Authorization"));
+            QVERIFY(!proxy->received.contains("Passport"));
+        }
+    }
+
     void networkErrorsMapToServiceCodes_data()
     {
         using E = QNetworkReply::NetworkError;
@@ -461,7 +707,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("requestSent");
         QTest::addColumn<int>("serviceCode");
         QTest::newRow("refused") << E::ConnectionRefusedError << false << -1004;
-        QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << false << -1004;
+        QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << false << -1;
         QTest::newRow("host or network unreachable") << E::UnknownNetworkError << false << -1004;
         QTest::newRow("network gone") << E::NetworkSessionFailedError << false << -1004;
         QTest::newRow("network roaming") << E::TemporaryNetworkFailureError << false << -1004;

@@ -878,6 +878,8 @@ private Q_SLOTS:
         QTest::newRow("known") << u"7100"_s << tableText(u"Localization"_s, "7100");
         QTest::newRow("unknown") << u"12345"_s
                                  << tableText(u"Localization"_s, "AlertGeneralError") + u"[ErrorCode:12345]"_s;
+        // The server's own words stand as they are, never framed as a code.
+        QTest::newRow("server text") << u"Some server text"_s << u"Some server text"_s;
     }
     void otherCheckError()
     {
@@ -913,6 +915,11 @@ private Q_SLOTS:
                                                         {u"Code"_s, u"7"_s},
                                                         {u"Message"_s, u"Mailbox closed"_s}}
                                          << u"Mailbox closed[ErrorCode:7]"_s;
+        // The web host's "success" beside a failing Code is no reason for the failure.
+        QTest::newRow("0 state, success text")
+            << u"TovikEmailInfo"_s << 1
+            << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, u"7"_s}, {u"ErrorResult"_s, u"success"_s}}
+            << general + u"[ErrorCode:7]"_s;
         QTest::newRow("0 state, no code") << u"TovikEmailInfo"_s << 1 << QJsonObject{{u"ServiceCode"_s, 0}} << general;
         QTest::newRow("1 update") << u"TovikEmailUpdateSend"_s << 1
                                   << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, u"8"_s}}
