@@ -5,15 +5,12 @@
 
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"
+#include "VLTlsFront.h"
 #include "VLWaitUntil.h"
 
 #include <QNetworkProxy>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -179,139 +176,6 @@ const QByteArray &fetchedFile()
     }();
     return bytes;
 }
-
-// Certificates made for the test by the openssl program: a trusted authority, one nobody
-// trusts, and the server certificates they sign.
-class TestCertificates
-{
-public:
-    bool make()
-    {
-        if (!m_folder.isValid())
-            return false;
-        const QByteArray config = R"([req]
-distinguished_name = dn
-prompt = no
-[dn]
-CN = unused
-[ca_ext]
-basicConstraints = critical,CA:TRUE
-keyUsage = critical,keyCertSign,cRLSign
-subjectKeyIdentifier = hash
-[leaf_ext]
-basicConstraints = CA:FALSE
-keyUsage = critical,digitalSignature,keyEncipherment
-extendedKeyUsage = serverAuth
-subjectAltName = $ENV::SAN
-[ca]
-default_ca = test_ca
-[test_ca]
-database = index.txt
-new_certs_dir = .
-serial = serial
-default_md = sha256
-policy = any
-unique_subject = no
-[any]
-commonName = supplied
-)";
-        const auto write = [this](const char *name, const QByteArray &content) {
-            QFile file(m_folder.filePath(QLatin1String(name)));
-            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-        };
-        const QStringList newKey{u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s};
-        const QString loopback = u"IP:127.0.0.1"_s;
-        const auto authority = [&](const QString &name) {
-            return run({u"req"_s, u"-x509"_s, u"-config"_s, u"test.cnf"_s, u"-extensions"_s, u"ca_ext"_s}, loopback,
-                       newKey
-                           + QStringList{u"-keyout"_s, name + u".key"_s, u"-out"_s, name + u".crt"_s, u"-subj"_s,
-                                         u"/CN=Velora test "_s + name, u"-days"_s, u"3650"_s});
-        };
-        const auto sign = [&](const QString &by, const QString &out, const QString &san, const QStringList &dates) {
-            return run({u"ca"_s, u"-batch"_s, u"-notext"_s, u"-config"_s, u"test.cnf"_s, u"-extensions"_s,
-                        u"leaf_ext"_s, u"-cert"_s, by + u".crt"_s, u"-keyfile"_s, by + u".key"_s, u"-in"_s,
-                        u"leaf.csr"_s, u"-out"_s, out + u".crt"_s},
-                       san, dates);
-        };
-        const QStringList valid{u"-days"_s, u"3650"_s};
-        return write("test.cnf", config) && write("index.txt", {}) && write("serial", "1000\n") && authority(u"ca"_s)
-            && authority(u"unknown"_s)
-            && run({u"req"_s, u"-new"_s, u"-config"_s, u"test.cnf"_s}, loopback,
-                   newKey
-                       + QStringList{u"-keyout"_s, u"leaf.key"_s, u"-out"_s, u"leaf.csr"_s, u"-subj"_s,
-                                     u"/CN=127.0.0.1"_s})
-            && run({u"req"_s, u"-x509"_s, u"-config"_s, u"test.cnf"_s, u"-extensions"_s, u"leaf_ext"_s}, loopback,
-                   {u"-key"_s, u"leaf.key"_s, u"-out"_s, u"self-signed.crt"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
-                    u"-days"_s, u"3650"_s})
-            && sign(u"ca"_s, u"good"_s, loopback, valid)
-            && sign(u"ca"_s, u"expired"_s, loopback,
-                    {u"-startdate"_s, u"20200101000000Z"_s, u"-enddate"_s, u"20200201000000Z"_s})
-            && sign(u"unknown"_s, u"unknown-issuer"_s, loopback, valid)
-            // Qt matches a certificate's common name as well as its alternative names.
-            && run({u"req"_s, u"-new"_s, u"-config"_s, u"test.cnf"_s}, loopback,
-                   {u"-key"_s, u"leaf.key"_s, u"-out"_s, u"leaf.csr"_s, u"-subj"_s, u"/CN=other.example.org"_s})
-            && sign(u"ca"_s, u"other-host"_s, u"DNS:other.example.org"_s, valid);
-    }
-
-    QSslCertificate certificate(const QString &name) const
-    {
-        QFile file(m_folder.filePath(name + u".crt"_s));
-        return file.open(QIODevice::ReadOnly) ? QSslCertificate(&file, QSsl::Pem) : QSslCertificate();
-    }
-    QSslKey key() const
-    {
-        QFile file(m_folder.filePath(u"leaf.key"_s));
-        return file.open(QIODevice::ReadOnly) ? QSslKey(&file, QSsl::Ec, QSsl::Pem) : QSslKey();
-    }
-
-private:
-    bool run(const QStringList &command, const QString &san, const QStringList &more)
-    {
-        QProcess openssl;
-        openssl.setWorkingDirectory(m_folder.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"SAN"_s, san);
-        openssl.setProcessEnvironment(environment);
-        openssl.start(u"openssl"_s, command + more);
-        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit
-            || openssl.exitCode() != 0) {
-            qWarning("openssl %s: %s", qPrintable(command.join(u' ')), openssl.readAllStandardError().constData());
-            return false;
-        }
-        return true;
-    }
-
-    QTemporaryDir m_folder;
-};
-
-// A TLS server on loopback that speaks no HTTP: it counts what arrives once a handshake has
-// succeeded, which would be a request that reached it.
-class TlsFront : public QTcpServer
-{
-public:
-    explicit TlsFront(QSslConfiguration configuration) : m_configuration(std::move(configuration)) {}
-    int receivedRequests = 0;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setSslConfiguration(m_configuration);
-        connect(socket, &QSslSocket::readyRead, this, [this, socket] {
-            if (!socket->readAll().isEmpty() && socket->isEncrypted())
-                ++receivedRequests;
-        });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->startServerEncryption();
-    }
-
-private:
-    QSslConfiguration m_configuration;
-};
 
 // An HTTP proxy that answers every tunnel with one reply and keeps what it was asked.
 class RefusingProxy : public QTcpServer
@@ -640,7 +504,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, front);
         QFETCH(KRTransportCause, cause);
-        TestCertificates certificates;
+        VLTestCertificates certificates;
         QVERIFY(certificates.make());
         const QSslConfiguration clientDefault = QSslConfiguration::defaultConfiguration();
         const QNetworkProxy proxyBefore = QNetworkProxy::applicationProxy();
@@ -653,7 +517,7 @@ private Q_SLOTS:
         QSslConfiguration::setDefaultConfiguration(trusting);
         m_fixture->signIn();
 
-        std::unique_ptr<TlsFront> tls;
+        std::unique_ptr<VLTlsFront> tls;
         std::unique_ptr<RefusingProxy> proxy;
         if (front.startsWith(u"proxy")) {
             proxy = std::make_unique<RefusingProxy>(
@@ -678,7 +542,7 @@ private Q_SLOTS:
                 server.setBackendConfigurationOption("CipherString", QByteArray("DEFAULT@SECLEVEL=0"));
             }
             QVERIFY(!server.localCertificate().isNull());
-            tls = std::make_unique<TlsFront>(server);
+            tls = std::make_unique<VLTlsFront>(server);
             QVERIFY(tls->listen(QHostAddress::LocalHost));
             VLConfiguration::current().mainHost = u"https://127.0.0.1:%1"_s.arg(tls->serverPort());
         }
