@@ -147,20 +147,26 @@ private Q_SLOTS:
         QTest::newRow("untrusted") << C::CertificateUntrusted << en
                                    << u"The server's certificate is not trusted, so the client did not connect."_s;
         QTest::newRow("untrusted, zh") << C::CertificateUntrusted << zh << u"服务器的证书不受信任，客户端未连接。"_s;
-        QTest::newRow("expired") << C::CertificateExpired << en
-                                 << u"The server's certificate has expired or is not valid yet, so the client did not connect."_s;
-        QTest::newRow("expired, zh") << C::CertificateExpired << zh << u"服务器的证书已过期或尚未生效，客户端未连接。"_s;
+        QTest::newRow("expired")
+            << C::CertificateExpired << en
+            << u"The server's certificate has expired or is not valid yet, so the client did not connect."_s;
+        QTest::newRow("expired, zh") << C::CertificateExpired << zh
+                                     << u"服务器的证书已过期或尚未生效，客户端未连接。"_s;
         QTest::newRow("other host") << C::CertificateForOtherHost << en
                                     << u"The server's certificate is for another host, so the client did not connect."_s;
-        QTest::newRow("other host, zh") << C::CertificateForOtherHost << zh << u"服务器的证书属于其他主机，客户端未连接。"_s;
-        QTest::newRow("not secured") << C::NotSecured << en
-                                     << u"The connection to the server could not be secured, so the client did not connect."_s;
+        QTest::newRow("other host, zh") << C::CertificateForOtherHost << zh
+                                        << u"服务器的证书属于其他主机，客户端未连接。"_s;
+        QTest::newRow("not secured")
+            << C::NotSecured << en
+            << u"The connection to the server could not be secured, so the client did not connect."_s;
         QTest::newRow("not secured, zh") << C::NotSecured << zh << u"无法与服务器建立安全连接，客户端未连接。"_s;
         QTest::newRow("proxy refused") << C::ProxyRefused << en << u"The proxy refused the connection to the server."_s;
         QTest::newRow("proxy refused, zh") << C::ProxyRefused << zh << u"代理服务器拒绝了与服务器的连接。"_s;
         QTest::newRow("proxy password")
-            << C::ProxyNeedsPassword << en << u"The proxy asks for a user name and password, which the client does not send."_s;
-        QTest::newRow("proxy password, zh") << C::ProxyNeedsPassword << zh << u"代理服务器要求提供用户名和密码，客户端不会发送。"_s;
+            << C::ProxyNeedsPassword << en
+            << u"The proxy asks for a user name and password, which the client does not send."_s;
+        QTest::newRow("proxy password, zh")
+            << C::ProxyNeedsPassword << zh << u"代理服务器要求提供用户名和密码，客户端不会发送。"_s;
         QTest::newRow("none") << C::None << en << global("-1");
     }
     void transportCauseAlert()

@@ -123,10 +123,10 @@ private Q_SLOTS:
     void runsOnAnXServer()
     {
         QProcess server;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1280x800x24")});
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x800x24")});
         if (!server.waitForStarted())
             QSKIP("no Xvfb (scripts/install-deps installs it)");
         const auto stopServer = qScopeGuard([&] {

@@ -377,7 +377,8 @@ private Q_SLOTS:
         QTest::newRow("exactly at the limit") << QStringList{limit} << true << QString() << QStringList();
         QTest::newRow("over the limit by one byte")
             << QStringList{u"regular"_s, overLimit} << false << u"cannotExceed"_s << QStringList();
-        QTest::newRow("empty") << QStringList{u"regular"_s, u"empty"_s} << false << QString() << QStringList{u"f2.bin"_s};
+        QTest::newRow("empty") << QStringList{u"regular"_s, u"empty"_s} << false << QString()
+                               << QStringList{u"f2.bin"_s};
         QTest::newRow("FIFO") << QStringList{u"fifo"_s} << false << QString() << QStringList{u"f1.bin"_s};
         QTest::newRow("directory") << QStringList{u"regular"_s, u"directory"_s} << false << QString()
                                    << QStringList{u"f2.bin"_s};
