@@ -39,7 +39,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     initializeSystemWithCompletion([this](bool succeeded) {
         if (!succeeded) {
-            VLAlert::showAlertWithServiceCode(-1);
+            VLAlert::showAlertWithServiceCode(-1, m_versionFailureCause);
             endApplication();
             return;
         }
@@ -60,6 +60,7 @@ void AppDelegate::initializeSystemWithCompletion(std::function<void(bool)> compl
     m_state = State::Loading;
     m_startupCompletion = std::move(completion);
     m_versionSucceeded = false;
+    m_versionFailureCause = KRTransportCause::None;
     // Registered from the start: an event during start-up must end the chain (it would
     // otherwise wait for a completion that never comes). Until start-up is over only the
     // start-up handling answers events.
@@ -192,6 +193,7 @@ void AppDelegate::sendVersionRequest(bool retried)
             if (!self || !chain)
                 return;
             self->m_versionSucceeded = reply.ServiceCode == 0;
+            self->m_versionFailureCause = reply.transportCause;
             if (self->m_versionSucceeded) {
                 VLMainDataModel *model = VLMainDataModel::shareModel();
                 // Exact text equality: any other text, a lower number too, is an update.

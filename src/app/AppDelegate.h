@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/http/KRBasicHTTPResponseObject.h"
 #include "api/http/KRSession.h"
 #include "app/l10n/VLLocalizable.h"
 #include "api/http/VLMessageCenter.h"
@@ -87,6 +88,8 @@ private:
     std::function<void(bool)> m_startupCompletion;
     std::optional<PendingStartupStep> m_pendingStartupStep;
     bool m_versionSucceeded = false;
+    // Why the version request could not reach the server, where the client can tell.
+    KRTransportCause m_versionFailureCause = KRTransportCause::None;
     bool m_credentialsRead = false;
     // Start-up's outcome while the credential store has not answered yet.
     std::optional<bool> m_startupOutcome;

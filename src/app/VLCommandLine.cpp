@@ -67,7 +67,8 @@ VLCommandLine VLCommandLine::parse(const QStringList &arguments, const VLConfigu
         return result;
     }
     if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("Unexpected argument: %1\n").arg(parser.positionalArguments().first()));
+        return refuse(QStringLiteral("Unexpected argument: %1\n")
+                          .arg(VLConfiguration::withoutUserInfo(parser.positionalArguments().first())));
 
     for (qsizetype i = 0; i < options.size(); ++i) {
         if (!parser.isSet(options[i]))
@@ -78,7 +79,8 @@ VLCommandLine VLCommandLine::parse(const QStringList &arguments, const VLConfigu
         QString why;
         if (!VLConfiguration::isAllowedServiceUrl(url, &why))
             return refuse(
-                QStringLiteral("--%1 %2 is refused: %3.\n").arg(QString::fromLatin1(urlOptions[i].name), url, why));
+                QStringLiteral("--%1 %2 is refused: %3.\n")
+                    .arg(QString::fromLatin1(urlOptions[i].name), VLConfiguration::withoutUserInfo(url), why));
         result.configuration.*urlOptions[i].field = url;
     }
     return result;

@@ -5,14 +5,20 @@
 
 #include "VLSimFixture.h"
 #include "VLSimRequest.h"
+#include "VLTlsFront.h"
 #include "VLWaitUntil.h"
 
+#include <QNetworkProxy>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QThread>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -171,9 +177,34 @@ const QByteArray &fetchedFile()
     return bytes;
 }
 
+// An HTTP proxy that answers every tunnel with one reply and keeps what it was asked.
+class RefusingProxy : public QTcpServer
+{
+public:
+    explicit RefusingProxy(QByteArray answer) : m_answer(std::move(answer)) {}
+    QByteArray received;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            received += socket->readAll();
+            if (received.endsWith("\r\n\r\n"))
+                socket->write(m_answer);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    QByteArray m_answer;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(VLSimFault)
+Q_DECLARE_METATYPE(KRTransportCause)
 
 class TestHTTP : public QObject
 {
@@ -454,6 +485,85 @@ private Q_SLOTS:
         QCOMPARE(outcome.reply.ErrorResult, QString());
     }
 
+    // A refused certificate, a connection that could not be secured and a refusing proxy are
+    // refused as before, and the reply says why: no request reaches the server.
+    void refusedConnectionsNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<KRTransportCause>("cause");
+        using C = KRTransportCause;
+        QTest::newRow("self-signed") << u"self-signed"_s << C::CertificateUntrusted;
+        QTest::newRow("unknown issuer") << u"unknown-issuer"_s << C::CertificateUntrusted;
+        QTest::newRow("expired") << u"expired"_s << C::CertificateExpired;
+        QTest::newRow("other host") << u"other-host"_s << C::CertificateForOtherHost;
+        QTest::newRow("TLS 1.0 only") << u"tls1.0"_s << C::NotSecured;
+        QTest::newRow("proxy 403") << u"proxy 403"_s << C::ProxyRefused;
+        QTest::newRow("proxy 407") << u"proxy 407"_s << C::ProxyNeedsPassword;
+    }
+    void refusedConnectionsNameTheirCause()
+    {
+        QFETCH(QString, front);
+        QFETCH(KRTransportCause, cause);
+        VLTestCertificates certificates;
+        QVERIFY(certificates.make());
+        const QSslConfiguration clientDefault = QSslConfiguration::defaultConfiguration();
+        const QNetworkProxy proxyBefore = QNetworkProxy::applicationProxy();
+        const auto restore = qScopeGuard([&] {
+            QSslConfiguration::setDefaultConfiguration(clientDefault);
+            QNetworkProxy::setApplicationProxy(proxyBefore);
+        });
+        QSslConfiguration trusting = clientDefault;
+        trusting.addCaCertificate(certificates.certificate(u"ca"_s));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        m_fixture->signIn();
+
+        std::unique_ptr<VLTlsFront> tls;
+        std::unique_ptr<RefusingProxy> proxy;
+        if (front.startsWith(u"proxy")) {
+            proxy = std::make_unique<RefusingProxy>(
+                front.endsWith(u"403")
+                    ? QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n")
+                    : QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                 "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n\r\n"));
+            QVERIFY(proxy->listen(QHostAddress::LocalHost));
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy->serverPort()));
+            // A name, not a loopback address: Qt takes no proxy to those.
+            VLConfiguration::current().mainHost = u"https://api.velora.test"_s;
+        } else {
+            QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+            server.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server.setPrivateKey(certificates.key());
+            server.setLocalCertificate(certificates.certificate(front == u"tls1.0" ? u"good"_s : front));
+            if (front == u"tls1.0") {
+                server.setProtocol(QSsl::AnyProtocol);
+                server.setBackendConfigurationOption("MinProtocol", QByteArray("TLSv1"));
+                server.setBackendConfigurationOption("MaxProtocol", QByteArray("TLSv1"));
+                server.setBackendConfigurationOption("CipherString", QByteArray("DEFAULT@SECLEVEL=0"));
+            }
+            QVERIFY(!server.localCertificate().isNull());
+            tls = std::make_unique<VLTlsFront>(server);
+            QVERIFY(tls->listen(QHostAddress::LocalHost));
+            VLConfiguration::current().mainHost = u"https://127.0.0.1:%1"_s.arg(tls->serverPort());
+        }
+
+        Outcome outcome;
+        send(outcome);
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.reply.ServiceCode, -1);
+        QCOMPARE(outcome.reply.transportCause, cause);
+        QCOMPARE(outcome.reply.ErrorResult, QString());
+        QVERIFY(outcome.error);
+        if (tls)
+            QCOMPARE(tls->receivedRequests, 0);
+        if (proxy) {
+            // The proxy was asked for a tunnel, and given neither a password nor the request.
+            QVERIFY2(proxy->received.startsWith("CONNECT api.velora.test:443 "), proxy->received.constData());
+            QVERIFY(!proxy->received.contains("Proxy-Authorization"));
+            QVERIFY(!proxy->received.contains("Passport"));
+        }
+    }
+
     void networkErrorsMapToServiceCodes_data()
     {
         using E = QNetworkReply::NetworkError;
@@ -461,7 +571,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("requestSent");
         QTest::addColumn<int>("serviceCode");
         QTest::newRow("refused") << E::ConnectionRefusedError << false << -1004;
-        QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << false << -1004;
+        QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << false << -1;
         QTest::newRow("host or network unreachable") << E::UnknownNetworkError << false << -1004;
         QTest::newRow("network gone") << E::NetworkSessionFailedError << false << -1004;
         QTest::newRow("network roaming") << E::TemporaryNetworkFailureError << false << -1004;

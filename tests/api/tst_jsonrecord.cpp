@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 class Inner : public JSONRecord
@@ -45,6 +47,20 @@ public:
     std::optional<Inner> Text;
 };
 VL_SCHEMA(Derived, &Outer::staticSchema(), JSONRule::Optional, jsonField("Text", &Derived::Text))
+
+// One field of every number kind.
+class Numbers : public JSONRecord
+{
+    VL_RECORD(Numbers)
+public:
+    qint32 Small = 0;
+    qint64 Wide = 0;
+    double Real = 0;
+    std::optional<QList<qint32>> Smalls;
+    std::optional<QList<qint64>> Wides;
+};
+VL_SCHEMA(Numbers, nullptr, JSONRule::Required, jsonField("Small", &Numbers::Small), jsonField("Wide", &Numbers::Wide),
+          jsonField("Real", &Numbers::Real), jsonField("Smalls", &Numbers::Smalls), jsonField("Wides", &Numbers::Wides))
 
 QJsonObject parse(const QByteArray &json)
 {
@@ -176,6 +192,58 @@ private Q_SLOTS:
         outer.Extra = parse(R"({"z":[1,2.5,"x",null,true],"a":{"b":"c"}})");
         outer.Blob = JSONBytes{QByteArray("\xff\x00", 2)};
         QCOMPARE(outer.toJSONData(), QJsonDocument(outer.toDictionary()).toJson(QJsonDocument::Compact));
+    }
+
+    // Every integer kind at its extremes comes back as it was written, whichever form the
+    // record was kept in: a record the client wrote is one it can read.
+    void integersRoundTrip_data()
+    {
+        QTest::addColumn<qint64>("value");
+        constexpr qint64 exact = qint64(1) << 53;
+        QTest::newRow("0") << qint64(0);
+        QTest::newRow("1") << qint64(1);
+        QTest::newRow("-1") << qint64(-1);
+        QTest::newRow("2^53-1") << exact - 1;
+        QTest::newRow("2^53+1") << exact + 1;
+        QTest::newRow("-(2^53+1)") << -(exact + 1);
+        QTest::newRow("INT32_MIN") << qint64(std::numeric_limits<qint32>::min());
+        QTest::newRow("INT32_MAX") << qint64(std::numeric_limits<qint32>::max());
+        QTest::newRow("UINT32_MAX") << qint64(std::numeric_limits<quint32>::max());
+        QTest::newRow("INT64_MIN") << std::numeric_limits<qint64>::min();
+        QTest::newRow("INT64_MAX") << std::numeric_limits<qint64>::max();
+    }
+    void integersRoundTrip()
+    {
+        QFETCH(qint64, value);
+        Numbers written;
+        const bool fits32 = value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+        written.Small = fits32 ? qint32(value) : 0;
+        written.Wide = value;
+        // A double field holding a whole number (the account's credits): as near as a double gets.
+        written.Real = double(value);
+        written.Smalls = QList<qint32>{written.Small, -1};
+        written.Wides = QList<qint64>{value, 0};
+
+        const auto check = [&](const char *form, const std::optional<Numbers> &read) {
+            QVERIFY2(read, form);
+            QCOMPARE(read->Small, written.Small);
+            QCOMPARE(read->Wide, written.Wide);
+            QCOMPARE(read->Real, written.Real);
+            QCOMPARE(*read->Smalls, *written.Smalls);
+            QCOMPARE(*read->Wides, *written.Wides);
+        };
+        JSONReadError error;
+        const QByteArray json = written.toJSONData();
+        check(json.constData(), JSONRecord::fromJSONData<Numbers>(json, &error));
+        if (QTest::currentTestFailed())
+            return;
+        Numbers fromDictionary;
+        check("dictionary",
+              fromDictionary.fillFromDictionary(written.toDictionary(), &error) ? std::optional<Numbers>(fromDictionary)
+                                                                                : std::nullopt);
+        if (QTest::currentTestFailed())
+            return;
+        check("base64", JSONRecord::initWithBase64String<Numbers>(written.toBase64String(), &error));
     }
 
     void base64RoundTrip()

@@ -5,6 +5,9 @@
 #include "VLSimReply.h"
 
 #include "api/http/KRBasicHTTPResponseObject.h"
+#include "api/http/KRPassportSource.h"
+#include "api/managers/VLUserHTTPManager.h"
+#include "VLSimStore.h"
 #include "app/l10n/VLLocalizationService.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
@@ -37,6 +40,7 @@
 
 using namespace Qt::StringLiterals;
 using Tags = QList<qint32>;
+Q_DECLARE_METATYPE(KRTransportCause)
 
 // An Escape or a window close the alert did not take.
 constexpr qint64 Refused = 0;
@@ -130,6 +134,64 @@ private Q_SLOTS:
         QVERIFY(!host.texts().join(u' ').contains(u"internal"));
     }
 
+    // A connection the client refused names why, in the client's own words in either
+    // language, with the code; never the address or anything of the request.
+    void transportCauseAlert_data()
+    {
+        QTest::addColumn<KRTransportCause>("cause");
+        QTest::addColumn<qint64>("language");
+        QTest::addColumn<QString>("text");
+        using C = KRTransportCause;
+        const qint64 en = VLLanguagePresentation::English;
+        const qint64 zh = VLLanguagePresentation::SimplifiedChinese;
+        QTest::newRow("untrusted") << C::CertificateUntrusted << en
+                                   << u"The server's certificate is not trusted, so the client did not connect."_s;
+        QTest::newRow("untrusted, zh") << C::CertificateUntrusted << zh << u"服务器的证书不受信任，客户端未连接。"_s;
+        QTest::newRow("expired")
+            << C::CertificateExpired << en
+            << u"The server's certificate has expired or is not valid yet, so the client did not connect."_s;
+        QTest::newRow("expired, zh") << C::CertificateExpired << zh
+                                     << u"服务器的证书已过期或尚未生效，客户端未连接。"_s;
+        QTest::newRow("other host") << C::CertificateForOtherHost << en
+                                    << u"The server's certificate is for another host, so the client did not connect."_s;
+        QTest::newRow("other host, zh") << C::CertificateForOtherHost << zh
+                                        << u"服务器的证书属于其他主机，客户端未连接。"_s;
+        QTest::newRow("not secured")
+            << C::NotSecured << en
+            << u"The connection to the server could not be secured, so the client did not connect."_s;
+        QTest::newRow("not secured, zh") << C::NotSecured << zh << u"无法与服务器建立安全连接，客户端未连接。"_s;
+        QTest::newRow("proxy refused") << C::ProxyRefused << en << u"The proxy refused the connection to the server."_s;
+        QTest::newRow("proxy refused, zh") << C::ProxyRefused << zh << u"代理服务器拒绝了与服务器的连接。"_s;
+        QTest::newRow("proxy password")
+            << C::ProxyNeedsPassword << en
+            << u"The proxy asks for a user name and password, which the client does not send."_s;
+        QTest::newRow("proxy password, zh")
+            << C::ProxyNeedsPassword << zh << u"代理服务器要求提供用户名和密码，客户端不会发送。"_s;
+        QTest::newRow("none") << C::None << en << global("-1");
+    }
+    void transportCauseAlert()
+    {
+        QFETCH(KRTransportCause, cause);
+        QFETCH(qint64, language);
+        QFETCH(QString, text);
+        setInterfaceLanguage(language);
+        VLScriptedModalHost host;
+        KRBasicHTTPResponseObject reply;
+        reply.ServiceCode = -1;
+        reply.ErrorResult = QString();
+        reply.transportCause = cause;
+        VLAlert::showAlertWithHttpResponse(reply);
+        // Start-up's alert, from the code and the cause alone.
+        VLAlert::showAlertWithServiceCode(-1, cause);
+        // A page that shows the reply's own text shows the cause as well.
+        VLAlert::showAlertWithReplyText(reply);
+        QCOMPARE(host.alerts().size(), 3);
+        for (const auto &shown : host.alerts()) {
+            QCOMPARE(shown.request.messageText, text + u"[ErrorCode:-1]"_s);
+            QCOMPARE(shown.request.scriptKey(), u"-1"_s);
+        }
+    }
+
     void httpResponseAlertWithoutCodeText_data()
     {
         QTest::addColumn<bool>("hasErrorResult");
@@ -142,6 +204,11 @@ private Q_SLOTS:
                                            << "";
         QTest::newRow("no server text") << false << ""
                                         << "";
+        // A reply that says it succeeded gives no reason for a failure.
+        QTest::newRow("success") << true << "success"
+                                 << "";
+        QTest::newRow("Success.") << true << " Success. "
+                                  << "";
     }
     void httpResponseAlertWithoutCodeText()
     {
@@ -171,6 +238,8 @@ private Q_SLOTS:
                                                       << "";
         QTest::newRow("blank text, unknown code") << 5002 << " "
                                                   << "";
+        QTest::newRow("success is no reason") << 5002 << "success"
+                                              << "";
     }
     void replyTextAlert()
     {
@@ -497,6 +566,49 @@ private Q_SLOTS:
         QCOMPARE(host.lastAlert().request.messageText, text);
         QCOMPARE(host.lastAlert().request.scriptKey(), QString::number(code));
         QVERIFY(login.window()->isVisible());
+    }
+
+    // The largest negative number a server can send for the account's credits: the user is
+    // signed in, and the next request carries the passport.
+    void signInWithExtremeCredits()
+    {
+        VLSimFixture simulator;
+        // The passport of every request from the signed-in user, as in the application.
+        KRPassportSource::install(VLMainDataModel::shareModel());
+        VLSimAccount *demo = simulator.store().findAccount(u"demo"_s);
+        QVERIFY(demo);
+        demo->Passport = u"PASSPORT-CREDITS"_s;
+        simulator.sim().script(u"api/User"_s, u"LoginVer2"_s,
+                               VLSimReply::raw(200, "application/json",
+                                               R"({"ServiceCode":0,"ErrorResult":"","Result":{"Account":"demo",)"
+                                               R"("passport":"PASSPORT-CREDITS","Credits":-9223372036854775808}})"));
+        VLScriptedModalHost host;
+        VLLoginWindowController login;
+        QVERIFY(VLUserInput::showWindow(login.window()));
+        VLUserInput::click(login.userNameCell());
+        VLUserInput::type(u"demo"_s);
+        VLUserInput::click(login.userPwdCell());
+        VLUserInput::type(u"secret1"_s);
+        VLUserInput::click(login.window()->findChild<QPushButton *>(u"loginButton"_s));
+        QVERIFY(vlWaitUntil(
+            [&] { return simulator.sim().count(u"api/User"_s, u"LoginVer2"_s) == 1 && !login.isLoginRunning(); }));
+        QVERIFY2(host.alerts().isEmpty(), qPrintable(host.texts().join(u'|')));
+        const std::optional<VLUserInfo> user = VLMainDataModel::shareModel()->currentUser();
+        QVERIFY(user);
+        QCOMPARE(user->Credits, -9223372036854775808.0);
+
+        bool answered = false;
+        qint32 code = -2;
+        VLUserGetTransWordsByIdHTTPRequest next;
+        next.userId = demo->Id;
+        VLUserHTTPManager().GetTransWordsByIdWithRequest(next, [&](const auto &reply, const KRError &) {
+            answered = true;
+            code = reply.ServiceCode;
+        });
+        QVERIFY(vlWaitUntil([&] { return simulator.sim().count(u"api/User"_s, u"GetTransWordsById"_s) == 1; }));
+        QCOMPARE(simulator.sim().last(u"api/User"_s, u"GetTransWordsById"_s)->passport, u"PASSPORT-CREDITS"_s);
+        QVERIFY(vlWaitUntil([&] { return answered; }));
+        QCOMPARE(code, 0);
     }
 
     // Maintenance answered twice: the one prompt shown comes forward, no second one stacks on

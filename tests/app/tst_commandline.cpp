@@ -76,6 +76,45 @@ private Q_SLOTS:
         QVERIFY(!line.message.contains(QCoreApplication::arguments().constFirst()));
     }
 
+    // An address with a user or password in it is refused, and the refusal never repeats the
+    // password, whatever else is wrong with the address.
+    void refusalNeverPrintsAPassword_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("reason");
+        const QString userInfo = QStringLiteral("the address may not hold a user or password");
+        QTest::newRow("user and password")
+            << QStringList{QStringLiteral("--main-host"), QStringLiteral("https://user:secret@api.example.org")}
+            << QStringLiteral("https://api.example.org") << userInfo;
+        QTest::newRow("password only") << QStringList{QStringLiteral("--web-host=https://:secret@api.example.org:8443")}
+                                       << QStringLiteral("https://api.example.org:8443") << userInfo;
+        QTest::newRow("on loopback") << QStringList{QStringLiteral("--main-host"),
+                                                    QStringLiteral("http://user:secret@127.0.0.1:9")}
+                                     << QStringLiteral("http://127.0.0.1:9") << userInfo;
+        QTest::newRow("an '@' in the password")
+            << QStringList{QStringLiteral("--help-site"), QStringLiteral("https://user:se@cret@help.example.org/a@b")}
+            << QStringLiteral("https://help.example.org/a@b") << userInfo;
+        QTest::newRow("not a URL besides")
+            << QStringList{QStringLiteral("--main-host"), QStringLiteral("https://user:secret@ bad host")}
+            << QStringLiteral("https:// bad host") << QString();
+        QTest::newRow("as an argument") << QStringList{QStringLiteral("https://user:secret@api.example.org")}
+                                        << QStringLiteral("https://api.example.org") << QString();
+    }
+    void refusalNeverPrintsAPassword()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        const VLCommandLine line =
+            VLCommandLine::parse(QStringList{QStringLiteral("velora")} + arguments, VLConfiguration());
+        QCOMPARE(int(line.outcome), int(VLCommandLine::Outcome::Refuse));
+        QVERIFY2(!line.message.contains(QStringLiteral("secret")) && !line.message.contains(QStringLiteral("cret")),
+                 qPrintable(line.message));
+        QVERIFY2(line.message.contains(shown), qPrintable(line.message));
+        QVERIFY2(line.message.contains(reason), qPrintable(line.message));
+    }
+
     void versionText()
     {
         QCOMPARE(VLCommandLine::versionText(), QStringLiteral("Velora ") + QStringLiteral(VELORA_VERSION));

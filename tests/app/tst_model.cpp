@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 using Keyring = VLMemoryCredentialStore::Keyring;
@@ -396,6 +398,42 @@ private Q_SLOTS:
         VLUserDefaults().setValue(QStringLiteral("VLCurrentUser"),
                                   QStringLiteral("{\"Account\":\"alice\",\"passport\":\"FROM-DEFAULTS\"}"));
         QCOMPARE(KRPassportSource::passport(), QString());
+    }
+
+    // The signed-in user reads back as it was stored, whatever numbers the server sent; one that
+    // would not is refused where it is stored, and nobody is signed in.
+    void storedUserReadsBackEqual_data()
+    {
+        QTest::addColumn<double>("credits");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("0") << 0.0 << true;
+        QTest::newRow("-1") << -1.0 << true;
+        QTest::newRow("2^53+1 as the server sends it") << 9007199254740993.0 << true;
+        QTest::newRow("INT64_MIN") << -9223372036854775808.0 << true;
+        QTest::newRow("INT64_MAX") << 9223372036854775807.0 << true;
+        QTest::newRow("1e300") << 1e300 << true;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+    void storedUserReadsBackEqual()
+    {
+        QFETCH(double, credits);
+        QFETCH(bool, stored);
+        m_model->setCurrentUser(user(QStringLiteral("bob"), QStringLiteral("PASSPORT-B")));
+        VLUserInfo alice = user(QStringLiteral("alice"), QStringLiteral("PASSPORT-A"));
+        alice.Credits = credits;
+        QCOMPARE(m_model->setCurrentUser(alice), stored);
+        if (!stored) {
+            // Not the one before it either: nobody is signed in with another's passport.
+            QVERIFY(!m_model->currentUser());
+            QCOMPARE(KRPassportSource::passport(), QString());
+            return;
+        }
+        m_model = restartedModel(m_keyring);
+        const std::optional<VLUserInfo> back = m_model->currentUser();
+        QVERIFY(back);
+        QCOMPARE(back->Credits, credits);
+        QCOMPARE(back->LoginName(), QStringLiteral("alice"));
+        QCOMPARE(KRPassportSource::passport(), QStringLiteral("PASSPORT-A"));
     }
 
     void storedUserThatDoesNotDecode()

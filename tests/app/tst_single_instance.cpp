@@ -1,6 +1,7 @@
-// One client per session: a second start hands its arguments to the running client and ends
-// with 0, without a start-up of its own; a start after the first was killed takes over the
-// socket it left behind.
+// The client program itself. One client per session: a second start hands its arguments to
+// the running client and ends with 0, without a start-up of its own; a start after the first
+// was killed takes over the socket it left behind. A refused address ends it with 2, and it
+// runs on an X server under the options of the sanitized test run.
 
 #include "VLSimFixture.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,60 @@ private Q_SLOTS:
             std::async(std::launch::async, [&] { return VLSingleInstance(name).start({}); });
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(second.get(), VLSingleInstance::Start::HandedOver);
+    }
+
+    // The program itself: a refused address ends it with status 2 before anything starts, and
+    // what it prints holds no password.
+    void addressWithAPasswordIsRefused()
+    {
+        QProcess client;
+        client.setProcessEnvironment(sessionEnvironment(m_home.path(), m_runtime.path()));
+        client.start(QStringLiteral(VELORA_BINARY),
+                     {QStringLiteral("--main-host"), QStringLiteral("https://user:secret@api.example.org")});
+        QVERIFY(client.waitForFinished(vlScaledTimeout(20000)));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 2);
+        const QString printed = QString::fromUtf8(client.readAllStandardError() + client.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("may not hold a user or password")), qPrintable(printed));
+        QVERIFY2(!printed.contains(QStringLiteral("secret")), qPrintable(printed));
+    }
+
+    // Under X (xcb) with the environment of this run: in the sanitized run that is its strict
+    // string checks, which the X keyboard library's names must pass.
+    void runsOnAnXServer()
+    {
+        QProcess server;
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x800x24")});
+        if (!server.waitForStarted())
+            QSKIP("no Xvfb (scripts/install-deps installs it)");
+        const auto stopServer = qScopeGuard([&] {
+            server.terminate();
+            server.waitForFinished();
+        });
+        QByteArray display;
+        QVERIFY(vlWaitUntil(
+            [&] {
+                display += server.readAllStandardOutput();
+                return display.endsWith('\n');
+            },
+            20000));
+        QProcess client;
+        QProcessEnvironment environment = sessionEnvironment(m_home.path(), m_runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(display.trimmed()));
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(QStringLiteral(VELORA_BINARY), clientArguments());
+        QVERIFY(client.waitForStarted());
+        QVERIFY(vlWaitUntil([&] { return startUps() == 1 || client.state() != QProcess::Running; }, 30000));
+        QCOMPARE(client.state(), QProcess::Running);
+        ::kill(pid_t(client.processId()), SIGTERM);
+        QVERIFY(client.waitForFinished(vlScaledTimeout(20000)));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
     }
 
     void secondStartHandsOverAndEnds()

@@ -4,6 +4,7 @@
 #include "VLRecordingDesktop.h"
 #include "VLScriptedModalHost.h"
 #include "VLSimFixture.h"
+#include "VLTlsFront.h"
 
 #include "api/http/VLConfiguration.h"
 #include "api/managers/VLLanguageHTTPManager.h"
@@ -11,6 +12,7 @@
 #include "app/VLBusyStateOwner.h"
 #include "app/VLDesktopWidgetHost.h"
 #include "app/VLStartupWarmUp.h"
+#include "app/l10n/VLLocalizationService.h"
 #include "app/ui/ProgressOverlay.h"
 #include "app/ui/VLAlert.h"
 #include "app/ui/VLLoginWindowController.h"
@@ -268,6 +270,32 @@ private Q_SLOTS:
         QCOMPARE(m_host->terminations(), 1);
         QVERIFY(!m_delegate->loginWindowController());
         QVERIFY(VLMainDataModel::shareModel()->isNeedUpdate()); // left as stored
+    }
+
+    // A main host whose certificate nobody vouches for: nothing is sent, and the alert before
+    // the application ends says why in the client's words.
+    void untrustedServerIsNamedBeforeTheApplicationEnds()
+    {
+        makeSim();
+        VLTestCertificates certificates;
+        QVERIFY(certificates.make());
+        QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+        server.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server.setPrivateKey(certificates.key());
+        server.setLocalCertificate(certificates.certificate(QStringLiteral("self-signed")));
+        VLTlsFront front(server);
+        QVERIFY(front.listen(QHostAddress::LocalHost));
+        VLConfiguration::current().mainHost = QStringLiteral("https://127.0.0.1:%1").arg(front.serverPort());
+        launch();
+        QCOMPARE(*m_startup, false);
+        QCOMPARE(front.receivedRequests, 0);
+        QCOMPARE(m_host->alerts().size(), 1);
+        QCOMPARE(m_host->lastAlert().request.scriptKey(), QStringLiteral("-1"));
+        QCOMPARE(m_host->lastAlert().request.messageText,
+                 VLLocalizationService::globalLocalizationService()->localizedStringForKey(
+                     QStringLiteral("TransportCertificateUntrusted"))
+                     + QStringLiteral("[ErrorCode:-1]"));
+        QCOMPARE(m_host->terminations(), 1);
     }
 
     // A server that takes connections and never answers: the three reads give up after the

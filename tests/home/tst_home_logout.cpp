@@ -70,10 +70,8 @@ void tst_home_logout::logOut_data()
     QTest::newRow("passport expired") << QStringLiteral("1202") << true
                                       << QStringLiteral("PassportExpiredPromptMessage");
     QTest::newRow("maintenance") << QStringLiteral("1101") << false << QStringLiteral("");
-    // Given up on: the session ends here all the same.
-    QTest::newRow("no answer") << QStringLiteral("silence") << true
-                               << VLLocalizationService::globalLocalizationService()->localizedStringForKey(
-                                      QStringLiteral("-1001"));
+    // Given up on: the session ends here all the same, and the alert says what is done.
+    QTest::newRow("no answer") << QStringLiteral("silence") << true << QStringLiteral("LogoutServerDidNotAnswer");
 }
 
 void tst_home_logout::logOut()
@@ -136,6 +134,8 @@ void tst_home_logout::logOut()
         const VLAlertRequest &shown = host.alerts().constFirst().request;
         QVERIFY2(shown.scriptKey() == alert || shown.messageText.contains(alert), qPrintable(shown.messageText));
         QVERIFY(!shown.messageText.trimmed().isEmpty());
+        if (fault == QLatin1String("silence"))
+            QVERIFY2(!shown.messageText.contains(QStringLiteral("try again")), qPrintable(shown.messageText));
     }
     if (signedOut) {
         QVERIFY(!session.widget());

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -356,42 +360,81 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(archivePath(name)));
     }
 
-    void refusedAtEntry_data()
+    // The drop's file checks, judged from the file system before anything is read: what is
+    // not a regular, readable file goes to the "empty or cannot be read" list; a refusal reads
+    // and sends nothing.
+    void dropFileChecks_data()
     {
-        // Sizes of the dropped files: -1 a missing path, -2 a folder.
-        QTest::addColumn<QList<qint64>>("sizes");
+        // Each dropped path by its kind: "regular", "empty", "fifo", "directory", "dangling",
+        // "loop", "unreadable", "missing", or a size in bytes.
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("six files") << QList<qint64>(6, 10) << u"moreThanFive"_s << QStringList();
-        QTest::newRow("20 MiB") << QList<qint64>{10, 20971520} << u"cannotExceed"_s << QStringList();
-        QTest::newRow("empty file") << QList<qint64>{10, 0} << QString() << QStringList{u"f2.bin"_s};
+        const QString limit = QString::number(VLTranslationService::maxFileSize);
+        const QString overLimit = QString::number(VLTranslationService::maxFileSize + 1);
+        QTest::newRow("regular") << QStringList{u"regular"_s} << true << QString() << QStringList();
+        QTest::newRow("exactly at the limit") << QStringList{limit} << true << QString() << QStringList();
+        QTest::newRow("over the limit by one byte")
+            << QStringList{u"regular"_s, overLimit} << false << u"cannotExceed"_s << QStringList();
+        QTest::newRow("empty") << QStringList{u"regular"_s, u"empty"_s} << false << QString()
+                               << QStringList{u"f2.bin"_s};
+        QTest::newRow("FIFO") << QStringList{u"fifo"_s} << false << QString() << QStringList{u"f1.bin"_s};
+        QTest::newRow("directory") << QStringList{u"regular"_s, u"directory"_s} << false << QString()
+                                   << QStringList{u"f2.bin"_s};
+        QTest::newRow("dangling link") << QStringList{u"dangling"_s} << false << QString() << QStringList{u"f1.bin"_s};
+        QTest::newRow("link loop") << QStringList{u"loop"_s, u"regular"_s} << false << QString()
+                                   << QStringList{u"f1.bin"_s};
+        QTest::newRow("unreadable") << QStringList{u"unreadable"_s} << false << QString() << QStringList{u"f1.bin"_s};
+        QTest::newRow("missing path") << QStringList{u"missing"_s} << false << QString() << QStringList{u"f1.bin"_s};
         QTest::newRow("empty wins over too large")
-            << QList<qint64>{20971520, 0} << QString() << QStringList{u"f2.bin"_s};
-        QTest::newRow("missing path") << QList<qint64>{-1} << QString() << QStringList{u"f1.bin"_s};
-        QTest::newRow("folder") << QList<qint64>{10, -2} << QString() << QStringList{u"f2.bin"_s};
-        QTest::newRow("nothing") << QList<qint64>() << QString() << QStringList();
+            << QStringList{overLimit, u"empty"_s} << false << QString() << QStringList{u"f2.bin"_s};
+        QTest::newRow("six files") << QStringList(6, u"regular"_s) << false << u"moreThanFive"_s << QStringList();
+        QTest::newRow("nothing") << QStringList() << false << QString() << QStringList();
     }
-
-    // Nothing is read past a refusal and nothing is sent.
-    void refusedAtEntry()
+    void dropFileChecks()
     {
-        QFETCH(QList<qint64>, sizes);
+        QFETCH(QStringList, kinds);
+        QFETCH(bool, accepted);
         QFETCH(QString, alert);
         QFETCH(QStringList, listed);
+        if (kinds.contains(u"unreadable"_s) && ::geteuid() == 0)
+            QSKIP("root reads a file whatever its mode");
         QStringList paths;
-        for (int i = 0; i < sizes.size(); ++i) {
-            const QString name = u"f%1.bin"_s.arg(i + 1);
-            if (sizes.at(i) == -1) {
-                paths.append(m_folder->filePath(name));
-            } else if (sizes.at(i) == -2) {
-                QDir(m_folder->path()).mkdir(name);
-                paths.append(m_folder->filePath(name));
-            } else {
-                paths.append(sized(name, sizes.at(i)));
-            }
+        for (int i = 0; i < kinds.size(); ++i) {
+            const QString &kind = kinds.at(i);
+            const QString path = m_folder->filePath(u"f%1.bin"_s.arg(i + 1));
+            bool isSize = false;
+            const qint64 size = kind.toLongLong(&isSize);
+            if (isSize)
+                sized(u"f%1.bin"_s.arg(i + 1), size);
+            else if (kind == u"regular")
+                document(u"f%1.bin"_s.arg(i + 1), "A line to translate.\n");
+            else if (kind == u"empty")
+                document(u"f%1.bin"_s.arg(i + 1), {});
+            else if (kind == u"fifo")
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            else if (kind == u"directory")
+                QVERIFY(QDir(m_folder->path()).mkdir(u"f%1.bin"_s.arg(i + 1)));
+            else if (kind == u"dangling")
+                QVERIFY(QFile::link(m_folder->filePath(u"gone.bin"_s), path));
+            else if (kind == u"loop")
+                QVERIFY(QFile::link(path + u".other"_s, path) && QFile::link(path, path + u".other"_s));
+            else if (kind == u"unreadable")
+                QVERIFY(QFile(document(u"f%1.bin"_s.arg(i + 1), "secret\n")).setPermissions(QFileDevice::WriteOwner));
+            paths.append(path);
         }
-        QVERIFY(translate(paths));
-        VERIFY_ENDED_ONCE(false);
+        QVERIFY(translate(paths, 60000));
+        VERIFY_ENDED_ONCE(accepted);
+        if (accepted) {
+            // Sent whole, as it was judged.
+            QVERIFY(m_host->dialogs().isEmpty());
+            QCOMPARE(service()->fileList().size(), 1);
+            const VLSimFile *sent = store().projects.file(service()->fileList().at(0));
+            QVERIFY(sent);
+            QCOMPARE(sent->Content.size(), QFileInfo(paths.at(0)).size());
+            return;
+        }
         QVERIFY(sim().journal().isEmpty());
         QVERIFY(m_delegate->progress.isEmpty());
         QCOMPARE(alertKeys(), alert.isEmpty() ? QStringList() : QStringList{alert});
@@ -402,18 +445,6 @@ private Q_SLOTS:
             for (const QString &name : listed)
                 QVERIFY2(shown.contains(name), qPrintable(name));
         }
-    }
-
-    // One byte under 20 MiB is taken and sent whole.
-    void largestDocumentPasses()
-    {
-        const QString path = sized(u"large.bin"_s, VLTranslationService::maxFileSize);
-        QVERIFY(translate({path}, 60000));
-        VERIFY_ENDED_ONCE(true);
-        QCOMPARE(service()->fileList().size(), 1);
-        const VLSimFile *sent = store().projects.file(service()->fileList().at(0));
-        QVERIFY(sent);
-        QCOMPARE(sent->Content.size(), VLTranslationService::maxFileSize);
     }
 
     void busyDropOnlyAlerts()
@@ -878,6 +909,8 @@ private Q_SLOTS:
         QTest::newRow("known") << u"7100"_s << tableText(u"Localization"_s, "7100");
         QTest::newRow("unknown") << u"12345"_s
                                  << tableText(u"Localization"_s, "AlertGeneralError") + u"[ErrorCode:12345]"_s;
+        // The server's own words stand as they are, never framed as a code.
+        QTest::newRow("server text") << u"Some server text"_s << u"Some server text"_s;
     }
     void otherCheckError()
     {
@@ -913,6 +946,11 @@ private Q_SLOTS:
                                                         {u"Code"_s, u"7"_s},
                                                         {u"Message"_s, u"Mailbox closed"_s}}
                                          << u"Mailbox closed[ErrorCode:7]"_s;
+        // The web host's "success" beside a failing Code is no reason for the failure.
+        QTest::newRow("0 state, success text")
+            << u"TovikEmailInfo"_s << 1
+            << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, u"7"_s}, {u"ErrorResult"_s, u"success"_s}}
+            << general + u"[ErrorCode:7]"_s;
         QTest::newRow("0 state, no code") << u"TovikEmailInfo"_s << 1 << QJsonObject{{u"ServiceCode"_s, 0}} << general;
         QTest::newRow("1 update") << u"TovikEmailUpdateSend"_s << 1
                                   << QJsonObject{{u"ServiceCode"_s, 0}, {u"Code"_s, u"8"_s}}

@@ -3,7 +3,6 @@
 #include "JSONRecord.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QVarLengthArray>
@@ -669,7 +668,11 @@ bool JSONRecord::fillFromBody(const QByteArray &data, QByteArray *owner, JSONRea
 
 bool JSONRecord::fillFromDictionary(const QJsonObject &object, JSONReadError *error)
 {
-    return fillFromJSONData(QJsonDocument(object).toJson(QJsonDocument::Compact), error);
+    // Written by the record layer's own writer: QJsonDocument writes a large whole double as
+    // digits that no reader takes back.
+    JSONWriter writer;
+    writer.writeValue(object);
+    return fillFromJSONData(writer.take(), error);
 }
 
 qsizetype JSONRecord::paddingSize()

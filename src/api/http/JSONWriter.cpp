@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 
@@ -98,7 +97,13 @@ void JSONWriter::writeDouble(double value)
         m_out.append("null");
         return;
     }
-    m_out.append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+    QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    // The shortest text of a large whole number can be its digits padded with zeros
+    // ("-9223372036854776000"), which lies outside the 64-bit integers and which no reader then
+    // takes: such a number is written with an exponent, which reads back as the same double.
+    if (std::fabs(value) >= 0x1p53 && !text.contains('e') && !text.contains('.'))
+        text = QByteArray::number(value, 'e', QLocale::FloatingPointShortest);
+    m_out.append(text);
 }
 
 void JSONWriter::writeBool(bool value)
@@ -109,8 +114,30 @@ void JSONWriter::writeBool(bool value)
 void JSONWriter::writeValue(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Object: m_out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)); break;
-    case QJsonValue::Array: m_out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)); break;
+    // Nested values by the rules below, so that a dictionary's numbers read back as they were.
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        m_out.append('{');
+        const bool outerFirst = m_first;
+        m_first = true;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            writeKey(it.key());
+            writeValue(it.value());
+        }
+        m_out.append('}');
+        m_first = outerFirst;
+        break;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        beginArray();
+        for (const QJsonValue &element : array) {
+            nextElement();
+            writeValue(element);
+        }
+        endArray();
+        break;
+    }
     case QJsonValue::String: writeString(value.toString()); break;
     case QJsonValue::Bool: writeBool(value.toBool()); break;
     case QJsonValue::Double:

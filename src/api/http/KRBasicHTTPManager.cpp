@@ -242,6 +242,9 @@ public:
         connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_idle.start(); });
         connect(m_reply, &QNetworkReply::downloadProgress, this, [this] { m_idle.start(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { replyFinished(); });
+        // Kept to name why the handshake failed; the errors are never ignored.
+        connect(m_reply, &QNetworkReply::sslErrors, this,
+                [this](const QList<QSslError> &errors) { m_sslErrors = errors; });
         m_idle.start();
     }
 
@@ -368,7 +371,8 @@ private:
                                  QStringLiteral("The server answered with HTTP status %1.").arg(status)},
                                 -1});
         if (networkError != QNetworkReply::NoError)
-            return failurePath(KRBasicHTTPManager::transportFailure(networkError, m_requestSent));
+            return failurePath(
+                KRBasicHTTPManager::transportFailure(networkError, m_requestSent, m_sslErrors, reply->errorString()));
 
         m_contentType = reply->header(QNetworkRequest::ContentTypeHeader);
         if (m_stream) {
@@ -449,6 +453,7 @@ private:
         auto reply = emptyReply(m_replyClassName);
         m_manager->decodeParameters(*reply);
         reply->ServiceCode = failure.serviceCode;
+        reply->transportCause = failure.cause;
         // Empty, so the alerts show the service code's own text and never the transport's.
         reply->ErrorResult = QString();
         dispatch(*reply, error);
@@ -489,6 +494,7 @@ private:
     qint32 m_undecodableCode = -1;
     bool m_timedOut = false;
     bool m_requestSent = false;
+    QList<QSslError> m_sslErrors;
     bool m_done = false;
     bool m_large = false;
     std::optional<KRMemoryRelease::LargeTransfer> m_largeTransfer;
@@ -524,15 +530,41 @@ PreparedRequest prepare(const KRBasicHTTPRequestObject &request, const QString &
 
 } // namespace
 
-KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkError error, bool requestSent)
+namespace {
+
+// The certificate's fault: that nobody vouches for it comes first, then its dates, then its
+// host. A handshake that failed without one (no protocol or cipher in common, a server that
+// offers only TLS 1.0) could not be secured.
+KRTransportCause certificateCause(const QList<QSslError> &errors)
 {
-    const auto failure = [](int code, const char *text) {
+    bool expired = false;
+    bool otherHost = false;
+    for (const QSslError &error : errors) {
+        switch (error.error()) {
+        case QSslError::NoError: break;
+        case QSslError::CertificateExpired:
+        case QSslError::CertificateNotYetValid: expired = true; break;
+        case QSslError::HostNameMismatch: otherHost = true; break;
+        default: return KRTransportCause::CertificateUntrusted;
+        }
+    }
+    if (expired)
+        return KRTransportCause::CertificateExpired;
+    return otherHost ? KRTransportCause::CertificateForOtherHost : KRTransportCause::NotSecured;
+}
+
+} // namespace
+
+KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkError error, bool requestSent,
+                                                        const QList<QSslError> &sslErrors, const QString &errorString)
+{
+    const auto failure = [](int code, const char *text, KRTransportCause cause = KRTransportCause::None) {
         return KRTransportFailure{{KRHTTPError::urlErrorDomain, code, QString::fromLatin1(text)},
-                                  code == -1004 || code == -1003 || code == -1001 ? code : -1};
+                                  code == -1004 || code == -1003 || code == -1001 ? code : -1,
+                                  cause};
     };
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError: return failure(-1004, "Could not connect to the server.");
+    case QNetworkReply::ConnectionRefusedError: return failure(-1004, "Could not connect to the server.");
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:
         return failure(-1003, "A server with the specified hostname could not be found.");
@@ -541,6 +573,10 @@ KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkEr
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError: return failure(-1004, "Could not connect to the server.");
     case QNetworkReply::UnknownNetworkError:
+        // A proxy that answers the tunnel with 403 has no error of its own either: only its text
+        // (Qt's, in Qt's own translation) tells it.
+        if (errorString == QCoreApplication::translate("QHttpSocketEngine", "Proxy denied connection"))
+            return failure(-1, "The proxy refused the connection.", KRTransportCause::ProxyRefused);
         // Qt gives an unreachable host or network no error of its own; failing before the
         // request went out, it is one (or a socket that could not be opened at all).
         if (!requestSent)
@@ -548,6 +584,12 @@ KRTransportFailure KRBasicHTTPManager::transportFailure(QNetworkReply::NetworkEr
         return failure(-1, "The network connection failed.");
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ContentReSendError: return failure(-1005, "The network connection was lost.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return failure(-1200, "A secure connection to the server could not be made.", certificateCause(sslErrors));
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return failure(-1, "The proxy refused the connection.", KRTransportCause::ProxyRefused);
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return failure(-1, "The proxy requires authentication.", KRTransportCause::ProxyNeedsPassword);
     default: return failure(-1, "The network connection failed.");
     }
 }

@@ -5,6 +5,7 @@
 #include "KRSession.h"
 
 #include <QNetworkReply>
+#include <QSslError>
 #include <QStringList>
 
 #include <functional>
@@ -31,6 +32,7 @@ struct KRTransportFailure
 {
     KRHTTPError error;
     qint32 serviceCode = -1;
+    KRTransportCause cause = KRTransportCause::None;
 };
 
 template <class Reply>
@@ -74,8 +76,12 @@ public:
                                       const KRCompletion<KRBasicHTTPResponseObject> &completion);
 
     // What a failure of the network stack becomes: -1004 cannot connect, -1003 host not
-    // found, -1001 timed out, -1 anything else. `requestSent`: the request had gone out.
-    static KRTransportFailure transportFailure(QNetworkReply::NetworkError error, bool requestSent);
+    // found, -1001 timed out, -1 anything else, with its cause where a refused certificate
+    // (`sslErrors`, as the reply reported them), a connection that could not be secured or a
+    // proxy tells it. `requestSent`: the request had gone out. `errorString` is only compared,
+    // never kept: it holds the URL.
+    static KRTransportFailure transportFailure(QNetworkReply::NetworkError error, bool requestSent,
+                                               const QList<QSslError> &sslErrors = {}, const QString &errorString = {});
 
     static constexpr const char *jsonContentType = "application/json; charset=utf-8";
     // Bodies larger than this are built on a worker thread, replies larger than this parsed on

@@ -6,6 +6,18 @@
 
 class KRDecodedFile;
 
+// Why the client refused a connection, where it can tell (a reply whose ServiceCode is -1):
+// the certificate or the proxy, in the client's own words. Never from the server.
+enum class KRTransportCause {
+    None,
+    CertificateUntrusted,
+    CertificateExpired,
+    CertificateForOtherHost,
+    NotSecured,
+    ProxyRefused,
+    ProxyNeedsPassword,
+};
+
 // The reply envelope every reply extends.
 class KRBasicHTTPResponseObject : public JSONRecord
 {
@@ -14,6 +26,8 @@ public:
     qint32 ServiceCode = 0;
     std::optional<QString> ErrorResult;
     std::optional<QString> Result;
+    // Not part of the reply's JSON: set by the transport, never read from a body.
+    KRTransportCause transportCause = KRTransportCause::None;
 
     bool isSuccess() const { return ServiceCode == 0; }
     // The client gave up waiting and closed the connection: whether the server acted on the

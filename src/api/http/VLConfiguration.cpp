@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include <algorithm>
+
 VLConfiguration &VLConfiguration::current()
 {
     static VLConfiguration configuration;
@@ -17,7 +19,32 @@ bool isLoopbackHost(const QString &host)
     return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || (!address.isNull() && address.isLoopback());
 }
 
+QString userInfoRefusal()
+{
+    return QStringLiteral("the address may not hold a user or password");
+}
+
 } // namespace
+
+QString VLConfiguration::withoutUserInfo(const QString &text)
+{
+    // By hand, not by QUrl: an address it cannot parse is shown too, and must lose its password
+    // all the same. The user part ends at the last '@' before the path.
+    const qsizetype schemeEnd = text.indexOf(QStringLiteral("://"));
+    const qsizetype authority = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    qsizetype authorityEnd = text.size();
+    for (const QChar end : {u'/', u'?', u'#'}) {
+        const qsizetype at = text.indexOf(end, authority);
+        if (at >= 0)
+            authorityEnd = std::min(authorityEnd, at);
+    }
+    if (authorityEnd <= authority)
+        return text;
+    const qsizetype at = text.lastIndexOf(u'@', authorityEnd - 1);
+    if (at < authority)
+        return text;
+    return text.left(authority) + text.mid(at + 1);
+}
 
 QStringList VLConfiguration::defaultDictionarySites()
 {
@@ -36,7 +63,9 @@ bool VLConfiguration::isAllowedSiteUrl(const QString &text, QString *why)
             *why = reason;
         return false;
     };
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+    if (!url.userInfo().isEmpty() || withoutUserInfo(text) != text)
+        return refuse(userInfoRefusal());
+    if (!url.isValid() || url.host().isEmpty())
         return refuse(QStringLiteral("not a valid site address"));
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https")
@@ -56,12 +85,14 @@ bool VLConfiguration::isAllowedServiceUrl(const QString &text, QString *why)
             *why = reason;
         return false;
     };
+    if (!url.userInfo().isEmpty() || withoutUserInfo(text) != text)
+        return refuse(userInfoRefusal());
     if (!url.isValid() || url.host().isEmpty())
         return refuse(QStringLiteral("not a valid URL"));
     if (!url.path().isEmpty() && url.path() != u"/")
         return refuse(QStringLiteral("a base URL has no path"));
-    if (url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
-        return refuse(QStringLiteral("a base URL has no query, fragment or user"));
+    if (url.hasQuery() || url.hasFragment())
+        return refuse(QStringLiteral("a base URL has no query or fragment"));
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https")
         return true;

@@ -35,4 +35,6 @@ struct VLConfiguration
     // A page the application shows in its own window: https, or http on a loopback address.
     // Unlike a service base it may have a path and a query.
     static bool isAllowedSiteUrl(const QString &url, QString *why = nullptr);
+    // The address with any user and password taken out, to be shown in a refusal.
+    static QString withoutUserInfo(const QString &url);
 };

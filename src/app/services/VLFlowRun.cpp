@@ -24,6 +24,7 @@ struct VLFlowRun::Poll
     StepCompletion completion;
     PollOptions options;
     qint32 failureCode = defaultPollFailureCode;
+    KRTransportCause cause = KRTransportCause::None;
 };
 
 namespace {
@@ -39,15 +40,16 @@ void readyForAlert(const std::function<void()> &before)
         before();
 }
 
-void showPollFailure(qint32 code, const VLFlowPollOptions &options)
+void showPollFailure(qint32 code, const VLFlowPollOptions &options, KRTransportCause cause)
 {
     if (options.alertsCodeTextOnly) {
-        const QString key = QString::number(code);
+        const QString causeKey = VLAlert::transportCauseKey(cause);
+        const QString key = causeKey.isEmpty() ? QString::number(code) : causeKey;
         const QString text = VLLocalizationService::globalLocalizationService()->localizedStringForKey(key);
         if (!text.isEmpty())
             return VLAlert::showAlertWithTips(text, key);
     }
-    VLAlert::showAlertWithServiceCode(code);
+    VLAlert::showAlertWithServiceCode(code, cause);
 }
 
 } // namespace
@@ -211,6 +213,7 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
                 return;
             if (!reply.isSuccess()) {
                 progress->failureCode = reply.ServiceCode;
+                progress->cause = reply.transportCause;
             } else if (reply.Status != 0) {
                 progress->failureCode = reply.Status;
             } else if (reply.Rate < 100) {
@@ -230,7 +233,7 @@ void VLFlowRun::poll(std::shared_ptr<State> state, std::shared_ptr<Poll> progres
             if (progress->options.showsFailure)
                 progress->options.showsFailure(progress->failureCode);
             else
-                showPollFailure(progress->failureCode, progress->options);
+                showPollFailure(progress->failureCode, progress->options, progress->cause);
             if (running(state->chain))
                 progress->completion(false);
         },

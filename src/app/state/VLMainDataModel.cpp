@@ -291,11 +291,24 @@ std::optional<VLUserInfo> VLMainDataModel::currentUser() const
     return user;
 }
 
-void VLMainDataModel::setCurrentUser(const VLUserInfo &user)
+bool VLMainDataModel::setCurrentUser(const VLUserInfo &user)
 {
     VLUserInfo withoutPassport = user;
     withoutPassport.passport.reset();
-    storeDefault(currentUserKey, withoutPassport.toJSONString());
+    const QByteArray text = withoutPassport.toJSONData();
+    // Checked here, where it is stored: a text that reads back as another user (or as none)
+    // would surface later as a sign-in that expired for no reason. Nothing of it is logged.
+    const std::optional<VLUserInfo> readBack = JSONRecord::fromJSONData<VLUserInfo>(text);
+    if (!readBack || readBack->toJSONData() != text) {
+        qCWarning(vlAppLog) << "The signed-in user cannot be stored: it would not read back as it is";
+        VLUserDefaults defaults;
+        defaults.remove(currentUserKey);
+        defaults.sync();
+        const QMutexLocker locker(&m_mutex);
+        m_credentialStore->removeValue(currentUserItem);
+        return false;
+    }
+    storeDefault(currentUserKey, QString::fromUtf8(text));
 
     const QMutexLocker locker(&m_mutex);
     const QString passport = user.passport.value_or(QString());
@@ -303,12 +316,15 @@ void VLMainDataModel::setCurrentUser(const VLUserInfo &user)
         m_credentialStore->removeValue(currentUserItem);
     else
         m_credentialStore->setValue(currentUserItem, passport);
+    return true;
 }
 
-void VLMainDataModel::updateCurrentUser(const VLUserInfo &user)
+bool VLMainDataModel::updateCurrentUser(const VLUserInfo &user)
 {
-    setCurrentUser(user);
+    if (!setCurrentUser(user))
+        return false;
     userSetting();
+    return true;
 }
 
 void VLMainDataModel::removeCurrentPassport()

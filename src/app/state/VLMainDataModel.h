@@ -77,9 +77,10 @@ public:
     // Signed-in user: a new record on every read; absent when nothing is stored or the stored
     // text does not decode.
     std::optional<VLUserInfo> currentUser() const;
-    void setCurrentUser(const VLUserInfo &user);
+    // false, with nobody stored, when the user's record would not read back equal.
+    bool setCurrentUser(const VLUserInfo &user);
     // setCurrentUser, then loads (or creates) that login name's setting.
-    void updateCurrentUser(const VLUserInfo &user);
+    bool updateCurrentUser(const VLUserInfo &user);
     // Drops the stored passport, keeping the rest of the user: the start-up chain's answer to
     // an expired passport, so that it can ask again without one.
     void removeCurrentPassport();

@@ -112,22 +112,24 @@ VLAlert VLAlert::showAlertWithButtonsAndMessage(const std::optional<QString> &te
 void VLAlert::showAlertWithHttpResponse(const KRBasicHTTPResponseObject &response)
 {
     const qint32 code = response.ServiceCode;
-    showAlertWithTips(messageForServiceCode(code, response.errorText()), QString::number(code));
+    showAlertWithTips(messageForServiceCode(code, response.errorText(), response.transportCause),
+                      QString::number(code));
 }
 
 void VLAlert::showAlertWithReplyText(const KRBasicHTTPResponseObject &response)
 {
     const QString text = response.errorText();
-    if (text.trimmed().isEmpty())
+    if (text.trimmed().isEmpty() || saysSuccess(text))
         showAlertWithHttpResponse(response);
     else
         showAlertWithTips(text, QString::number(response.ServiceCode));
 }
 
-QString VLAlert::messageForServiceCode(qint32 code, const QString &serverText)
+QString VLAlert::messageForServiceCode(qint32 code, const QString &serverText, KRTransportCause cause)
 {
     const QString digits = QString::number(code);
-    const QString text = globalText(digits);
+    const QString causeKey = transportCauseKey(cause);
+    const QString text = globalText(causeKey.isEmpty() ? digits : causeKey);
     if (text.isEmpty())
         return messageForUnknownCode(digits, serverText);
     return QStringLiteral("%1[ErrorCode:%2]").arg(text, digits);
@@ -136,13 +138,38 @@ QString VLAlert::messageForServiceCode(qint32 code, const QString &serverText)
 QString VLAlert::messageForUnknownCode(const QString &code, const QString &serverText)
 {
     const QString trimmed = serverText.trimmed();
-    const QString text = trimmed.isEmpty() ? globalText(QStringLiteral("AlertGeneralError")) : trimmed;
+    const QString text =
+        trimmed.isEmpty() || saysSuccess(trimmed) ? globalText(QStringLiteral("AlertGeneralError")) : trimmed;
     return QStringLiteral("%1[ErrorCode:%2]").arg(text, code);
 }
 
-void VLAlert::showAlertWithServiceCode(qint32 code)
+QString VLAlert::transportCauseKey(KRTransportCause cause)
 {
-    showAlertWithTips(messageForServiceCode(code), QString::number(code));
+    switch (cause) {
+    case KRTransportCause::None: break;
+    case KRTransportCause::CertificateUntrusted: return QStringLiteral("TransportCertificateUntrusted");
+    case KRTransportCause::CertificateExpired: return QStringLiteral("TransportCertificateExpired");
+    case KRTransportCause::CertificateForOtherHost: return QStringLiteral("TransportCertificateOtherHost");
+    case KRTransportCause::NotSecured: return QStringLiteral("TransportNotSecured");
+    case KRTransportCause::ProxyRefused: return QStringLiteral("TransportProxyRefused");
+    case KRTransportCause::ProxyNeedsPassword: return QStringLiteral("TransportProxyNeedsPassword");
+    }
+    return QString();
+}
+
+bool VLAlert::saysSuccess(const QString &serverText)
+{
+    QString text = serverText.trimmed().toLower();
+    while (text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'\u3002'))
+        text.chop(1);
+    static const QStringList successTexts{QStringLiteral("success"), QStringLiteral("successful"),
+                                          QStringLiteral("succeeded"), QStringLiteral("ok"), QString::fromUtf8("成功")};
+    return successTexts.contains(text);
+}
+
+void VLAlert::showAlertWithServiceCode(qint32 code, KRTransportCause cause)
+{
+    showAlertWithTips(messageForServiceCode(code, QString(), cause), QString::number(code));
 }
 
 VLAlert VLAlert::showEmailAlert()

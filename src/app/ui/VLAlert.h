@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class KRBasicHTTPResponseObject;
+#include "api/http/KRBasicHTTPResponseObject.h"
 
 // An alert and the client's alert operations. Texts come from the global table. An alert is a
 // value: build it, run it with runModal() (through the modal host), read its answer.
@@ -82,11 +82,18 @@ public:
     static void showAlertWithReplyText(const KRBasicHTTPResponseObject &response);
     // "<text of the code>[ErrorCode:<code>]", run at once. A code without a text shows the
     // general text "AlertGeneralError" in its place: never a bare number.
-    static void showAlertWithServiceCode(qint32 code);
-    static QString messageForServiceCode(qint32 code, const QString &serverText = QString());
+    // A transport failure whose cause the client knows (a refused certificate, a proxy) shows
+    // the cause's text in place of the code's.
+    static void showAlertWithServiceCode(qint32 code, KRTransportCause cause = KRTransportCause::None);
+    static QString messageForServiceCode(qint32 code, const QString &serverText = QString(),
+                                         KRTransportCause cause = KRTransportCause::None);
     // "<text>[ErrorCode:<code>]" for a code that has no text of its own: the server's text when
-    // it has one, else the general text.
+    // it has one, else the general text. A text that says the call succeeded is no reason.
     static QString messageForUnknownCode(const QString &code, const QString &serverText = QString());
+    // The text key of a transport cause; "" for none.
+    static QString transportCauseKey(KRTransportCause cause);
+    // A server's text that reports success ("success", "OK"…): never shown as a failure's reason.
+    static bool saysSuccess(const QString &serverText);
     // The e-mail notification question with its OK and Cancel, not run. needEmail starts true,
     // isShowUpAlert false.
     static VLAlert showEmailAlert();

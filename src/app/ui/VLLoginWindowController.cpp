@@ -393,7 +393,9 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
         // The window's text of the code; where it has none, the server's own reason (a wrong
         // password reads as such), else the general text, each with the code.
         const QString digits = QString::number(reply.ServiceCode);
-        const QString text = localizedStringForKey(digits);
+        // A refused certificate or proxy is named in place of the code's text.
+        const QString causeKey = VLAlert::transportCauseKey(reply.transportCause);
+        const QString text = localizedStringForKey(causeKey.isEmpty() ? digits : causeKey);
         VLAlert alert;
         alert.setMessageKey(digits);
         alert.setMessageText(
@@ -403,8 +405,9 @@ void VLLoginWindowController::loginDidEnd(const VLUserLoginHTTPResponse &reply)
         return;
     }
     const std::optional<VLUserInfo> &user = reply.loginuser();
-    if (user && !user->LoginName().value_or(QString()).isEmpty() && !user->passport.value_or(QString()).isEmpty()) {
-        mainDataModel()->updateCurrentUser(*user);
+    // A user that cannot be kept is no sign-in: the next request would go out without it.
+    if (user && !user->LoginName().value_or(QString()).isEmpty() && !user->passport.value_or(QString()).isEmpty()
+        && mainDataModel()->updateCurrentUser(*user)) {
         if (m_ui->rememberPwdButton->isChecked())
             rememberUserNameAndPwd();
         else

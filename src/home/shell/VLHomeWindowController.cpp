@@ -461,9 +461,10 @@ void VLHomeWindowController::sendLogOut()
             ProgressOverlay::dismissFromView(covered);
     };
     context.timeoutInterval = VLConfiguration::current().startupTimeoutInterval;
+    const QString notAnswered = localizedStringForKey(QStringLiteral("LogoutServerDidNotAnswer"));
     VLUserHTTPManager().logOutWithRequest(
         VLUserLogOutHTTPRequest(),
-        [covered](const VLUserLogOutHTTPResponse &reply, const KRError &) {
+        [covered, notAnswered](const VLUserLogOutHTTPResponse &reply, const KRError &) {
             ProgressOverlay::dismissFromView(covered);
             // A server that never answers cannot keep the user signed in here.
             constexpr qint32 timedOutCode = -1001;
@@ -471,8 +472,9 @@ void VLHomeWindowController::sendLogOut()
                 VLAlert::showAlertWithReplyText(reply);
                 return;
             }
+            // Ended here all the same: the alert says so, not "try again".
             if (!reply.isSuccess())
-                VLAlert::showAlertWithServiceCode(reply.ServiceCode);
+                VLAlert::showAlertWithTips(notAnswered, QStringLiteral("LogoutServerDidNotAnswer"));
             VLMessageCenter::sharedCenter()->logoutWithCurrentUser();
         },
         std::move(context));

@@ -30,6 +30,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<VLTranslationService> &instance()
@@ -470,6 +472,20 @@ void VLTranslationService::showAlertForCode(const QString &code, const QString &
     VLAlert::showAlertWithTips(text == code ? VLAlert::messageForUnknownCode(code, serverReason) : text, code);
 }
 
+void VLTranslationService::showAlertForFileCheckError(const QString &error) const
+{
+    // The check's "Error" names a text of the table, or is the server's own text, which
+    // stands as it is; only a bare code without a text gets the general text with it.
+    const QString text = localizedStringForKey(error);
+    const bool isCode =
+        !error.isEmpty() && std::all_of(error.begin(), error.end(), [](QChar c) { return c.isDigit(); });
+    if (error.trimmed().isEmpty() || (text == error && isCode))
+        return showAlertForCode(error.trimmed().isEmpty() ? QString() : error);
+    if (text == error && VLAlert::saysSuccess(error))
+        return showAlertForCode(QString());
+    VLAlert::showAlertWithTips(text, error);
+}
+
 // ---- steps 0 and 1: notification state ---------------------------------------------------
 
 void VLTranslationService::getEmailNotificationStateWithQueue(const RunPtr &run, StepCompletion completion)
@@ -641,7 +657,7 @@ void VLTranslationService::getFlowResultWithQueue(const RunPtr &run, StepComplet
             return completion(
                 runFileCheckDialog(findings.mismatchNames, VLDifferentLanguageWindowController::LanguageMismatch));
         if (findings.lastError) {
-            showAlertForCode(*findings.lastError);
+            showAlertForFileCheckError(*findings.lastError);
             return completion(false);
         }
         completion(true);

@@ -105,9 +105,11 @@ private:
     void sendTranslateWithTaskRestoreFilePathList(const QStringList &paths);
     void setProgress(const RunPtr &run, qint64 progress);
     void showAlertForKey(const QString &key) const;
-    // A failure told by a code of the server's (a web-host Code, a file-check error): the
-    // code's own text, else the server's reason or the general text, with the code.
+    // A failure told by a code of the server's (a web-host Code): the code's own text, else the
+    // server's reason or the general text, with the code.
     void showAlertForCode(const QString &code, const QString &serverReason = QString()) const;
+    // The file check's "Error": the text of that key, else the server's text as it is.
+    void showAlertForFileCheckError(const QString &error) const;
 
     // The steps, in chain order.
     void getEmailNotificationStateWithQueue(const RunPtr &run, StepCompletion completion);
