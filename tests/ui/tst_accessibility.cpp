@@ -10,6 +10,7 @@
 
 #include "app/services/KREventService.h"
 #include "app/state/VLMainDataModel.h"
+#include "app/state/VLOpenWork.h"
 #include "app/ui/VLLoginWindowController.h"
 #include "app/ui/VLOnlyPopulateTableView.h"
 #include "editor/VLSentenceEditCellView.h"
@@ -167,6 +168,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // A target left in its edit is saved as its page goes: the next scene starts once the
+        // server has answered it, as a page switch waits for a save on its way.
+        QVERIFY(vlWaitUntil([] { return VLOpenWork::shared()->savesInFlight() == 0; }));
         m_modal.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_sim.reset();
