@@ -62,17 +62,14 @@ void JSONWriter::writeKey(const QString &key)
 
 void JSONWriter::writeRecord(const JSONRecord &record)
 {
-    m_out.append('{');
-    const bool outerFirst = m_first;
-    m_first = true;
-    for (const auto &field : record.schema().fields()) {
-        if (!field->isSet(record))
-            continue;
-        writeKey(field->key());
-        field->write(record, *this);
-    }
-    m_out.append('}');
-    m_first = outerFirst;
+    writeObject([&] {
+        for (const auto &field : record.schema().fields()) {
+            if (!field->isSet(record))
+                continue;
+            writeKey(field->key());
+            field->write(record, *this);
+        }
+    });
 }
 
 void JSONWriter::writeString(QStringView text)
@@ -117,15 +114,12 @@ void JSONWriter::writeValue(const QJsonValue &value)
     // Nested values by the rules below, so that a dictionary's numbers read back as they were.
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
-        m_out.append('{');
-        const bool outerFirst = m_first;
-        m_first = true;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            writeKey(it.key());
-            writeValue(it.value());
-        }
-        m_out.append('}');
-        m_first = outerFirst;
+        writeObject([&] {
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+                writeKey(it.key());
+                writeValue(it.value());
+            }
+        });
         break;
     }
     case QJsonValue::Array: {

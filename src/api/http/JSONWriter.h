@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class JSONRecord;
 struct JSONFilePart;
 
@@ -39,6 +41,16 @@ public:
     const QString &failure() const { return m_failure; }
 
 private:
+    // An object whose members `members` writes, each through writeKey.
+    template <typename Members>
+    void writeObject(Members members)
+    {
+        m_out.append('{');
+        const bool outerFirst = std::exchange(m_first, true);
+        members();
+        m_out.append('}');
+        m_first = outerFirst;
+    }
     void writeKey(const QString &key);
     void fail(const QString &reason);
     QByteArray m_out;
