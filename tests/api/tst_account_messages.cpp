@@ -7,9 +7,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-Q_DECLARE_METATYPE(VLLanguage)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 QJsonObject parse(const QByteArray &json)

@@ -8,8 +8,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(VLActionRow)
-
 namespace {
 
 QList<VLActionRow> allRows()

@@ -63,9 +63,6 @@ struct Run
 
 } // namespace
 
-Q_DECLARE_METATYPE(KRChain::End)
-Q_DECLARE_METATYPE(VLSimFault)
-
 class TestChain : public QObject
 {
     Q_OBJECT

@@ -203,9 +203,6 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(VLSimFault)
-Q_DECLARE_METATYPE(KRTransportCause)
-
 class TestHTTP : public QObject
 {
     Q_OBJECT

@@ -45,9 +45,6 @@ enum class Exchange { Login, Words, Dictionary };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Exchange)
-Q_DECLARE_METATYPE(std::optional<VLSimFault>)
-
 // The line each exchange leaves in "velora.http": which action, how it ended, how long it took,
 // and nothing of its URL, query or body, where the password and the passport travel.
 class TestHttpLog : public QObject

@@ -10,7 +10,6 @@
 #include <functional>
 
 using Decoder = std::function<bool(const QByteArray &)>;
-Q_DECLARE_METATYPE(Decoder)
 
 namespace {
 

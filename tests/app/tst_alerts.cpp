@@ -40,7 +40,6 @@
 
 using namespace Qt::StringLiterals;
 using Tags = QList<qint32>;
-Q_DECLARE_METATYPE(KRTransportCause)
 
 // An Escape or a window close the alert did not take.
 constexpr qint64 Refused = 0;

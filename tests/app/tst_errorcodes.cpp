@@ -10,7 +10,6 @@
 
 using namespace Qt::StringLiterals;
 using Entry = std::optional<std::pair<qint64, QString>>;
-Q_DECLARE_METATYPE(Entry)
 
 namespace {
 

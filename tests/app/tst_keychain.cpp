@@ -40,8 +40,6 @@ std::unique_ptr<VLSecretBackend> backend(Way way)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Way)
-
 class TestKeychainStore : public QObject
 {
     Q_OBJECT

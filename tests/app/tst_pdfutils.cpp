@@ -23,7 +23,6 @@
 
 using namespace Qt::StringLiterals;
 using Bytes = std::optional<QByteArray>;
-Q_DECLARE_METATYPE(Bytes)
 
 namespace {
 

@@ -49,8 +49,6 @@ const QString collectionPath = QStringLiteral("/org/freedesktop/secrets/aliases/
 
 } // namespace
 
-Q_DECLARE_METATYPE(FakeSecret)
-
 namespace {
 
 class LockedKeyring : public QDBusVirtualObject

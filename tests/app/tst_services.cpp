@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 using WebPage = void (VLWebSiteService::*)() const;
-Q_DECLARE_METATYPE(WebPage)
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/util/VLStringUtils.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,7 +17,6 @@
 
 using namespace VLUtils;
 using Hits = QList<VLHighlightedText::Range>;
-Q_DECLARE_METATYPE(Hits)
 
 namespace {
 
@@ -56,7 +56,10 @@ private Q_SLOTS:
         const int lineNumber = __LINE__ + 1;
         qCInfo(vlAppLog, "%ld-----", 1L);
         qInstallMessageHandler(previous);
-        QCOMPARE(line, QStringLiteral("TestUtilities::logLinePattern [Line %1] 1-----").arg(lineNumber));
+        // The function is named with its namespaces, whichever the test is compiled in.
+        const QRegularExpression pattern(
+            QStringLiteral("^(\\w+::)*TestUtilities::logLinePattern \\[Line %1\\] 1-----$").arg(lineNumber));
+        QVERIFY2(pattern.match(line).hasMatch(), qPrintable(line));
     }
 
     void init()

@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 
 using Kind = VLSentenceRowModel::Kind;
 using Row = VLSentenceRowModel::Row;
-Q_DECLARE_METATYPE(Row)
 
 namespace {
 

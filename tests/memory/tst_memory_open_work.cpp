@@ -49,9 +49,6 @@ void typeInto(QWidget *field, const QString &text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Window)
-Q_DECLARE_METATYPE(Ending)
-
 class TestMemoryOpenWork : public QObject
 {
     Q_OBJECT

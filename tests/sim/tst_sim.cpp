@@ -16,8 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(VLSimFault)
-
 namespace {
 
 const QByteArray kJson = "application/json; charset=utf-8"_ba;

@@ -58,8 +58,6 @@ using Make = std::function<std::unique_ptr<VLBasicWindowController>()>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Make)
-
 class tst_escape : public QObject
 {
     Q_OBJECT
