@@ -6,7 +6,7 @@
 #include <QWindow>
 
 namespace {
-QPointer<KREventService> &sharedInstance()
+QPointer<KREventService> &defaultInstance()
 {
     static QPointer<KREventService> instance;
     return instance;
@@ -15,7 +15,7 @@ QPointer<KREventService> &sharedInstance()
 
 KREventService *KREventService::defaultService()
 {
-    QPointer<KREventService> &instance = sharedInstance();
+    QPointer<KREventService> &instance = defaultInstance();
     if (!instance)
         instance = new KREventService;
     return instance.data();
@@ -23,7 +23,7 @@ KREventService *KREventService::defaultService()
 
 void KREventService::resetDefaultServiceForTesting()
 {
-    delete sharedInstance().data();
+    delete defaultInstance().data();
 }
 
 KREventService::KREventService() : QObject(QCoreApplication::instance())

@@ -27,7 +27,7 @@ const QString isNeedUpdateKey = QStringLiteral("VLIsNeedUpdate");
 const QString enableAutoLoginKey = QStringLiteral("VLEnableAutoLogin");
 const QString storeNoticeShownKey = QStringLiteral("VLCredentialStoreNoticeShown");
 
-std::atomic<VLMainDataModel *> sharedInstance{nullptr};
+std::atomic<VLMainDataModel *> sharedModel{nullptr};
 QMutex creationMutex;
 
 // A store that answers again: the next time none does, the user is told again.
@@ -51,10 +51,10 @@ void storeDefault(const QString &key, const QVariant &value)
 
 VLMainDataModel *VLMainDataModel::shareModel()
 {
-    if (VLMainDataModel *model = sharedInstance.load())
+    if (VLMainDataModel *model = sharedModel.load())
         return model;
     const QMutexLocker locker(&creationMutex);
-    if (VLMainDataModel *model = sharedInstance.load())
+    if (VLMainDataModel *model = sharedModel.load())
         return model;
     auto *model = new VLMainDataModel;
     // A child of the application, so it goes (and its settings save themselves) before the
@@ -68,14 +68,14 @@ VLMainDataModel *VLMainDataModel::shareModel()
                 application, [model, application] { model->setParent(application); }, Qt::QueuedConnection);
         }
     }
-    sharedInstance.store(model);
+    sharedModel.store(model);
     return model;
 }
 
 void VLMainDataModel::resetSharedModelForTesting()
 {
     const QMutexLocker locker(&creationMutex);
-    delete sharedInstance.load();
+    delete sharedModel.load();
 }
 
 // Changes come in bursts (a language pick sets two fields, the picker a list): the first
@@ -96,7 +96,7 @@ VLMainDataModel::VLMainDataModel() : m_credentialStore(std::make_unique<VLKeycha
 VLMainDataModel::~VLMainDataModel()
 {
     VLMainDataModel *self = this;
-    sharedInstance.compare_exchange_strong(self, nullptr);
+    sharedModel.compare_exchange_strong(self, nullptr);
     KRPassportSource::install(nullptr);
     if (&VLLanguagePresentation::current() == this)
         VLLanguagePresentation::install(nullptr);

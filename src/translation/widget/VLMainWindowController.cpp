@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr double twoPi = 2 * std::numbers::pi;
+constexpr double fullTurn = 2 * std::numbers::pi;
 constexpr int resultButtonSide = 35;
 constexpr int resultPauseMs = 300;
 constexpr int resultSlideMs = 2000;
@@ -349,7 +349,7 @@ double VLMainWindowController::desktopViewStartAngleAtRegionIndex(VLDesktopView 
     const qint64 n = regionCount();
     if (n <= 0)
         return 0;
-    return index * twoPi / n + (m_ringMode == ControlRing ? std::numbers::pi / 4 : 0);
+    return index * fullTurn / n + (m_ringMode == ControlRing ? std::numbers::pi / 4 : 0);
 }
 
 double VLMainWindowController::desktopViewEndAngleAtRegionIndex(VLDesktopView *, qint64 index)
@@ -357,7 +357,7 @@ double VLMainWindowController::desktopViewEndAngleAtRegionIndex(VLDesktopView *,
     const qint64 n = regionCount();
     if (n <= 0)
         return 0;
-    return (index + 1) * twoPi / n + (m_ringMode == ControlRing ? std::numbers::pi / 4 : 0);
+    return (index + 1) * fullTurn / n + (m_ringMode == ControlRing ? std::numbers::pi / 4 : 0);
 }
 
 QPixmap VLMainWindowController::desktopViewIconAtRegionIndex(VLDesktopView *, qint64 index)
